@@ -1,0 +1,161 @@
+// Game paths: Windows-style names (".\Graphic\X.png") relative to the game
+// folder.  The game's asset names differ in case from the files here and
+// there, so each path part falls back to a case-insensitive match.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+#include "platform/seams.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string gGameFolder = ".";
+// Resolved paths by mapped path; only hits are kept, so a file created
+// later (a new save) is still found.
+std::unordered_map<std::string, std::string> gResolved;
+
+struct DataFile {
+    std::FILE* file = nullptr;
+};
+std::unordered_map<int, DataFile> gFiles;
+
+bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// "\" becomes "/", a leading ".\" goes, and relative paths start at the game folder.
+std::string MapPath(const char* path) {
+    std::string p(path ? path : "");
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    while (p.rfind("./", 0) == 0) p.erase(0, 2);
+    if (!p.empty() && p[0] == '/') return p;
+    if (gGameFolder.empty() || gGameFolder == ".") return p;
+    return gGameFolder + "/" + p;
+}
+
+// Walks the path part by part, matching each missing part case-insensitively.
+std::string ResolveCase(const std::string& mapped) {
+    fs::path input(mapped);
+    fs::path current = input.is_absolute() ? input.root_path() : fs::path();
+    std::error_code ec;
+    for (const fs::path& part : input.relative_path()) {
+        fs::path exact = current / part;
+        if (part == "." || part == ".." || fs::exists(exact, ec)) {
+            current = exact;
+            continue;
+        }
+        fs::path found;
+        const fs::path dir = current.empty() ? fs::path(".") : current;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            if (EqualsIgnoringAsciiCase(it->path().filename().string(), part.string())) {
+                found = current / it->path().filename();
+                break;
+            }
+        }
+        current = found.empty() ? exact : found;
+    }
+    return current.string();
+}
+
+DataFile* FindFile(int handle) {
+    auto it = gFiles.find(handle);
+    return it == gFiles.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void SetGameFolder(const std::string& folder) {
+    gGameFolder = folder.empty() ? "." : folder;
+    gResolved.clear();
+}
+
+const std::string& GetGameFolder() { return gGameFolder; }
+
+std::string ResolveGamePath(const char* path) {
+    std::string mapped = MapPath(path);
+    auto it = gResolved.find(mapped);
+    if (it != gResolved.end()) return it->second;
+    std::error_code ec;
+    if (fs::exists(mapped, ec)) return mapped;
+    std::string resolved = ResolveCase(mapped);
+    if (fs::exists(resolved, ec)) gResolved.emplace(mapped, resolved);
+    return resolved;
+}
+
+FILE* OpenGameFile(const char* path, const char* mode) {
+    return std::fopen(ResolveGamePath(path).c_str(), mode);
+}
+
+int OpenDataFile(const char* path) {
+    std::FILE* f = OpenGameFile(path, "rb");
+    if (!f) return -1;
+    int handle = plat::NewHandle(plat::HandleKind::File);
+    gFiles[handle].file = f;
+    return handle;
+}
+
+int ReadLine(int handle, char* buffer, int size) {
+    DataFile* df = FindFile(handle);
+    if (!df || !buffer || size <= 0) return -1;
+    buffer[0] = '\0';
+    if (!std::fgets(buffer, size, df->file)) return -1;
+    size_t n = std::strlen(buffer);
+    while (n > 0 && (buffer[n - 1] == '\n' || buffer[n - 1] == '\r')) buffer[--n] = '\0';
+    return static_cast<int>(n);
+}
+
+int ScanFromFile(int handle, const char* format, int* value) {
+    DataFile* df = FindFile(handle);
+    if (!df || !value || !format || std::strcmp(format, "%d") != 0) return -1;
+    int v = 0;
+    if (std::fscanf(df->file, "%d", &v) != 1) return -1;
+    *value = v;
+    return 1;
+}
+
+int IsEndOfFile(int handle) {
+    DataFile* df = FindFile(handle);
+    if (!df) return 1;
+    int c = std::fgetc(df->file);
+    if (c == EOF) return 1;
+    std::ungetc(c, df->file);
+    return 0;
+}
+
+void CloseDataFile(int handle) {
+    if (plat::KindOf(handle) == plat::HandleKind::File) plat::ReleaseFile(handle);
+}
+
+namespace plat {
+
+void ReleaseFile(int handle) {
+    auto it = gFiles.find(handle);
+    if (it != gFiles.end()) {
+        std::fclose(it->second.file);
+        gFiles.erase(it);
+    }
+    ForgetHandle(handle);
+}
+
+void FilesShutdown() {
+    for (auto& [handle, df] : gFiles) {
+        std::fclose(df.file);
+        ForgetHandle(handle);
+    }
+    gFiles.clear();
+}
+
+}  // namespace plat

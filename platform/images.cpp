@@ -1,0 +1,399 @@
+// Pictures: loading with the colour key, drawing in every form the game
+// uses, screen captures, sub-pictures, and CPU-side pixel images.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/image_codec.h"
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace {
+
+// One GPU picture, shared by a picture and its sub-pictures.
+struct Texture {
+    SDL_Texture* keyed = nullptr;   // transparency from the key and the file's alpha
+    SDL_Texture* opaque = nullptr;  // the same colours with alpha 255, made when first needed
+    std::vector<uint8_t> original;  // RGBA as loaded, kept until the opaque twin exists
+    int width = 0, height = 0;
+    bool isTarget = false;          // a blank picture that captures can write into
+
+    ~Texture() {
+        if (opaque && opaque != keyed) SDL_DestroyTexture(opaque);
+        if (keyed) SDL_DestroyTexture(keyed);
+    }
+};
+
+struct Image {
+    std::shared_ptr<Texture> texture;
+    SDL_Rect src{};  // the part of the texture this handle shows
+};
+
+std::unordered_map<int, Image> gImages;
+std::unordered_map<int, RgbaImage> gPixelImages;
+
+Image* FindImage(int handle) {
+    auto it = gImages.find(handle);
+    return it == gImages.end() ? nullptr : &it->second;
+}
+
+RgbaImage* FindPixelImage(int handle) {
+    auto it = gPixelImages.find(handle);
+    return it == gPixelImages.end() ? nullptr : &it->second;
+}
+
+SDL_Texture* MakeStaticTexture(const RgbaImage& image) {
+    SDL_Texture* t = SDL_CreateTexture(plat::Renderer(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+// Transparent pixels take the colour of their opaque neighbours, so that
+// bilinear drawing blends an edge with its own colour, not the key's.
+void BleedIntoTransparent(RgbaImage& image) {
+    const int w = image.width, h = image.height;
+    std::vector<uint8_t> filled(image.pixels);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (image.At(x, y)[3] != 0) continue;
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const uint8_t* p = image.At(nx, ny);
+                    if (p[3] == 0) continue;
+                    r += p[0];
+                    g += p[1];
+                    b += p[2];
+                    ++n;
+                }
+            }
+            uint8_t* out = &filled[(static_cast<size_t>(y) * w + x) * 4];
+            if (n > 0) {
+                out[0] = static_cast<uint8_t>(r / n);
+                out[1] = static_cast<uint8_t>(g / n);
+                out[2] = static_cast<uint8_t>(b / n);
+            } else {
+                out[0] = out[1] = out[2] = 0;
+            }
+        }
+    }
+    image.pixels.swap(filled);
+}
+
+int AddImage(std::shared_ptr<Texture> texture) {
+    const int handle = plat::NewHandle(plat::HandleKind::Image);
+    Image& img = gImages[handle];
+    img.src = SDL_Rect{0, 0, texture->width, texture->height};
+    img.texture = std::move(texture);
+    return handle;
+}
+
+// A texture from RGBA pixels; `original` is what a draw without
+// transparency shows (the key colour where the key made the picture clear).
+int AddImageFromPixels(RgbaImage&& drawn, std::vector<uint8_t>&& original) {
+    if (!plat::Alive() || drawn.width <= 0 || drawn.height <= 0) return -1;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(plat::Renderer(), &info) == 0 && info.max_texture_width > 0 &&
+        (drawn.width > info.max_texture_width || drawn.height > info.max_texture_height))
+        std::fprintf(stderr, "picture of %d x %d exceeds the renderer's texture limit %d x %d\n", drawn.width,
+                     drawn.height, info.max_texture_width, info.max_texture_height);
+    auto texture = std::make_shared<Texture>();
+    texture->keyed = MakeStaticTexture(drawn);
+    if (!texture->keyed) return -1;
+    texture->width = drawn.width;
+    texture->height = drawn.height;
+    texture->original = std::move(original);
+    return AddImage(std::move(texture));
+}
+
+SDL_Texture* OpaqueTexture(Texture& t) {
+    if (t.opaque) return t.opaque;
+    if (t.isTarget || t.original.empty()) {
+        t.opaque = t.keyed;  // already opaque (captures) or nothing better to show
+        return t.opaque;
+    }
+    RgbaImage solid;
+    solid.width = t.width;
+    solid.height = t.height;
+    solid.pixels = std::move(t.original);
+    for (size_t i = 3; i < solid.pixels.size(); i += 4) solid.pixels[i] = 255;
+    t.opaque = MakeStaticTexture(solid);
+    t.original.clear();
+    t.original.shrink_to_fit();
+    if (!t.opaque) t.opaque = t.keyed;
+    return t.opaque;
+}
+
+// Sets tint, opacity, filter and blend mode on the texture for one draw.
+SDL_Texture* Prepare(Image& img, int trans) {
+    const plat::DrawState& s = plat::State();
+    SDL_Texture* t = trans ? img.texture->keyed : OpaqueTexture(*img.texture);
+    const Uint8 alpha = s.Alpha();
+    SDL_SetTextureColorMod(t, static_cast<Uint8>(s.tintR), static_cast<Uint8>(s.tintG), static_cast<Uint8>(s.tintB));
+    SDL_SetTextureAlphaMod(t, alpha);
+    SDL_SetTextureBlendMode(t, (!trans && alpha == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, s.filter == FILTER_BILINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return t;
+}
+
+void CopyEx(Image& img, int trans, const SDL_Rect& src, const SDL_FRect& dst, double degrees, int flip) {
+    SDL_Texture* t = Prepare(img, trans);
+    SDL_RenderCopyExF(plat::Renderer(), t, &src, &dst, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+}  // namespace
+
+namespace plat {
+
+bool ImagesInit() { return true; }
+
+void ImagesShutdown() {
+    ReleaseAllImages();
+    for (auto& [handle, image] : gPixelImages) ForgetHandle(handle);
+    gPixelImages.clear();
+}
+
+void ReleaseImage(int handle) {
+    gImages.erase(handle);
+    ForgetHandle(handle);
+}
+
+void ReleasePixel(int handle) {
+    gPixelImages.erase(handle);
+    ForgetHandle(handle);
+}
+
+}  // namespace plat
+
+int LoadImageFile(const char* path) {
+    if (!plat::Alive() || !path) return -1;
+    std::vector<uint8_t> bytes;
+    RgbaImage image;
+    if (!ReadWholeFile(ResolveGamePath(path), bytes) || !DecodeImage(bytes, image)) return -1;
+    std::vector<uint8_t> original = image.pixels;
+    const plat::DrawState& s = plat::State();
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        uint8_t* p = &image.pixels[i];
+        if (p[0] == s.keyR && p[1] == s.keyG && p[2] == s.keyB) p[3] = 0;
+    }
+    BleedIntoTransparent(image);
+    return AddImageFromPixels(std::move(image), std::move(original));
+}
+
+int LoadBlendMaskImage(const char* path) { return LoadImageFile(path); }
+
+int GetImageSize(int handle, int* width, int* height) {
+    const Image* img = plat::Alive() ? FindImage(handle) : nullptr;
+    if (width) *width = img ? img->src.w : 0;
+    if (height) *height = img ? img->src.h : 0;
+    return img ? 0 : -1;
+}
+
+void DrawImage(int x, int y, int handle, int trans) {
+    Image* img = plat::Alive() ? FindImage(handle) : nullptr;
+    if (!img) return;
+    const SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(img->src.w),
+                        static_cast<float>(img->src.h)};
+    CopyEx(*img, trans, img->src, dst, 0.0, SDL_FLIP_NONE);
+}
+
+void DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int trans) {
+    Image* img = plat::Alive() ? FindImage(handle) : nullptr;
+    if (!img || x1 == x2 || y1 == y2) return;
+    int flip = SDL_FLIP_NONE;
+    if (x2 < x1) {
+        std::swap(x1, x2);
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (y2 < y1) {
+        std::swap(y1, y2);
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    const SDL_FRect dst{static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2 - x1),
+                        static_cast<float>(y2 - y1)};
+    CopyEx(*img, trans, img->src, dst, 0.0, flip);
+}
+
+void DrawImageRotated(double cx, double cy, double scale, double angle, int handle, int trans, int mirror) {
+    Image* img = plat::Alive() ? FindImage(handle) : nullptr;
+    if (!img || !std::isfinite(scale) || scale <= 0.0 || !std::isfinite(cx) || !std::isfinite(cy)) return;
+    if (!std::isfinite(angle)) angle = 0.0;  // an angle from atan of 0/0
+    const double w = img->src.w * scale, h = img->src.h * scale;
+    const SDL_FRect dst{static_cast<float>(cx - w / 2), static_cast<float>(cy - h / 2), static_cast<float>(w),
+                        static_cast<float>(h)};
+    CopyEx(*img, trans, img->src, dst, angle * 180.0 / M_PI, mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void DrawImageQuad(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                   int handle, int trans) {
+    Image* img = plat::Alive() ? FindImage(handle) : nullptr;
+    if (!img) return;
+    for (double v : {x1, y1, x2, y2, x3, y3, x4, y4})
+        if (!std::isfinite(v)) return;
+    SDL_Texture* t = Prepare(*img, trans);
+    // Geometry takes its colour from the vertices, not the texture.
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    const plat::DrawState& s = plat::State();
+    const SDL_Color c{static_cast<Uint8>(s.tintR), static_cast<Uint8>(s.tintG), static_cast<Uint8>(s.tintB), s.Alpha()};
+    const float tw = static_cast<float>(img->texture->width), th = static_cast<float>(img->texture->height);
+    const float u0 = img->src.x / tw, v0 = img->src.y / th;
+    const float u1 = (img->src.x + img->src.w) / tw, v1 = (img->src.y + img->src.h) / th;
+    const SDL_Vertex v[4] = {
+        {{static_cast<float>(x1), static_cast<float>(y1)}, c, {u0, v0}},
+        {{static_cast<float>(x2), static_cast<float>(y2)}, c, {u1, v0}},
+        {{static_cast<float>(x3), static_cast<float>(y3)}, c, {u1, v1}},
+        {{static_cast<float>(x4), static_cast<float>(y4)}, c, {u0, v1}},
+    };
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(plat::Renderer(), t, v, 4, indices, 6);
+}
+
+void DrawImagePart(int dx, int dy, int sx, int sy, int w, int h, int handle, int trans, int mirror) {
+    Image* img = plat::Alive() ? FindImage(handle) : nullptr;
+    if (!img || w <= 0 || h <= 0) return;
+    // Clip the source to the picture, moving the destination along.
+    const int x0 = std::max(sx, 0), x1 = std::min(sx + w, img->src.w);
+    const int y0 = std::max(sy, 0), y1 = std::min(sy + h, img->src.h);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int destX = mirror ? dx + (sx + w - x1) : dx + (x0 - sx);
+    const int destY = dy + (y0 - sy);
+    const SDL_Rect src{img->src.x + x0, img->src.y + y0, x1 - x0, y1 - y0};
+    const SDL_FRect dst{static_cast<float>(destX), static_cast<float>(destY), static_cast<float>(x1 - x0),
+                        static_cast<float>(y1 - y0)};
+    CopyEx(*img, trans, src, dst, 0.0, mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+int CreateBlankImage(int width, int height) {
+    if (!plat::Alive() || width <= 0 || height <= 0) return -1;
+    SDL_Texture* t = SDL_CreateTexture(plat::Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) return -1;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(plat::Renderer(), t);
+    SDL_SetRenderDrawColor(plat::Renderer(), 0, 0, 0, 255);
+    SDL_RenderClear(plat::Renderer());
+    plat::RestoreDrawTarget();
+    auto texture = std::make_shared<Texture>();
+    texture->keyed = t;
+    texture->width = width;
+    texture->height = height;
+    texture->isTarget = true;
+    return AddImage(std::move(texture));
+}
+
+void CaptureScreenToImage(int x1, int y1, int x2, int y2, int handle) {
+    Image* img = plat::Alive() ? FindImage(handle) : nullptr;
+    if (!img || !img->texture->isTarget) return;
+    x1 = std::clamp(x1, 0, SCREEN_WIDTH);
+    x2 = std::clamp(x2, 0, SCREEN_WIDTH);
+    y1 = std::clamp(y1, 0, SCREEN_HEIGHT);
+    y2 = std::clamp(y2, 0, SCREEN_HEIGHT);
+    if (x2 <= x1 || y2 <= y1) return;
+    SDL_Renderer* r = plat::Renderer();
+    SDL_Texture* back = plat::BackBuffer();
+    const SDL_Rect src{x1, y1, x2 - x1, y2 - y1};
+    const SDL_Rect dst{img->src.x, img->src.y, x2 - x1, y2 - y1};
+    SDL_SetRenderTarget(r, img->texture->keyed);
+    SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(back, 255, 255, 255);
+    SDL_SetTextureAlphaMod(back, 255);
+    SDL_RenderCopy(r, back, &src, &dst);
+    plat::RestoreDrawTarget();
+}
+
+int CreateSubImage(int sx, int sy, int width, int height, int parent) {
+    Image* img = plat::Alive() ? FindImage(parent) : nullptr;
+    if (!img) return -1;
+    const int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
+    const int x1 = std::min(sx + width, img->src.w), y1 = std::min(sy + height, img->src.h);
+    if (x0 >= x1 || y0 >= y1) return -1;
+    std::shared_ptr<Texture> shared = img->texture;
+    const SDL_Rect src{img->src.x + x0, img->src.y + y0, x1 - x0, y1 - y0};
+    const int handle = AddImage(std::move(shared));
+    gImages[handle].src = src;
+    return handle;
+}
+
+void ReleaseAllImages() {
+    for (auto& [handle, image] : gImages) plat::ForgetHandle(handle);
+    gImages.clear();
+}
+
+// ---- pixel images ----------------------------------------------------------
+
+int LoadPixelImage(const char* path) {
+    if (!plat::Alive() || !path) return -1;
+    std::vector<uint8_t> bytes;
+    RgbaImage image;
+    if (!ReadWholeFile(ResolveGamePath(path), bytes) || !DecodeImage(bytes, image)) return -1;
+    const int handle = plat::NewHandle(plat::HandleKind::PixelImage);
+    gPixelImages[handle] = std::move(image);
+    return handle;
+}
+
+int CreatePixelImage(int width, int height) {
+    if (!plat::Alive() || width <= 0 || height <= 0) return -1;
+    const int handle = plat::NewHandle(plat::HandleKind::PixelImage);
+    RgbaImage& image = gPixelImages[handle];
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+    return handle;
+}
+
+int GetPixelImageSize(int handle, int* width, int* height) {
+    const RgbaImage* img = plat::Alive() ? FindPixelImage(handle) : nullptr;
+    if (width) *width = img ? img->width : 0;
+    if (height) *height = img ? img->height : 0;
+    return img ? 0 : -1;
+}
+
+int ReadPixel(int handle, int x, int y, int* r, int* g, int* b, int* a) {
+    const RgbaImage* img = plat::Alive() ? FindPixelImage(handle) : nullptr;
+    const bool inside = img && x >= 0 && y >= 0 && x < img->width && y < img->height;
+    const uint8_t* p = inside ? img->At(x, y) : nullptr;
+    if (r) *r = p ? p[0] : 0;
+    if (g) *g = p ? p[1] : 0;
+    if (b) *b = p ? p[2] : 0;
+    if (a) *a = p ? p[3] : 0;
+    return inside ? 0 : -1;
+}
+
+void WritePixel(int handle, int x, int y, int r, int g, int b, int a) {
+    RgbaImage* img = plat::Alive() ? FindPixelImage(handle) : nullptr;
+    if (!img || x < 0 || y < 0 || x >= img->width || y >= img->height) return;
+    uint8_t* p = img->At(x, y);
+    p[0] = static_cast<uint8_t>(std::clamp(r, 0, 255));
+    p[1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
+    p[2] = static_cast<uint8_t>(std::clamp(b, 0, 255));
+    p[3] = static_cast<uint8_t>(std::clamp(a, 0, 255));
+}
+
+const uint8_t* GetPixelImageData(int handle, int* width, int* height) {
+    const RgbaImage* img = plat::Alive() ? FindPixelImage(handle) : nullptr;
+    if (width) *width = img ? img->width : 0;
+    if (height) *height = img ? img->height : 0;
+    return img ? img->pixels.data() : nullptr;
+}
+
+int CreateImageFromPixelImage(int handle) {
+    const RgbaImage* img = plat::Alive() ? FindPixelImage(handle) : nullptr;
+    if (!img) return -1;
+    RgbaImage copy = *img;
+    std::vector<uint8_t> original = img->pixels;
+    return AddImageFromPixels(std::move(copy), std::move(original));
+}
+
+void ReleasePixelImage(int handle) {
+    if (plat::KindOf(handle) == plat::HandleKind::PixelImage) plat::ReleasePixel(handle);
+}

@@ -1,0 +1,77 @@
+// Shared state between the platform layer's modules.  Nothing outside
+// platform/ includes this file.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace plat {
+
+enum class HandleKind : uint8_t { None, Image, PixelImage, Font, Sound, File };
+
+// A fresh handle number of the given kind; numbers are never reused.
+int NewHandle(HandleKind kind);
+HandleKind KindOf(int handle);
+void ForgetHandle(int handle);
+
+// True between a successful InitPlatform and ShutdownPlatform.
+bool Alive();
+// True once the window has been closed (sticky).
+bool Closed();
+// Processes pending window events; blocks while the window is inactive and
+// SetRunWhenInactive(0) is in force.  Returns Closed().
+bool ProcessEvents();
+
+// Window coordinates to 640 x 480 screen pixels (the window may be scaled).
+bool WindowToScreen(int wx, int wy, int* sx, int* sy);
+// Lets fake time pass when a test's loop polls the pad without flipping.
+void NotePadRead();
+
+SDL_Renderer* Renderer();
+SDL_Texture* BackBuffer();
+// Puts the renderer back onto the current draw target.
+void RestoreDrawTarget();
+
+// The draw state shared by pictures, shapes and text.
+struct DrawState {
+    int blendMode = 0;       // BLEND_OPAQUE / BLEND_ALPHA
+    int blendValue = 255;    // 0..255
+    int tintR = 255, tintG = 255, tintB = 255;
+    int filter = 0;          // FILTER_NEAREST / FILTER_BILINEAR
+    int keyR = 0, keyG = 123, keyB = 140;
+    // The alpha to draw with: the blend value in alpha mode, else 255.
+    uint8_t Alpha() const { return blendMode == 1 ? static_cast<uint8_t>(blendValue) : 255; }
+};
+DrawState& State();
+
+// Module life cycle, called by InitPlatform / ShutdownPlatform.
+bool ImagesInit();
+void ImagesShutdown();
+bool TextInit();
+void TextShutdown();
+bool AudioInit(bool manual);
+void AudioShutdown();
+void AudioPause(bool paused);
+void InputInit();
+void InputShutdown();
+void InputHandleEvent(const SDL_Event& event);
+void InputClearHeld();
+void FilesShutdown();
+
+// Per-kind release, dispatched by ReleaseHandle.
+void ReleaseImage(int handle);
+void ReleasePixel(int handle);
+void ReleaseFont(int handle);
+void ReleaseSound(int handle);
+void ReleaseFile(int handle);
+
+// The pad mask of a keyboard state array (SDL_GetKeyboardState's layout)
+// and the game's mouse bits of SDL's mouse button state.
+uint32_t KeyboardMaskFrom(const Uint8* keys, int count);
+int MouseMaskFrom(Uint32 sdlButtons);
+
+// True when any key or pad button went down since the last call.
+bool TakeAnyKeyPressed();
+
+}  // namespace plat

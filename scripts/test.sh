@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and
+# runs the whole test suite headless.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/test"
+"$root/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=Debug -DSOLVETTA_SANITIZE=ON
+cmake --build "$build" -j"$(nproc)"
+cd "$build"
+ctest --output-on-failure -j"$(nproc)" "$@"

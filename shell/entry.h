@@ -1,0 +1,4 @@
+#pragma once
+
+// Starts the platform, runs the game and shuts down; the process exit code.
+int RunProgram();

@@ -1,0 +1,84 @@
+#include "harness/harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "platform/seams.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+HeadlessGame* gCurrent = nullptr;
+}
+
+HeadlessGame::HeadlessGame(const std::string& gameFolder, uint32_t seed) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    gCurrent = this;
+    if (!gameFolder.empty()) SetGameFolder(gameFolder);
+    SetFramePacing(false);
+    SetManualAudio(true);
+    SeedRandom(seed);
+    SetClockSource([] { return GetFlipCount() * 1000 / 60; });
+    SetScriptedPad([] {
+        const int frame = GetFlipCount();
+        const auto& script = gCurrent->script_;
+        return frame < static_cast<int>(script.size()) ? script[static_cast<size_t>(frame)] : 0u;
+    });
+    SetFlipHook([] {
+        if (gCurrent->closeAt_ >= 0 && GetFlipCount() >= gCurrent->closeAt_) RequestWindowClose();
+    });
+    SetWindowedMode(1);
+    started_ = InitPlatform() == 0;
+    if (started_) {
+        SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, 60);
+        SetRunWhenInactive(1);
+        SetDrawTarget(DRAW_TARGET_BACK_BUFFER);
+    }
+}
+
+HeadlessGame::~HeadlessGame() {
+    ShutdownPlatform();
+    SetScriptedPad(nullptr);
+    SetFlipHook(nullptr);
+    SetClockSource(nullptr);
+    SetFramePacing(true);
+    SetManualAudio(false);
+    SetGameFolder(".");
+    // Draw state is global and sticky; the next test starts from the defaults.
+    SetBlendMode(BLEND_OPAQUE, 255);
+    SetDrawTint(255, 255, 255);
+    SetTextureFilter(FILTER_NEAREST);
+    SetColorKey(KEY_R, KEY_G, KEY_B);
+    gCurrent = nullptr;
+}
+
+void HeadlessGame::ScriptPad(std::vector<uint32_t> perFrame) { script_ = std::move(perFrame); }
+
+void HeadlessGame::HoldPad(uint32_t mask, int frames) { script_.insert(script_.end(), static_cast<size_t>(frames), mask); }
+
+void HeadlessGame::CloseAtFrame(int frame) { closeAt_ = frame; }
+
+int HeadlessGame::Frame() const { return GetFlipCount(); }
+
+int HeadlessGame::Clock() const { return GetMillisecondClock(); }
+
+uint32_t HeadlessGame::Pixel(int x, int y) const { return ReadBackBufferPixel(x, y); }
+
+std::string HeadlessGame::SavePng(const std::string& name) const {
+    fs::create_directories(TEST_OUTPUT_DIR);
+    const std::string path = std::string(TEST_OUTPUT_DIR) + "/" + name + ".png";
+    SaveBackBufferPng(path);
+    return path;
+}
+
+std::string HeadlessGame::TempFolder(const std::string& name) {
+    // Tests run in parallel processes: each gets folders of its own.
+    const fs::path path = fs::path(TEST_OUTPUT_DIR) / "tmp" / (name + "-" + std::to_string(getpid()));
+    fs::remove_all(path);
+    fs::create_directories(path);
+    return path.string();
+}

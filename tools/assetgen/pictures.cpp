@@ -1,0 +1,707 @@
+#include "tools/assetgen/pictures.h"
+
+#include "tools/assetgen/enemies.h"
+#include "tools/assetgen/output.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+// Family colours: one per kind of thing, so a screenshot tells them apart.
+constexpr Rgb kPlayerRed{214, 58, 58};
+constexpr Rgb kBlockGold{206, 160, 52};
+constexpr Rgb kSwitchGrey{150, 150, 160};
+constexpr Rgb kItemGreen{70, 170, 80};
+constexpr Rgb kBadgeAmber{228, 182, 40};
+constexpr Rgb kCardBlue{70, 110, 200};
+constexpr Rgb kWindowNavy{40, 60, 120};
+constexpr Rgb kEffectOrange{250, 140, 30};
+constexpr Rgb kBattleTeal{40, 150, 130};
+constexpr Rgb kTitlePink{236, 120, 160};
+constexpr Rgb kInk{24, 24, 32};
+constexpr Rgb kWhite{255, 255, 255};
+
+struct Partner {
+    const char* name;
+    Rgb colour;
+};
+constexpr Partner kPartners[] = {
+    {"Omra", {80, 150, 230}},  {"Lorrim", {230, 140, 200}}, {"Pilka", {110, 200, 80}},
+    {"Grenn", {240, 110, 40}}, {"Dakka", {160, 104, 64}},   {"Sorrel", {246, 206, 50}},
+};
+
+std::string Stem(const std::string& name) { return name.substr(0, name.rfind('.')); }
+
+// Frame label: the part after the family prefix ("Velka-Walk3" -> "Walk3").
+std::string Tag(const std::string& name) {
+    std::string stem = Stem(name);
+    size_t dash = stem.find('-');
+    return dash == std::string::npos ? stem : stem.substr(dash + 1);
+}
+
+Rgb EnemyColour(int kind) {
+    // Spread the kinds around a colour wheel, never close to the key's teal.
+    static constexpr Rgb wheel[] = {{150, 90, 200}, {200, 80, 120}, {90, 110, 220}, {180, 120, 60},
+                                    {120, 170, 60}, {210, 90, 60},  {100, 80, 160}, {190, 70, 170},
+                                    {80, 140, 100}, {170, 150, 70}, {60, 100, 150}};
+    return wheel[kind % 11];
+}
+
+void Add(std::vector<PictureSpec>& list, std::string name, int w, int h, Look look, Rgb colour,
+         std::string label = "", int variant = 0) {
+    PictureSpec s;
+    s.name = std::move(name);
+    s.width = w;
+    s.height = h;
+    s.look = look;
+    s.colour = colour;
+    s.label = label.empty() ? Tag(s.name) : std::move(label);
+    s.variant = variant;
+    list.push_back(std::move(s));
+}
+
+void AddPanel(std::vector<PictureSpec>& list, std::string name, int w, int h, Rgb border, Rgb fill,
+              std::string label) {
+    Add(list, std::move(name), w, h, Look::Panel, border, std::move(label));
+    list.back().fill = fill;
+}
+
+void AddPlayer(std::vector<PictureSpec>& list) {
+    auto fig = [&](const std::string& tag, int variant = 0) {
+        Add(list, "Velka-" + tag + ".png", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, tag, variant);
+    };
+    auto swing = [&](const std::string& tag, int variant) {
+        Add(list, "Velka-" + tag + ".png", 112, kPlayerHeight, Look::WideFigure, kPlayerRed, tag, variant);
+    };
+    for (int i = 1; i <= 4; ++i) fig("Default" + std::to_string(i), i);
+    for (int i = 1; i <= 5; ++i) fig("Walk" + std::to_string(i), i);
+    for (int i = 1; i <= 2; ++i) fig("Jump" + std::to_string(i), i + 4);
+    for (int i = 1; i <= 3; ++i) fig("Dash" + std::to_string(i), i + 1);
+    for (const char* tag : {"Damage", "Guard", "Graze", "Card", "Pinch1", "BShot-1", "BShot-2",
+                            "Hiken11", "Hiken12", "Hiken2", "Hiken3", "Rusko1", "Rusko2", "Totsu",
+                            "Gogou1", "Gogou2", "Sekichu", "Kien0", "Kien1", "Kien2", "Kien3",
+                            "SHammer1", "UHammer1", "SHammer2", "J2A1", "J2A2", "J2A3", "Munen",
+                            "Victory0", "Victory", "Victory2"})
+        fig(tag);
+    for (int i = 1; i <= 5; ++i) fig("Grenn" + std::to_string(i), i);  // carrying the torch
+    int v = 0;
+    for (const char* tag : {"NAttack1", "NAttack2", "NAttack1S", "NAttack2S", "DokanS", "NAttack1U",
+                            "NAttack2U", "DokanU"})
+        swing(tag, v++);
+    Add(list, "Velka-Down.png", 96, 64, Look::Lying, kPlayerRed, "Down");
+    Add(list, "velka-kaname.png", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "kaname");
+    // The thrown hammer, drawn rotating.
+    Add(list, "Velka-SHammer.png", 48, 48, Look::Icon, {140, 140, 150}, "SH");
+    Add(list, "Velka-UHammer.png", 48, 48, Look::Icon, {230, 200, 80}, "UH");
+}
+
+void AddPartners(std::vector<PictureSpec>& list) {
+    // Partner standing, walking, hurt and action pictures; the file select
+    // shows the first standing picture of each.
+    const std::vector<std::vector<std::string>> frames = {
+        {"Default1", "Default2", "Default3", "Default4", "Default5", "Damage", "Attack1", "Attack2",
+         "Attack3", "Attack4", "Attack5", "Sode", "Victory1", "Victory2", "Victory3", "Victory4"},
+        {"Default1", "Default2", "Default3", "Default4", "Damage", "Walk1", "Walk2", "Walk3", "CShot",
+         "Victory1", "Victory2"},
+        {"Default1", "Default2", "Default3", "Default4", "Damage", "Walk1", "Walk2", "Walk3", "Walk4",
+         "Walk5", "Jump1", "A1", "A2", "Ability", "Victory1", "Victory2"},
+        {"Default0", "Default1", "Default2", "Default3", "Damage", "Victory1", "Victory2", "Victory3"},
+        {"Default1", "Default2", "Default3", "Default4", "Damage", "Walk1", "Walk2", "Walk3", "Walk4",
+         "Jump1", "Jump2", "Ability1", "Ability2", "Ability3", "Victory1", "Victory2"},
+        {"Default1", "Default2", "Default3", "Default4", "Damage", "Walk1", "Walk2", "Walk3", "Walk4",
+         "Jump", "Ability1", "Ability2", "Victory1", "Victory2"},
+    };
+    for (size_t p = 0; p < frames.size(); ++p) {
+        int v = 0;
+        for (const std::string& tag : frames[p]) {
+            std::string name = std::string(kPartners[p].name) + "-" + tag + ".png";
+            Add(list, name, 64, 80, Look::Figure, kPartners[p].colour, tag, v++);
+        }
+    }
+    // Villagers of the village square and the mansion.
+    for (int i = 1; i <= 4; ++i)
+        Add(list, "Oskie-Default" + std::to_string(i) + ".png", 100, 150, Look::Figure, {176, 132, 220},
+            "Oskie" + std::to_string(i), i);
+    for (int i = 1; i <= 3; ++i)
+        Add(list, "Pausa-Default" + std::to_string(i) + ".png", 64, 96, Look::Figure, {110, 196, 196},
+            "Pausa" + std::to_string(i), i);
+}
+
+void AddEnemies(std::vector<PictureSpec>& list) {
+    std::set<std::string> done;
+    for (const EnemyKind& k : EnemyKinds()) {
+        if (!k.key || !done.insert(k.key).second) continue;
+        const std::string key = k.key;
+        const Rgb c = EnemyColour(k.kind);
+        const std::string shortKey = key.substr(0, 7);
+        for (int n = 1; n <= k.frames; ++n)
+            Add(list, key + std::to_string(n) + ".png", k.width, k.height, Look::Blob, c,
+                shortKey + std::to_string(n), n);
+        Add(list, key + "-Damage.png", k.width, k.height, Look::BlobHurt, c, shortKey);
+        bool shooter = false, bShots = false, cShots = false;
+        for (const EnemyKind& same : EnemyKinds())
+            if (same.key && key == same.key) {
+                shooter = shooter || FieldShooter(same.kind);
+                bShots = bShots || same.bShot > 0;
+                cShots = cShots || same.cShot > 0;
+            }
+        if (shooter || bShots)
+            for (int n = 1; n <= 2; ++n)
+                Add(list, key + "-BShot" + std::to_string(n) + ".png", k.width, k.height, Look::BlobShoot, c,
+                    shortKey + "B" + std::to_string(n), n);
+        if (cShots)
+            for (int n = 1; n <= 2; ++n)
+                Add(list, key + "-CShot" + std::to_string(n) + ".png", k.width, k.height, Look::BlobShoot, c,
+                    shortKey + "C" + std::to_string(n), n + 2);
+        for (int n = 1; n <= k.attackFrames; ++n)
+            Add(list, key + "-A" + std::to_string(n) + ".png", k.width, k.height, Look::BlobShoot, c,
+                shortKey + "A" + std::to_string(n), n);
+        if (bShots && key.rfind("Olmo", 0) != 0) Add(list, key + "-BBullet.png", 24, 24, Look::Bullet, c, "B");
+        if (cShots) Add(list, key + "-CBullet.png", 24, 24, Look::Bullet, Lighter(c, 30), "C");
+    }
+    // The four Olmo colours share one pair of bullets.
+    Add(list, "Olmo-BBullet.png", 24, 24, Look::Bullet, EnemyColour(28), "B");
+    Add(list, "Olmo-BBullet2.png", 24, 24, Look::Bullet, EnemyColour(29), "B2");
+}
+
+void AddObjects(std::vector<PictureSpec>& list) {
+    auto block = [&](const std::string& stem, Rgb c, const std::string& label, int variant = 0) {
+        Add(list, stem + ".png", 100, 100, Look::Block, c, label, variant);
+    };
+    block("EmptyBlock", {150, 120, 80}, "");
+    block("ItemBlock", kBlockGold, "?");
+    block("HealBlock", {230, 110, 150}, "HP");
+    for (int i = 1; i <= 10; ++i) block("SaveBlock" + std::to_string(i), {90, 120, 220}, "SAVE", i);
+    block("BadgeBlock", kBadgeAmber, "BDG");
+    for (int i = 1; i <= 6; ++i) block("SuperBlock" + std::to_string(i), {190, 90, 220}, "SUP", i);
+    block("SuperBlockUsed", {120, 100, 130}, "");
+    block("ItemBlockHide", {120, 120, 170}, "?");
+    block("Block", {176, 120, 72}, "");
+    block("SwitchL-Blue", {70, 110, 230}, "LV");
+    const std::pair<const char*, Rgb> switches[] = {
+        {"Blue", {60, 100, 230}}, {"Red", {220, 60, 60}}, {"Green", {60, 180, 70}}, {"Purple", {160, 70, 200}}};
+    for (const auto& [colourName, c] : switches) {
+        block(std::string("Switch-") + colourName, c, "SW");
+        block(std::string("Switch-") + colourName + "-Push", Darker(c, 60), "sw");
+    }
+    block("Timer-Green", {60, 180, 90}, "TIME");
+    block("Number-Green", {60, 180, 90}, "#");
+    block("Number-Red", {220, 70, 60}, "#");
+    Add(list, "MomoLift1.png", 140, 80, Look::Block, {240, 150, 170}, "LIFT", 1);
+    Add(list, "MomoLift2.png", 140, 80, Look::Block, {240, 150, 170}, "LIFT", 2);
+    Add(list, "Sode-Bar.png", 72, 72, Look::Block, {150, 90, 40}, "BAR");
+    Add(list, "BigBlockN.png", 460, 460, Look::Block, {170, 120, 70}, "BIG N");
+    Add(list, "BigBlockS.png", 460, 460, Look::Block, {130, 130, 150}, "BIG S");
+    Add(list, "BigBlockU.png", 460, 460, Look::Block, {210, 180, 70}, "BIG U");
+    Add(list, "Dokan.png", 200, 400, Look::Pipe, {50, 170, 60}, "PIPE");
+    for (const char* door : {"Omra-HouseDoor", "Drovo-HouseDoor", "Zalka-Door", "Boroya-Door", "Pausa-Door"})
+        Add(list, std::string(door) + ".png", 106, 116, Look::Door, {140, 90, 50}, Stem(door).substr(0, 5));
+    Add(list, "Kanban.png", 160, 200, Look::Sign, {180, 140, 90}, "SIGN");
+    Add(list, "BlackBox.png", 96, 96, Look::Block, {40, 40, 48}, "BOX");
+    Add(list, "TBox.png", 120, 100, Look::Block, {200, 140, 40}, "TBOX");
+    Add(list, "TBox-open.png", 120, 100, Look::Block, {150, 110, 40}, "OPEN");
+    Add(list, "Object-Paper.png", 160, 200, Look::Block, {236, 230, 210}, "PAPER");
+    Add(list, "Kusudama1.png", 120, 120, Look::Icon, {240, 200, 60}, "BALL");
+    Add(list, "Kusudama2.png", 120, 120, Look::Icon, {240, 120, 60}, "OPEN");
+    Add(list, "Bakuhatsu-iwa.png", 360, 400, Look::Rock, {120, 100, 90}, "BOMB ROCK");
+    Add(list, "Lattice.png", 80, 240, Look::Lattice, {120, 120, 130}, "");
+    Add(list, "Rotate.png", 500, 500, Look::Rotate, {170, 130, 80}, "ROT");
+    Add(list, "Object-Wall.png", 60, 800, Look::Wall, {120, 110, 100}, "WALL");
+    Add(list, "Object-WallL.png", 80, 1500, Look::Wall, {100, 100, 110}, "WALL");
+    Add(list, "PushBlock.png", 200, 200, Look::Block, {150, 110, 180}, "PUSH");
+    // Debris of broken blocks, drawn at half size.
+    Add(list, "BigBlockNP.png", 80, 80, Look::Chunk, {170, 120, 70});
+    Add(list, "Bakuhatsu-iwaP.png", 80, 80, Look::Chunk, {120, 100, 90});
+    Add(list, "BigBlockSP.png", 80, 80, Look::Chunk, {130, 130, 150});
+    Add(list, "BigBlockUP.png", 80, 80, Look::Chunk, {210, 180, 70});
+    Add(list, "BlockNP.png", 80, 80, Look::Chunk, {176, 120, 72});
+    // Decor rocks that the collision masks mark.
+    Add(list, "Rock1.png", 48, 32, Look::Rock, {130, 120, 110}, "R1");
+    Add(list, "Rock2.png", 64, 40, Look::Rock, {110, 110, 120}, "R2");
+    Add(list, "Rock3.png", 40, 28, Look::Rock, {150, 130, 100}, "R3");
+    Add(list, "Rock4.png", 80, 48, Look::Rock, {100, 120, 100}, "R4");
+    Add(list, "Boroya-House.png", 640, 480, Look::Backdrop, {150, 110, 80}, "HUT");
+}
+
+void AddItemsBadgesCards(std::vector<PictureSpec>& list) {
+    for (const char* item : {"Item-Momo", "Item-MomoS", "Item-Kaminari", "Item-Potion", "Item-ModoruGate",
+                             "Item-Drink", "Item-SHammerKey", "Item-PowerPeach"})
+        Add(list, std::string(item) + ".png", 64, 64, Look::Icon, kItemGreen, Tag(item).substr(0, 5));
+    Add(list, "SHammer.png", 64, 64, Look::Icon, {140, 140, 150}, "SHAM");
+    Add(list, "UHammer.png", 64, 64, Look::Icon, {230, 200, 80}, "UHAM");
+    for (int i = 1; i <= 3; ++i)
+        Add(list, "BadgeParts" + std::to_string(i) + ".png", 64, 64, Look::Icon, {200, 170, 90},
+            "PART" + std::to_string(i));
+    Add(list, "PeachCoin.png", 128, 128, Look::Icon, {246, 160, 150}, "COIN");
+    const char* badges[] = {"Gatsun", "Dokan", "PinchZeppeki", "HP", "Happy", "Nerai", "TamaniZeppeki",
+                            "HPMieru", "RP", "PP", "NiceBougyo", "KatteniDraw", "Tsuranuki", "PPP",
+                            "Itsumo", "Brenno", "NingyouDraw", "GrimoreDraw", "UchiwaDraw", "HyoutanDraw",
+                            "SeigyobouDraw", "ZuitekiDraw", "SubayakuKawaru", "Narikin", "RSetsuyaku",
+                            "RSetsuyakuP", "HammerCharge", "BougyoPlus", "Jump", "RenzokuJump", "Skill",
+                            "Mawashi", "Momo", "PowerSpell", "Waon", "DeckMieru"};
+    for (const char* b : badges)
+        Add(list, std::string("Badge-") + b + ".png", 64, 64, Look::Icon, kBadgeAmber, std::string(b).substr(0, 5));
+    // Card pictures are named "WS000" followed by the card number: WS0000 .. WS00025.
+    for (int id = 0; id <= 25; ++id)
+        Add(list, "WS000" + std::to_string(id) + ".png", 64, 88, Look::Card, kCardBlue, "C" + std::to_string(id));
+}
+
+void AddBankAndScreens(std::vector<PictureSpec>& list) {
+    Add(list, "！.png", 32, 32, Look::Balloon, {250, 220, 40}, "!");
+    Add(list, "？.png", 32, 32, Look::Balloon, {120, 200, 250}, "?");
+    Add(list, "Fukidashi.png", 32, 32, Look::Balloon, {250, 250, 250}, "...");
+    Add(list, "ObjectCheck.png", 32, 32, Look::Balloon, {120, 240, 120}, "A");
+    AddPanel(list, "GetItemWindow.png", 320, 64, {230, 130, 40}, {255, 246, 226}, "");
+    AddPanel(list, "MenuWindow.png", 600, 90, kWindowNavy, {236, 238, 250}, "");
+    AddPanel(list, "MessageWindow.png", 620, 115, {90, 90, 110}, kWhite, "");
+    // The notice window's interior is exactly the colour its text reveal
+    // paints over the hidden part of a line.
+    AddPanel(list, "AlartWindow.png", 560, 110, {120, 170, 200}, {16, 51, 66}, "");
+    Add(list, "MOMO.bmp", 240, 180, Look::Transition, {60, 20, 40}, "");
+    AddPanel(list, "MOMOD.bmp", 72, 56, {200, 40, 40}, {255, 240, 240}, "");
+    Add(list, "icon.bmp", 20, 20, Look::Balloon, {250, 200, 40}, ">");
+    const char* stamps[] = {"Nice", "Good", "Great", "Zeppeki"};
+    for (const char* s : stamps) Add(list, std::string(s) + ".png", 160, 48, Look::Balloon, kEffectOrange, s);
+    for (int q = 0; q <= 4; ++q)
+        Add(list, "RP" + std::to_string(q) + ".png", 28, 28, Look::Spirit, {90, 170, 250}, "", q);
+    for (int g = 0; g <= 3; ++g)
+        AddPanel(list, "CardGauge" + std::to_string(g) + ".png", 96, 24, kCardBlue,
+                 Lighter(kCardBlue, 20 * g + 20), "G" + std::to_string(g));
+    for (int n = 1; n <= 9; ++n)
+        Add(list, "Bakuhatsu" + std::to_string(n) + ".png", 96, 96, Look::Explosion, kEffectOrange, "", n);
+    Add(list, "Blind.png", 120, 120, Look::LightCircle, {0, 0, 0}, "");
+    Add(list, "Grenn-Fire.png", 48, 48, Look::Flame, kEffectOrange, "F");
+    Add(list, "Loading1.png", 200, 150, Look::Figure, kPlayerRed, "LOAD1");
+    Add(list, "Loading2.png", 240, 140, Look::WideFigure, kPlayerRed, "LOAD2");
+    Add(list, "Loading3.png", 180, 160, Look::Figure, kPartners[0].colour, "LOAD3");
+    // Title screen and file select.
+    Add(list, "Title2.png", 640, 480, Look::Backdrop, kTitlePink, "TITLE");
+    Add(list, "Title2-Logo.png", 640, 480, Look::Backdrop, {250, 200, 150}, "INTRO");
+    Add(list, "Title2Logo.png", 640, 270, Look::Logo, kTitlePink, "SOLVETTA");
+    Add(list, "Press.png", 640, 480, Look::PressStart, {250, 250, 250}, "PRESS START");
+    AddPanel(list, "SaveFile.png", 260, 190, {70, 90, 160}, {30, 40, 80}, "");
+    for (int t = 1; t <= 4; ++t)
+        AddPanel(list, "CommandTab" + std::to_string(t) + ".png", 80, 32, {200, 120, 40}, {250, 210, 150},
+                 "TAB" + std::to_string(t));
+    // Battle background pictures: the back picture of each world, its sky and clouds.
+    const std::pair<const char*, Rgb> backs[] = {
+        {"Back01", {90, 170, 90}},  {"Back02", {90, 80, 70}},    {"Back03", {40, 110, 60}},
+        {"Back04", {80, 150, 70}},  {"Back05", {130, 90, 110}},  {"Back06", {100, 80, 60}},
+        {"Back07", {230, 190, 60}}, {"Back07-After", {210, 150, 60}}, {"Back08", {90, 70, 120}},
+        {"Dojo-back", {170, 120, 70}}};
+    for (const auto& [stem, c] : backs) Add(list, std::string(stem) + ".png", 640, 480, Look::Backdrop, c, stem);
+    // Back01 is loaded with its own key (0,91,103) wherever the sky shows behind it.
+    for (PictureSpec& s : list)
+        if (s.name == "Back01.png") s.key = {0, 91, 103};
+    Add(list, "Back-sky.png", 640, 480, Look::Backdrop, {120, 180, 240}, "SKY");
+    Add(list, "Cloud1.png", 640, 120, Look::Strip, {245, 245, 250}, "CLOUD1");
+    Add(list, "Cloud2.png", 640, 120, Look::Strip, {230, 235, 245}, "CLOUD2");
+}
+
+void AddBattle(std::vector<PictureSpec>& list) {
+    Add(list, "velka-kaname.bmp", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "kaname");
+    Add(list, "Shot01.png", 24, 24, Look::Bullet, {250, 90, 90}, "B");
+    Add(list, "SShot.bmp", 16, 16, Look::Bullet, {250, 160, 90}, "");
+    Add(list, "velka-laser.bmp", 320, 24, Look::Panel, {250, 80, 80}, "LASER");
+    list.back().fill = {255, 200, 200};
+    Add(list, "velka-laser2.bmp", 320, 24, Look::Panel, {250, 120, 80}, "LASER2");
+    list.back().fill = {255, 230, 200};
+    Add(list, "Key.png", 48, 48, Look::Icon, {230, 200, 60}, "KEY");
+    Add(list, "DrillCommand.png", 64, 64, Look::Icon, kBattleTeal, "DRL");
+    Add(list, "Sekichu.png", 96, 160, Look::Wall, {150, 140, 130}, "PILLAR");
+    Add(list, "DeathSmoke.png", 96, 96, Look::Explosion, {190, 190, 200}, "", 5);
+    Add(list, "NoDamageStar.png", 48, 48, Look::Spirit, {250, 230, 80}, "", 4);
+    AddPanel(list, "PowerMater.png", 200, 32, {60, 60, 70}, {30, 30, 36}, "");
+    Add(list, "Yen.png", 32, 32, Look::Icon, {230, 190, 60}, "$");
+    Add(list, "Batsu.png", 48, 48, Look::Icon, {220, 50, 50}, "X");
+    Add(list, "HimawaLift.png", 140, 40, Look::Block, {246, 206, 50}, "LIFT");
+    Add(list, "Left.png", 32, 32, Look::Icon, kBattleTeal, "<");
+    Add(list, "Replace.png", 32, 32, Look::Icon, kBattleTeal, "<>");
+    Add(list, "CardRotate.png", 32, 32, Look::Icon, kCardBlue, "R");
+    Add(list, "Effect-BS.png", 64, 64, Look::Explosion, {250, 250, 160}, "", 3);
+    Add(list, "Effect-BS2.png", 64, 64, Look::Explosion, {250, 220, 120}, "", 7);
+    AddPanel(list, "MonoshiriWindow.png", 300, 200, kWindowNavy, {230, 236, 250}, "");
+    AddPanel(list, "EnemyTab.png", 120, 32, {150, 60, 60}, {250, 220, 220}, "ENEMY");
+    // The item list window is drawn without the colour key, so it is opaque through.
+    AddPanel(list, "BattleWindow.png", 300, 320, kWindowNavy, {240, 242, 250}, "");
+    for (int n = 1; n <= 5; ++n)
+        Add(list, "Effect-Fire" + std::to_string(n) + ".png", 64, 64, Look::Flame, kEffectOrange, "", n);
+    const char* rows[] = {"Velka", "Common", "Omra", "Quor", "Pilka", "Grenn", "Dakka", "Sorrel"};
+    for (const char* row : rows)
+        for (char c : std::string("ABCD"))
+            Add(list, std::string(row) + "Command" + c + ".png", 64, 64, Look::Icon, kBattleTeal,
+                std::string(row).substr(0, 3) + c);
+    Add(list, "VelkaCommandAS.png", 64, 64, Look::Icon, kBattleTeal, "VelAS");
+    Add(list, "VelkaCommandAU.png", 64, 64, Look::Icon, kBattleTeal, "VelAU");
+}
+
+// ---- painters ---------------------------------------------------------------
+
+void PaintFigure(Canvas& c, const PictureSpec& s, int bodyWidth) {
+    const int w = bodyWidth, h = s.height;
+    const Rgb body = s.colour, edge = Darker(s.colour, 55), skin{250, 214, 180};
+    const double headR = w * 0.22;
+    const double headY = h * 0.05 + headR;
+    c.FillEllipse(w / 2.0, headY, headR, headR, edge);
+    c.FillEllipse(w / 2.0, headY, headR - 2, headR - 2, skin);
+    c.FillRect(static_cast<int>(w / 2.0 - headR * 0.45) - 1, static_cast<int>(headY - 2),
+               static_cast<int>(w / 2.0 - headR * 0.45) + 2, static_cast<int>(headY + 2), kInk);
+    c.FillRect(static_cast<int>(w / 2.0 + headR * 0.45) - 2, static_cast<int>(headY - 2),
+               static_cast<int>(w / 2.0 + headR * 0.45) + 1, static_cast<int>(headY + 2), kInk);
+    const int top = static_cast<int>(headY + headR), legTop = static_cast<int>(h * 0.78);
+    c.FillRect(w / 5, top, w - w / 5, legTop, edge);
+    c.FillRect(w / 5 + 2, top + 2, w - w / 5 - 2, legTop - 2, body);
+    // Legs: the variant moves them, so numbered frames differ visibly.
+    const int stride = (s.variant % 4) * 3 - 4;
+    const int legW = std::max(4, w / 6);
+    c.FillRect(w / 2 - legW - 2 + stride, legTop, w / 2 - 2 + stride, h, edge);
+    c.FillRect(w / 2 + 2 - stride, legTop, w / 2 + legW + 2 - stride, h, edge);
+    if (!s.label.empty()) {
+        int scale = Canvas::FitScale(s.label, w - 4, 2);
+        c.LabelCentred(w / 2, (top + legTop) / 2, s.label, kWhite, kInk, scale);
+    }
+}
+
+void PaintWideFigure(Canvas& c, const PictureSpec& s) {
+    PictureSpec body = s;
+    body.label = "";
+    int bodyWidth = std::min(s.width, s.height * 2 / 3);
+    PaintFigure(c, body, bodyWidth);
+    // The hammer: a handle and a head, angled by the variant.
+    const int hx = bodyWidth - 6, hy = s.height / 2;
+    const int reach = s.width - bodyWidth;
+    const int lift = (s.variant % 3 - 1) * s.height / 6;
+    c.Line(hx, hy, hx + reach * 2 / 3, hy - lift, {120, 80, 40}, 4);
+    c.FillRect(hx + reach * 2 / 3 - 8, hy - lift - 14, s.width - 2, hy - lift + 14, {110, 110, 120});
+    int scale = Canvas::FitScale(s.label, s.width - 4, 2);
+    c.LabelCentred(s.width / 2, s.height - 8 * scale, s.label, kWhite, kInk, scale);
+}
+
+void PaintBlob(Canvas& c, const PictureSpec& s) {
+    const double squash = 1.0 - 0.08 * (s.variant % 2);
+    const double rx = s.width * 0.46, ry = s.height * 0.44 * squash;
+    const double cx = s.width / 2.0, cy = s.height - ry - 1;
+    c.FillEllipse(cx, cy, rx, ry, Darker(s.colour, 55));
+    c.FillEllipse(cx, cy, rx - 2, ry - 2, s.colour);
+    const double eyeY = cy - ry * 0.35, eyeDx = rx * 0.38, eyeR = std::max(3.0, rx * 0.16);
+    const double look = (s.variant % 3 - 1) * eyeR * 0.4;
+    for (double side : {-1.0, 1.0}) {
+        if (s.look == Look::BlobHurt) {
+            int ex = static_cast<int>(cx + side * eyeDx), ey = static_cast<int>(eyeY);
+            int r = static_cast<int>(eyeR);
+            c.Line(ex - r, ey - r, ex + r, ey + r, kInk, 2);
+            c.Line(ex - r, ey + r, ex + r, ey - r, kInk, 2);
+        } else {
+            c.FillEllipse(cx + side * eyeDx, eyeY, eyeR, eyeR, kWhite);
+            c.FillEllipse(cx + side * eyeDx + look, eyeY, eyeR / 2, eyeR / 2, kInk);
+        }
+    }
+    if (s.look == Look::BlobShoot) {
+        c.FillEllipse(cx, cy + ry * 0.2, rx * 0.25, ry * 0.2, kInk);
+        c.FillEllipse(cx - rx * 0.85, cy + ry * 0.2, rx * 0.18, rx * 0.18, {250, 240, 120});
+    }
+    if (s.look == Look::BlobHurt) c.FillEllipse(cx, cy + ry * 0.25, rx * 0.2, ry * 0.1, kInk);
+    int scale = Canvas::FitScale(s.label, s.width - 4, 2);
+    c.LabelCentred(s.width / 2, static_cast<int>(cy + ry * 0.5), s.label, kWhite, kInk, scale);
+}
+
+void PaintBlock(Canvas& c, const PictureSpec& s) {
+    const int border = std::max(3, std::min(s.width, s.height) / 14);
+    c.FillRect(0, 0, s.width, s.height, Darker(s.colour, 50));
+    c.FillRect(border, border, s.width - border, s.height - border, s.colour);
+    c.FillRect(border, border, s.width - border, border + std::max(2, s.height / 12), Lighter(s.colour, 35));
+    // Animated blocks carry a moving stripe.
+    if (s.variant > 0) {
+        int y = border + (s.variant * s.height / 12) % (s.height - 2 * border);
+        c.FillRect(border, y, s.width - border, std::min(y + 4, s.height - border), Lighter(s.colour, 60));
+    }
+    if (!s.label.empty()) {
+        int scale = Canvas::FitScale(s.label, s.width - 2 * border, 6);
+        scale = std::min(scale, std::max(1, (s.height - 2 * border) / 9));
+        c.LabelCentred(s.width / 2, s.height / 2, s.label, kWhite, kInk, scale);
+    }
+}
+
+void PaintPanel(Canvas& c, const PictureSpec& s) {
+    const int border = std::max(2, std::min(8, std::min(s.width, s.height) / 8));
+    c.FillRect(0, 0, s.width, s.height, s.colour);
+    c.OutlineRect(0, 0, s.width, s.height, Darker(s.colour, 50), 2);
+    c.FillRect(border, border, s.width - border, s.height - border, s.fill);
+    if (!s.label.empty()) {
+        int scale = Canvas::FitScale(s.label, s.width - 2 * border, 3);
+        scale = std::min(scale, std::max(1, (s.height - 2 * border) / 8));
+        c.LabelCentred(s.width / 2, s.height / 2, s.label, s.colour, s.fill, scale);
+    }
+}
+
+void PaintIcon(Canvas& c, const PictureSpec& s) {
+    const double r = std::min(s.width, s.height) / 2.0 - 1;
+    c.FillEllipse(s.width / 2.0, s.height / 2.0, r, r, Darker(s.colour, 50));
+    c.FillEllipse(s.width / 2.0, s.height / 2.0, r - 3, r - 3, s.colour);
+    c.FillEllipse(s.width / 2.0 - r * 0.35, s.height / 2.0 - r * 0.4, r * 0.25, r * 0.18, Lighter(s.colour, 60));
+    if (!s.label.empty()) {
+        int scale = Canvas::FitScale(s.label, static_cast<int>(r * 1.7), 3);
+        c.LabelCentred(s.width / 2, s.height / 2, s.label, kWhite, kInk, scale);
+    }
+}
+
+void PaintCard(Canvas& c, const PictureSpec& s) {
+    c.FillRect(0, 0, s.width, s.height, Darker(s.colour, 50));
+    c.FillRect(3, 3, s.width - 3, s.height - 3, kWhite);
+    c.FillRect(6, 6, s.width - 6, s.height / 2, s.colour);
+    c.FillPolygon(s.width / 2.0, s.height / 4.0 + 3, s.width / 6.0, 4, Lighter(s.colour, 60));
+    int scale = Canvas::FitScale(s.label, s.width - 8, 2);
+    c.LabelCentred(s.width / 2, s.height * 3 / 4, s.label, s.colour, kWhite, scale);
+}
+
+void PaintBackdrop(Canvas& c, const PictureSpec& s) {
+    const int bands = 8;
+    for (int b = 0; b < bands; ++b) {
+        Rgb band = b < bands / 2 ? Lighter(s.colour, 60 - b * 14) : Darker(s.colour, 100 - (b - bands / 2) * 12);
+        c.FillRect(0, s.height * b / bands, s.width, s.height * (b + 1) / bands, band);
+    }
+    for (int i = 0; i < s.width / 160 + 1; ++i)
+        c.FillEllipse(i * 160 + 80, s.height * 0.8, 120, s.height * 0.18, Darker(s.colour, 70));
+    c.FillRect(0, s.height * 7 / 8, s.width, s.height, Darker(s.colour, 45));
+    // The sky of the first back picture is its own key, so the sky picture shows through.
+    if (!(s.key == kKeyColour)) c.FillRect(0, 0, s.width, s.height * 3 / 8, s.key);
+    for (int y = 60; y < s.height; y += 200)
+        for (int x = 100; x < s.width; x += 320) c.LabelCentred(x, y + 40, s.label, kWhite, kInk, 3);
+}
+
+void PaintStrip(Canvas& c, const PictureSpec& s) {
+    for (int i = 0; i < 5; ++i) {
+        double cx = 64 + i * 128 + (i % 2) * 20, cy = s.height / 2.0 + ((i % 3) - 1) * 14;
+        c.FillEllipse(cx, cy, 56, 22, s.colour);
+        c.FillEllipse(cx + 24, cy - 12, 30, 18, s.colour);
+    }
+    c.LabelCentred(s.width / 2, s.height / 2, s.label, {150, 160, 190}, s.colour, 2);
+}
+
+void PaintBalloon(Canvas& c, const PictureSpec& s) {
+    const double r = std::min(s.width, s.height) / 2.0 - 1;
+    if (s.width > s.height * 2) {  // rating stamps: a banner
+        c.FillRect(2, 2, s.width - 2, s.height - 2, Darker(s.colour, 50));
+        c.FillRect(5, 5, s.width - 5, s.height - 5, s.colour);
+    } else {
+        c.FillEllipse(s.width / 2.0, s.height / 2.0 - 1, r, r * 0.85, Darker(s.colour, 40));
+        c.FillEllipse(s.width / 2.0, s.height / 2.0 - 1, r - 2, r * 0.85 - 2, s.colour);
+    }
+    int scale = Canvas::FitScale(s.label, s.width - 4, 4);
+    scale = std::min(scale, std::max(1, s.height / 10));
+    c.LabelCentred(s.width / 2, s.height / 2, s.label, kInk, kWhite, scale);
+}
+
+void PaintPipe(Canvas& c, const PictureSpec& s) {
+    const Rgb edge = Darker(s.colour, 50), shine = Lighter(s.colour, 45);
+    const int lip = s.height / 8;
+    c.FillRect(s.width / 10, lip, s.width - s.width / 10, s.height, edge);
+    c.FillRect(s.width / 10 + 6, lip, s.width - s.width / 10 - 6, s.height, s.colour);
+    c.FillRect(s.width / 10 + 16, lip, s.width / 10 + 30, s.height, shine);
+    c.FillRect(0, 0, s.width, lip + 6, edge);
+    c.FillRect(6, 6, s.width - 6, lip, s.colour);
+    c.FillRect(20, 6, 36, lip, shine);
+    c.LabelCentred(s.width / 2, s.height / 2, s.label, kWhite, kInk, 4);
+}
+
+void PaintLattice(Canvas& c, const PictureSpec& s) {
+    for (int x = 0; x < s.width; x += 20) c.FillRect(x + 4, 0, x + 14, s.height, s.colour);
+    for (int y = 0; y < s.height; y += 60) c.FillRect(0, y + 6, s.width, y + 16, Darker(s.colour, 70));
+}
+
+void PaintRotate(Canvas& c, const PictureSpec& s) {
+    // Five boxes along the diagonal, the resting form rising to the right.
+    for (int d = -200; d <= 200; d += 100) {
+        int cx = s.width / 2 + d, cy = s.height / 2 - d;
+        c.FillRect(cx - 50, cy - 50, cx + 50, cy + 50, Darker(s.colour, 55));
+        c.FillRect(cx - 44, cy - 44, cx + 44, cy + 44, s.colour);
+    }
+    c.LabelCentred(s.width / 2, s.height / 2, s.label, kWhite, kInk, 5);
+}
+
+void PaintWall(Canvas& c, const PictureSpec& s) {
+    c.FillRect(0, 0, s.width, s.height, Darker(s.colour, 55));
+    c.FillRect(4, 4, s.width - 4, s.height - 4, s.colour);
+    for (int y = 40; y < s.height; y += 80) c.FillRect(4, y, s.width - 4, y + 4, Darker(s.colour, 75));
+    int scale = Canvas::FitScale(s.label, s.width - 8, 3);
+    for (int y = s.height / 4; y < s.height; y += s.height / 2) c.LabelCentred(s.width / 2, y, s.label, kWhite, kInk, scale);
+}
+
+void PaintRock(Canvas& c, const PictureSpec& s) {
+    c.FillEllipse(s.width / 2.0, s.height / 2.0, s.width / 2.0 - 1, s.height / 2.0 - 1, Darker(s.colour, 55));
+    c.FillEllipse(s.width / 2.0, s.height / 2.0, s.width / 2.0 - 4, s.height / 2.0 - 4, s.colour);
+    c.FillEllipse(s.width * 0.35, s.height * 0.35, s.width * 0.12, s.height * 0.1, Lighter(s.colour, 40));
+    int scale = Canvas::FitScale(s.label, s.width - 8, 6);
+    scale = std::min(scale, std::max(1, s.height / 12));
+    c.LabelCentred(s.width / 2, s.height / 2, s.label, kWhite, kInk, scale);
+}
+
+void PaintChunk(Canvas& c, const PictureSpec& s) {
+    c.FillTriangle(4, s.height * 0.7, s.width * 0.45, 4, s.width - 4, s.height * 0.55, Darker(s.colour, 55));
+    c.FillTriangle(10, s.height * 0.68, s.width * 0.45, 12, s.width - 10, s.height * 0.55, s.colour);
+    c.FillTriangle(4, s.height * 0.7, s.width - 4, s.height * 0.55, s.width * 0.6, s.height - 4,
+                   Darker(s.colour, 75));
+}
+
+void PaintSpirit(Canvas& c, const PictureSpec& s) {
+    const double cx = s.width / 2.0, cy = s.height / 2.0, r = std::min(s.width, s.height) / 2.0 - 1;
+    c.FillPolygon(cx, cy, r, 6, Darker(s.colour, 45));
+    c.FillPolygon(cx, cy, r - 3, 6, {40, 50, 70});
+    // The quarters held light the hexagon's six slices clockwise from the top.
+    const int slices = (std::clamp(s.variant, 0, 4) * 6 + 2) / 4;
+    for (int i = 0; i < slices; ++i) {
+        double a0 = -std::numbers::pi / 2 + std::numbers::pi / 3 * i;
+        double a1 = a0 + std::numbers::pi / 3;
+        c.FillTriangle(cx, cy, cx + (r - 3) * std::cos(a0), cy + (r - 3) * std::sin(a0),
+                       cx + (r - 3) * std::cos(a1), cy + (r - 3) * std::sin(a1), s.colour);
+    }
+}
+
+void PaintExplosion(Canvas& c, const PictureSpec& s) {
+    const double grow = 0.25 + 0.08 * s.variant;
+    const double r = std::min(s.width, s.height) / 2.0 * std::min(grow, 1.0) - 1;
+    for (int i = 0; i < 8; ++i) {
+        double a = std::numbers::pi / 4 * i + s.variant * 0.2;
+        c.FillTriangle(s.width / 2.0, s.height / 2.0, s.width / 2.0 + r * std::cos(a - 0.3),
+                       s.height / 2.0 + r * std::sin(a - 0.3), s.width / 2.0 + r * 1.0 * std::cos(a),
+                       s.height / 2.0 + r * 1.0 * std::sin(a), Darker(s.colour, 80));
+    }
+    c.FillEllipse(s.width / 2.0, s.height / 2.0, r * 0.75, r * 0.75, s.colour);
+    c.FillEllipse(s.width / 2.0, s.height / 2.0, r * 0.4, r * 0.4, Lighter(s.colour, 60));
+}
+
+void PaintTransition(Canvas& c, const PictureSpec& s) {
+    c.FillRect(0, 0, s.width, s.height, s.colour);
+    for (int y = 0; y < s.height; y += 12)
+        for (int x = (y / 12) % 2 * 12; x < s.width; x += 24) c.FillRect(x, y, x + 6, y + 6, Lighter(s.colour, 25));
+    // A peach-shaped opening, exactly the key, through which the scene shows.
+    const double cx = s.width / 2.0, cy = s.height / 2.0 + 6;
+    c.FillEllipse(cx - 16, cy, 38, 40, Lighter(s.colour, 45));
+    c.FillEllipse(cx + 16, cy, 38, 40, Lighter(s.colour, 45));
+    c.FillEllipse(cx - 16, cy, 34, 36, kKeyColour);
+    c.FillEllipse(cx + 16, cy, 34, 36, kKeyColour);
+    c.FillTriangle(cx - 40, cy + 6, cx + 40, cy + 6, cx, cy + 52, kKeyColour);
+}
+
+void PaintLightCircle(Canvas& c, const PictureSpec& s) {
+    c.FillRect(0, 0, s.width, s.height, {0, 0, 0});
+    c.FillEllipse(s.width / 2.0, s.height / 2.0, s.width / 2.0, s.height / 2.0, {40, 36, 30});
+    c.FillEllipse(s.width / 2.0, s.height / 2.0, s.width / 2.0 - 6, s.height / 2.0 - 6, kKeyColour);
+}
+
+void PaintLogo(Canvas& c, const PictureSpec& s) {
+    c.FillRect(60, 60, s.width - 60, s.height - 50, Darker(s.colour, 50));
+    c.FillRect(66, 66, s.width - 66, s.height - 56, s.colour);
+    c.LabelCentred(s.width / 2, s.height / 2 - 4, s.label, kWhite, kInk, 8);
+}
+
+void PaintPressStart(Canvas& c, const PictureSpec& s) {
+    c.FillRect(180, 380, 460, 424, {60, 40, 70});
+    c.LabelCentred(320, 402, s.label, s.colour, {60, 40, 70}, 3);
+}
+
+void PaintDoor(Canvas& c, const PictureSpec& s) {
+    c.FillRect(0, 0, s.width, s.height, Darker(s.colour, 50));
+    c.FillRect(6, 6, s.width - 6, s.height, s.colour);
+    c.FillRect(14, 14, s.width - 14, s.height / 2 - 4, Lighter(s.colour, 20));
+    c.FillEllipse(s.width - 22, s.height * 0.6, 5, 5, {240, 210, 80});
+    c.LabelCentred(s.width / 2, s.height * 3 / 4, s.label, kWhite, kInk, 2);
+}
+
+void PaintSign(Canvas& c, const PictureSpec& s) {
+    c.FillRect(s.width / 2 - 10, s.height / 2, s.width / 2 + 10, s.height, Darker(s.colour, 55));
+    c.FillRect(0, 0, s.width, s.height * 11 / 20, Darker(s.colour, 55));
+    c.FillRect(8, 8, s.width - 8, s.height * 11 / 20 - 8, s.colour);
+    c.LabelCentred(s.width / 2, s.height / 4, s.label, kInk, s.colour, 4);
+}
+
+void PaintFlame(Canvas& c, const PictureSpec& s) {
+    const double cx = s.width / 2.0, sway = (s.variant % 3 - 1) * s.width * 0.06;
+    c.FillEllipse(cx, s.height * 0.64, s.width * 0.36, s.height * 0.32, s.colour);
+    c.FillTriangle(cx - s.width * 0.34, s.height * 0.6, cx + s.width * 0.34, s.height * 0.6, cx + sway, 2, s.colour);
+    c.FillEllipse(cx, s.height * 0.7, s.width * 0.18, s.height * 0.18, {250, 230, 120});
+    if (!s.label.empty()) c.LabelCentred(static_cast<int>(cx), static_cast<int>(s.height * 0.7), s.label, kInk, {250, 230, 120}, 1);
+}
+
+}  // namespace
+
+std::vector<PictureSpec> PictureSpecs() {
+    std::vector<PictureSpec> list;
+    AddPlayer(list);
+    AddPartners(list);
+    AddEnemies(list);
+    AddObjects(list);
+    AddItemsBadgesCards(list);
+    AddBankAndScreens(list);
+    AddBattle(list);
+    std::set<std::string> seen;
+    for (const PictureSpec& s : list)
+        if (!seen.insert(s.name).second) throw std::logic_error("picture listed twice: " + s.name);
+    return list;
+}
+
+Canvas PaintPicture(const PictureSpec& s) {
+    const bool opaque = s.look == Look::Backdrop || s.look == Look::Panel || s.look == Look::Block ||
+                        s.look == Look::Card || s.look == Look::Transition || s.look == Look::LightCircle;
+    Canvas c(s.width, s.height, opaque ? s.colour : kKeyColour);
+    switch (s.look) {
+    case Look::Figure: PaintFigure(c, s, s.width); break;
+    case Look::WideFigure: PaintWideFigure(c, s); break;
+    case Look::Lying: {
+        // A figure turned on its side: paint upright, then rotate a quarter turn.
+        PictureSpec up = s;
+        up.width = s.height;
+        up.height = s.width;
+        up.label = "";
+        Canvas tall(up.width, up.height, kKeyColour);
+        PaintFigure(tall, up, up.width);
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) c.Set(x, y, tall.Get(y, up.height - 1 - x));
+        c.LabelCentred(s.width / 2, s.height / 2, s.label, kWhite, kInk, 2);
+        break;
+    }
+    case Look::Blob: case Look::BlobHurt: case Look::BlobShoot: PaintBlob(c, s); break;
+    case Look::Bullet:
+        c.FillEllipse(s.width / 2.0, s.height / 2.0, s.width / 2.0 - 1, s.height / 2.0 - 1, s.colour);
+        c.FillEllipse(s.width / 2.0, s.height / 2.0, s.width / 4.0, s.height / 4.0, Lighter(s.colour, 70));
+        break;
+    case Look::Block: PaintBlock(c, s); break;
+    case Look::Panel: PaintPanel(c, s); break;
+    case Look::Icon: PaintIcon(c, s); break;
+    case Look::Card: PaintCard(c, s); break;
+    case Look::Backdrop: PaintBackdrop(c, s); break;
+    case Look::Strip: PaintStrip(c, s); break;
+    case Look::Balloon: PaintBalloon(c, s); break;
+    case Look::Pipe: PaintPipe(c, s); break;
+    case Look::Lattice: PaintLattice(c, s); break;
+    case Look::Rotate: PaintRotate(c, s); break;
+    case Look::Wall: PaintWall(c, s); break;
+    case Look::Rock: PaintRock(c, s); break;
+    case Look::Chunk: PaintChunk(c, s); break;
+    case Look::Spirit: PaintSpirit(c, s); break;
+    case Look::Explosion: PaintExplosion(c, s); break;
+    case Look::Transition: PaintTransition(c, s); break;
+    case Look::LightCircle: PaintLightCircle(c, s); break;
+    case Look::Logo: PaintLogo(c, s); break;
+    case Look::PressStart: PaintPressStart(c, s); break;
+    case Look::Door: PaintDoor(c, s); break;
+    case Look::Sign: PaintSign(c, s); break;
+    case Look::Flame: PaintFlame(c, s); break;
+    }
+    return c;
+}
+
+void WritePicture(Output& out, const PictureSpec& spec) {
+    Canvas c = PaintPicture(spec);
+    // A picture with its own key must not hold the default key's colour either.
+    if (!(spec.key == kKeyColour)) KeepClearOfKey(c.Image(), kKeyColour);
+    const std::string path = "Graphic/" + spec.name;
+    if (spec.name.size() > 4 && spec.name.substr(spec.name.size() - 4) == ".bmp")
+        out.WriteBmp(path, c, spec.key);
+    else
+        out.WritePng(path, c, spec.key);
+}

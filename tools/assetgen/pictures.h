@@ -1,0 +1,65 @@
+// Every fixed-name picture under Graphic/ except the stage layers (those
+// are built from the stage descriptions, see stages.h).  A picture is one
+// row: file name, size, how it is painted, its family colour and a short
+// label, so a screenshot shows what is where.
+#pragma once
+
+#include "tools/assetgen/canvas.h"
+
+#include <string>
+#include <vector>
+
+class Output;
+
+enum class Look {
+    Figure,      // a standing character: head, body, legs; `variant` moves the legs
+    WideFigure,  // a character swinging a hammer (wider than tall)
+    Lying,       // a character lying down
+    Blob,        // an enemy body with eyes; `variant` squashes it a little
+    BlobHurt,    // the same with crossed eyes
+    BlobShoot,   // the same with an open mouth and a shot
+    Bullet,      // a small glowing ball
+    Block,       // a square block with a border
+    Panel,       // a window: border in `colour`, interior in `fill`
+    Icon,        // a round icon
+    Card,        // an upright card
+    Backdrop,    // an opaque full picture: bands and hills
+    Strip,       // a keyed strip of clouds
+    Balloon,     // a speech balloon with a mark
+    Pipe,        // an upright pipe, opening at the top
+    Lattice,     // bars
+    Rotate,      // a plank on the diagonal rising to the right
+    Wall,        // a tall slab
+    Rock,        // a rounded rock
+    Chunk,       // a debris piece
+    Spirit,      // a hexagon filled by `variant` quarters (0..4)
+    Explosion,   // a burst, growing with `variant`
+    Transition,  // a frame with a peach-shaped opening (keyed)
+    LightCircle, // black corners around a keyed disc
+    Logo,        // the dropping title logo on the key
+    PressStart,  // the press-start prompt on the key
+    Door,        // a door with a knob
+    Sign,        // a signboard on a post
+    Flame,       // a small flame
+};
+
+struct PictureSpec {
+    std::string name;  // file name under Graphic/ (".png" or ".bmp")
+    int width = 64, height = 64;
+    Look look = Look::Icon;
+    Rgb colour{200, 200, 200};
+    std::string label;
+    Rgb fill{255, 255, 255};  // Panel interior
+    int variant = 0;
+    Rgb key = kKeyColour;
+};
+
+// The whole list; names are unique.
+std::vector<PictureSpec> PictureSpecs();
+Canvas PaintPicture(const PictureSpec& spec);
+void WritePicture(Output& out, const PictureSpec& spec);
+
+// The size of the player's standing picture, which the game uses as the
+// player's collision box; the stage builder places things around it.
+inline constexpr int kPlayerWidth = 64;
+inline constexpr int kPlayerHeight = 96;

@@ -1,0 +1,25 @@
+// The stages: one description per (world, area), written as a line of
+// placement commands, from which the generator builds the stage picture,
+// the collision mask, the stage tables (objects, enemies, items, enemy
+// parties) and, per world, the far backgrounds, foreground and water layers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Output;
+
+struct StageText {
+    int world, area;
+    int width, height;
+    // Commands separated by ';' (see stages.cpp for the list).
+    const char* layout;
+};
+
+// Every stage, in world and area order (world 10 is the dungeon's object
+// table, which shares the picture and mask of world 1 area 11).
+const std::vector<StageText>& StageTexts();
+
+// Writes every stage's files and the world layers.  Returns false when a
+// description is inconsistent (the reason goes to stderr).
+bool WriteStages(Output& out);
