@@ -1,6 +1,9 @@
 #include "shell/entry.h"
 
+#include "field/game_driver.h"
 #include "platform/platform.h"
+#include "shell/sound_bank.h"
+#include "shell/title.h"
 
 int RunProgram() {
     SetWindowedMode(1);
@@ -10,10 +13,8 @@ int RunProgram() {
     SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, 60);
     SetRunWhenInactive(0);
     SetDrawTarget(DRAW_TARGET_BACK_BUFFER);
-    while (PumpWindowMessages() == 0) {
-        ClearDrawTarget();
-        FlipScreen();
-    }
+    LoadSoundBank();
+    if (RunTitle() != -1) RunGame();
     ShutdownPlatform();
     return 0;
 }

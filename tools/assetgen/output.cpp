@@ -1,6 +1,7 @@
 #include "tools/assetgen/output.h"
 
 #include "platform/sjis.h"
+#include "tools/assetgen/png_writer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,7 +30,7 @@ void Output::Write(const std::string& relative, const std::vector<uint8_t>& byte
 void Output::WritePng(const std::string& relative, Canvas& canvas, Rgb key, bool keepClear) {
     if (keepClear) KeepClearOfKey(canvas.Image(), key);
     std::vector<uint8_t> bytes;
-    if (!EncodePng(canvas.Image(), bytes)) {
+    if (!EncodeFlatPng(canvas.Image(), bytes)) {
         std::lock_guard<std::mutex> lock(mutex_);
         std::fprintf(stderr, "assetgen: cannot encode %s\n", relative.c_str());
         failed_ = true;

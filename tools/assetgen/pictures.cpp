@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -51,26 +52,27 @@ Rgb EnemyColour(int kind) {
     return wheel[kind % 11];
 }
 
-void Add(std::vector<PictureSpec>& list, std::string name, int w, int h, Look look, Rgb colour,
-         std::string label = "", int variant = 0) {
-    PictureSpec s;
+// Without a label the picture shows its frame tag; "" asks for no label at all.
+void Add(std::vector<PictureRow>& list, std::string name, int w, int h, Look look, Rgb colour,
+         std::optional<std::string> label = std::nullopt, int variant = 0) {
+    PictureRow s;
     s.name = std::move(name);
     s.width = w;
     s.height = h;
     s.look = look;
     s.colour = colour;
-    s.label = label.empty() ? Tag(s.name) : std::move(label);
+    s.label = label ? *label : Tag(s.name);
     s.variant = variant;
     list.push_back(std::move(s));
 }
 
-void AddPanel(std::vector<PictureSpec>& list, std::string name, int w, int h, Rgb border, Rgb fill,
+void AddPanel(std::vector<PictureRow>& list, std::string name, int w, int h, Rgb border, Rgb fill,
               std::string label) {
     Add(list, std::move(name), w, h, Look::Panel, border, std::move(label));
     list.back().fill = fill;
 }
 
-void AddPlayer(std::vector<PictureSpec>& list) {
+void AddPlayer(std::vector<PictureRow>& list) {
     auto fig = [&](const std::string& tag, int variant = 0) {
         Add(list, "Velka-" + tag + ".png", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, tag, variant);
     };
@@ -99,7 +101,7 @@ void AddPlayer(std::vector<PictureSpec>& list) {
     Add(list, "Velka-UHammer.png", 48, 48, Look::Icon, {230, 200, 80}, "UH");
 }
 
-void AddPartners(std::vector<PictureSpec>& list) {
+void AddPartners(std::vector<PictureRow>& list) {
     // Partner standing, walking, hurt and action pictures; the file select
     // shows the first standing picture of each.
     const std::vector<std::vector<std::string>> frames = {
@@ -131,7 +133,7 @@ void AddPartners(std::vector<PictureSpec>& list) {
             "Pausa" + std::to_string(i), i);
 }
 
-void AddEnemies(std::vector<PictureSpec>& list) {
+void AddEnemies(std::vector<PictureRow>& list) {
     std::set<std::string> done;
     for (const EnemyKind& k : EnemyKinds()) {
         if (!k.key || !done.insert(k.key).second) continue;
@@ -160,15 +162,15 @@ void AddEnemies(std::vector<PictureSpec>& list) {
         for (int n = 1; n <= k.attackFrames; ++n)
             Add(list, key + "-A" + std::to_string(n) + ".png", k.width, k.height, Look::BlobShoot, c,
                 shortKey + "A" + std::to_string(n), n);
-        if (bShots && key.rfind("Olmo", 0) != 0) Add(list, key + "-BBullet.png", 24, 24, Look::Bullet, c, "B");
-        if (cShots) Add(list, key + "-CBullet.png", 24, 24, Look::Bullet, Lighter(c, 30), "C");
+        // The bank loads both bullets of every kind of the world by name, shooting or not.
+        Add(list, key + "-BBullet.png", 24, 24, Look::Bullet, c, "B");
+        Add(list, key + "-CBullet.png", 24, 24, Look::Bullet, Lighter(c, 30), "C");
     }
-    // The four Olmo colours share one pair of bullets.
-    Add(list, "Olmo-BBullet.png", 24, 24, Look::Bullet, EnemyColour(28), "B");
+    // The four Olmo colours share Olmo's bullet and a second one.
     Add(list, "Olmo-BBullet2.png", 24, 24, Look::Bullet, EnemyColour(29), "B2");
 }
 
-void AddObjects(std::vector<PictureSpec>& list) {
+void AddObjects(std::vector<PictureRow>& list) {
     auto block = [&](const std::string& stem, Rgb c, const std::string& label, int variant = 0) {
         Add(list, stem + ".png", 100, 100, Look::Block, c, label, variant);
     };
@@ -199,7 +201,8 @@ void AddObjects(std::vector<PictureSpec>& list) {
     Add(list, "BigBlockU.png", 460, 460, Look::Block, {210, 180, 70}, "BIG U");
     Add(list, "Dokan.png", 200, 400, Look::Pipe, {50, 170, 60}, "PIPE");
     for (const char* door : {"Omra-HouseDoor", "Drovo-HouseDoor", "Zalka-Door", "Boroya-Door", "Pausa-Door"})
-        Add(list, std::string(door) + ".png", 106, 116, Look::Door, {140, 90, 50}, Stem(door).substr(0, 5));
+        Add(list, std::string(door) + ".png", 106, 116, Look::Door, {140, 90, 50},
+            std::string(door).substr(0, std::string(door).find('-')));
     Add(list, "Kanban.png", 160, 200, Look::Sign, {180, 140, 90}, "SIGN");
     Add(list, "BlackBox.png", 96, 96, Look::Block, {40, 40, 48}, "BOX");
     Add(list, "TBox.png", 120, 100, Look::Block, {200, 140, 40}, "TBOX");
@@ -227,7 +230,7 @@ void AddObjects(std::vector<PictureSpec>& list) {
     Add(list, "Boroya-House.png", 640, 480, Look::Backdrop, {150, 110, 80}, "HUT");
 }
 
-void AddItemsBadgesCards(std::vector<PictureSpec>& list) {
+void AddItemsBadgesCards(std::vector<PictureRow>& list) {
     for (const char* item : {"Item-Momo", "Item-MomoS", "Item-Kaminari", "Item-Potion", "Item-ModoruGate",
                              "Item-Drink", "Item-SHammerKey", "Item-PowerPeach"})
         Add(list, std::string(item) + ".png", 64, 64, Look::Icon, kItemGreen, Tag(item).substr(0, 5));
@@ -250,7 +253,7 @@ void AddItemsBadgesCards(std::vector<PictureSpec>& list) {
         Add(list, "WS000" + std::to_string(id) + ".png", 64, 88, Look::Card, kCardBlue, "C" + std::to_string(id));
 }
 
-void AddBankAndScreens(std::vector<PictureSpec>& list) {
+void AddBankAndScreens(std::vector<PictureRow>& list) {
     Add(list, "！.png", 32, 32, Look::Balloon, {250, 220, 40}, "!");
     Add(list, "？.png", 32, 32, Look::Balloon, {120, 200, 250}, "?");
     Add(list, "Fukidashi.png", 32, 32, Look::Balloon, {250, 250, 250}, "...");
@@ -295,14 +298,14 @@ void AddBankAndScreens(std::vector<PictureSpec>& list) {
         {"Dojo-back", {170, 120, 70}}};
     for (const auto& [stem, c] : backs) Add(list, std::string(stem) + ".png", 640, 480, Look::Backdrop, c, stem);
     // Back01 is loaded with its own key (0,91,103) wherever the sky shows behind it.
-    for (PictureSpec& s : list)
+    for (PictureRow& s : list)
         if (s.name == "Back01.png") s.key = {0, 91, 103};
     Add(list, "Back-sky.png", 640, 480, Look::Backdrop, {120, 180, 240}, "SKY");
     Add(list, "Cloud1.png", 640, 120, Look::Strip, {245, 245, 250}, "CLOUD1");
     Add(list, "Cloud2.png", 640, 120, Look::Strip, {230, 235, 245}, "CLOUD2");
 }
 
-void AddBattle(std::vector<PictureSpec>& list) {
+void AddBattle(std::vector<PictureRow>& list) {
     Add(list, "velka-kaname.bmp", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "kaname");
     Add(list, "Shot01.png", 24, 24, Look::Bullet, {250, 90, 90}, "B");
     Add(list, "SShot.bmp", 16, 16, Look::Bullet, {250, 160, 90}, "");
@@ -341,7 +344,7 @@ void AddBattle(std::vector<PictureSpec>& list) {
 
 // ---- painters ---------------------------------------------------------------
 
-void PaintFigure(Canvas& c, const PictureSpec& s, int bodyWidth) {
+void PaintFigure(Canvas& c, const PictureRow& s, int bodyWidth) {
     const int w = bodyWidth, h = s.height;
     const Rgb body = s.colour, edge = Darker(s.colour, 55), skin{250, 214, 180};
     const double headR = w * 0.22;
@@ -366,8 +369,8 @@ void PaintFigure(Canvas& c, const PictureSpec& s, int bodyWidth) {
     }
 }
 
-void PaintWideFigure(Canvas& c, const PictureSpec& s) {
-    PictureSpec body = s;
+void PaintWideFigure(Canvas& c, const PictureRow& s) {
+    PictureRow body = s;
     body.label = "";
     int bodyWidth = std::min(s.width, s.height * 2 / 3);
     PaintFigure(c, body, bodyWidth);
@@ -381,7 +384,7 @@ void PaintWideFigure(Canvas& c, const PictureSpec& s) {
     c.LabelCentred(s.width / 2, s.height - 8 * scale, s.label, kWhite, kInk, scale);
 }
 
-void PaintBlob(Canvas& c, const PictureSpec& s) {
+void PaintBlob(Canvas& c, const PictureRow& s) {
     const double squash = 1.0 - 0.08 * (s.variant % 2);
     const double rx = s.width * 0.46, ry = s.height * 0.44 * squash;
     const double cx = s.width / 2.0, cy = s.height - ry - 1;
@@ -409,7 +412,7 @@ void PaintBlob(Canvas& c, const PictureSpec& s) {
     c.LabelCentred(s.width / 2, static_cast<int>(cy + ry * 0.5), s.label, kWhite, kInk, scale);
 }
 
-void PaintBlock(Canvas& c, const PictureSpec& s) {
+void PaintBlock(Canvas& c, const PictureRow& s) {
     const int border = std::max(3, std::min(s.width, s.height) / 14);
     c.FillRect(0, 0, s.width, s.height, Darker(s.colour, 50));
     c.FillRect(border, border, s.width - border, s.height - border, s.colour);
@@ -426,7 +429,7 @@ void PaintBlock(Canvas& c, const PictureSpec& s) {
     }
 }
 
-void PaintPanel(Canvas& c, const PictureSpec& s) {
+void PaintPanel(Canvas& c, const PictureRow& s) {
     const int border = std::max(2, std::min(8, std::min(s.width, s.height) / 8));
     c.FillRect(0, 0, s.width, s.height, s.colour);
     c.OutlineRect(0, 0, s.width, s.height, Darker(s.colour, 50), 2);
@@ -438,7 +441,7 @@ void PaintPanel(Canvas& c, const PictureSpec& s) {
     }
 }
 
-void PaintIcon(Canvas& c, const PictureSpec& s) {
+void PaintIcon(Canvas& c, const PictureRow& s) {
     const double r = std::min(s.width, s.height) / 2.0 - 1;
     c.FillEllipse(s.width / 2.0, s.height / 2.0, r, r, Darker(s.colour, 50));
     c.FillEllipse(s.width / 2.0, s.height / 2.0, r - 3, r - 3, s.colour);
@@ -449,7 +452,7 @@ void PaintIcon(Canvas& c, const PictureSpec& s) {
     }
 }
 
-void PaintCard(Canvas& c, const PictureSpec& s) {
+void PaintCard(Canvas& c, const PictureRow& s) {
     c.FillRect(0, 0, s.width, s.height, Darker(s.colour, 50));
     c.FillRect(3, 3, s.width - 3, s.height - 3, kWhite);
     c.FillRect(6, 6, s.width - 6, s.height / 2, s.colour);
@@ -458,7 +461,7 @@ void PaintCard(Canvas& c, const PictureSpec& s) {
     c.LabelCentred(s.width / 2, s.height * 3 / 4, s.label, s.colour, kWhite, scale);
 }
 
-void PaintBackdrop(Canvas& c, const PictureSpec& s) {
+void PaintBackdrop(Canvas& c, const PictureRow& s) {
     const int bands = 8;
     for (int b = 0; b < bands; ++b) {
         Rgb band = b < bands / 2 ? Lighter(s.colour, 60 - b * 14) : Darker(s.colour, 100 - (b - bands / 2) * 12);
@@ -473,7 +476,7 @@ void PaintBackdrop(Canvas& c, const PictureSpec& s) {
         for (int x = 100; x < s.width; x += 320) c.LabelCentred(x, y + 40, s.label, kWhite, kInk, 3);
 }
 
-void PaintStrip(Canvas& c, const PictureSpec& s) {
+void PaintStrip(Canvas& c, const PictureRow& s) {
     for (int i = 0; i < 5; ++i) {
         double cx = 64 + i * 128 + (i % 2) * 20, cy = s.height / 2.0 + ((i % 3) - 1) * 14;
         c.FillEllipse(cx, cy, 56, 22, s.colour);
@@ -482,7 +485,7 @@ void PaintStrip(Canvas& c, const PictureSpec& s) {
     c.LabelCentred(s.width / 2, s.height / 2, s.label, {150, 160, 190}, s.colour, 2);
 }
 
-void PaintBalloon(Canvas& c, const PictureSpec& s) {
+void PaintBalloon(Canvas& c, const PictureRow& s) {
     const double r = std::min(s.width, s.height) / 2.0 - 1;
     if (s.width > s.height * 2) {  // rating stamps: a banner
         c.FillRect(2, 2, s.width - 2, s.height - 2, Darker(s.colour, 50));
@@ -496,7 +499,7 @@ void PaintBalloon(Canvas& c, const PictureSpec& s) {
     c.LabelCentred(s.width / 2, s.height / 2, s.label, kInk, kWhite, scale);
 }
 
-void PaintPipe(Canvas& c, const PictureSpec& s) {
+void PaintPipe(Canvas& c, const PictureRow& s) {
     const Rgb edge = Darker(s.colour, 50), shine = Lighter(s.colour, 45);
     const int lip = s.height / 8;
     c.FillRect(s.width / 10, lip, s.width - s.width / 10, s.height, edge);
@@ -508,12 +511,12 @@ void PaintPipe(Canvas& c, const PictureSpec& s) {
     c.LabelCentred(s.width / 2, s.height / 2, s.label, kWhite, kInk, 4);
 }
 
-void PaintLattice(Canvas& c, const PictureSpec& s) {
+void PaintLattice(Canvas& c, const PictureRow& s) {
     for (int x = 0; x < s.width; x += 20) c.FillRect(x + 4, 0, x + 14, s.height, s.colour);
     for (int y = 0; y < s.height; y += 60) c.FillRect(0, y + 6, s.width, y + 16, Darker(s.colour, 70));
 }
 
-void PaintRotate(Canvas& c, const PictureSpec& s) {
+void PaintRotate(Canvas& c, const PictureRow& s) {
     // Five boxes along the diagonal, the resting form rising to the right.
     for (int d = -200; d <= 200; d += 100) {
         int cx = s.width / 2 + d, cy = s.height / 2 - d;
@@ -523,7 +526,7 @@ void PaintRotate(Canvas& c, const PictureSpec& s) {
     c.LabelCentred(s.width / 2, s.height / 2, s.label, kWhite, kInk, 5);
 }
 
-void PaintWall(Canvas& c, const PictureSpec& s) {
+void PaintWall(Canvas& c, const PictureRow& s) {
     c.FillRect(0, 0, s.width, s.height, Darker(s.colour, 55));
     c.FillRect(4, 4, s.width - 4, s.height - 4, s.colour);
     for (int y = 40; y < s.height; y += 80) c.FillRect(4, y, s.width - 4, y + 4, Darker(s.colour, 75));
@@ -531,7 +534,7 @@ void PaintWall(Canvas& c, const PictureSpec& s) {
     for (int y = s.height / 4; y < s.height; y += s.height / 2) c.LabelCentred(s.width / 2, y, s.label, kWhite, kInk, scale);
 }
 
-void PaintRock(Canvas& c, const PictureSpec& s) {
+void PaintRock(Canvas& c, const PictureRow& s) {
     c.FillEllipse(s.width / 2.0, s.height / 2.0, s.width / 2.0 - 1, s.height / 2.0 - 1, Darker(s.colour, 55));
     c.FillEllipse(s.width / 2.0, s.height / 2.0, s.width / 2.0 - 4, s.height / 2.0 - 4, s.colour);
     c.FillEllipse(s.width * 0.35, s.height * 0.35, s.width * 0.12, s.height * 0.1, Lighter(s.colour, 40));
@@ -540,14 +543,14 @@ void PaintRock(Canvas& c, const PictureSpec& s) {
     c.LabelCentred(s.width / 2, s.height / 2, s.label, kWhite, kInk, scale);
 }
 
-void PaintChunk(Canvas& c, const PictureSpec& s) {
+void PaintChunk(Canvas& c, const PictureRow& s) {
     c.FillTriangle(4, s.height * 0.7, s.width * 0.45, 4, s.width - 4, s.height * 0.55, Darker(s.colour, 55));
     c.FillTriangle(10, s.height * 0.68, s.width * 0.45, 12, s.width - 10, s.height * 0.55, s.colour);
     c.FillTriangle(4, s.height * 0.7, s.width - 4, s.height * 0.55, s.width * 0.6, s.height - 4,
                    Darker(s.colour, 75));
 }
 
-void PaintSpirit(Canvas& c, const PictureSpec& s) {
+void PaintSpirit(Canvas& c, const PictureRow& s) {
     const double cx = s.width / 2.0, cy = s.height / 2.0, r = std::min(s.width, s.height) / 2.0 - 1;
     c.FillPolygon(cx, cy, r, 6, Darker(s.colour, 45));
     c.FillPolygon(cx, cy, r - 3, 6, {40, 50, 70});
@@ -561,7 +564,7 @@ void PaintSpirit(Canvas& c, const PictureSpec& s) {
     }
 }
 
-void PaintExplosion(Canvas& c, const PictureSpec& s) {
+void PaintExplosion(Canvas& c, const PictureRow& s) {
     const double grow = 0.25 + 0.08 * s.variant;
     const double r = std::min(s.width, s.height) / 2.0 * std::min(grow, 1.0) - 1;
     for (int i = 0; i < 8; ++i) {
@@ -574,7 +577,7 @@ void PaintExplosion(Canvas& c, const PictureSpec& s) {
     c.FillEllipse(s.width / 2.0, s.height / 2.0, r * 0.4, r * 0.4, Lighter(s.colour, 60));
 }
 
-void PaintTransition(Canvas& c, const PictureSpec& s) {
+void PaintTransition(Canvas& c, const PictureRow& s) {
     c.FillRect(0, 0, s.width, s.height, s.colour);
     for (int y = 0; y < s.height; y += 12)
         for (int x = (y / 12) % 2 * 12; x < s.width; x += 24) c.FillRect(x, y, x + 6, y + 6, Lighter(s.colour, 25));
@@ -587,24 +590,24 @@ void PaintTransition(Canvas& c, const PictureSpec& s) {
     c.FillTriangle(cx - 40, cy + 6, cx + 40, cy + 6, cx, cy + 52, kKeyColour);
 }
 
-void PaintLightCircle(Canvas& c, const PictureSpec& s) {
+void PaintLightCircle(Canvas& c, const PictureRow& s) {
     c.FillRect(0, 0, s.width, s.height, {0, 0, 0});
     c.FillEllipse(s.width / 2.0, s.height / 2.0, s.width / 2.0, s.height / 2.0, {40, 36, 30});
     c.FillEllipse(s.width / 2.0, s.height / 2.0, s.width / 2.0 - 6, s.height / 2.0 - 6, kKeyColour);
 }
 
-void PaintLogo(Canvas& c, const PictureSpec& s) {
+void PaintLogo(Canvas& c, const PictureRow& s) {
     c.FillRect(60, 60, s.width - 60, s.height - 50, Darker(s.colour, 50));
     c.FillRect(66, 66, s.width - 66, s.height - 56, s.colour);
     c.LabelCentred(s.width / 2, s.height / 2 - 4, s.label, kWhite, kInk, 8);
 }
 
-void PaintPressStart(Canvas& c, const PictureSpec& s) {
+void PaintPressStart(Canvas& c, const PictureRow& s) {
     c.FillRect(180, 380, 460, 424, {60, 40, 70});
     c.LabelCentred(320, 402, s.label, s.colour, {60, 40, 70}, 3);
 }
 
-void PaintDoor(Canvas& c, const PictureSpec& s) {
+void PaintDoor(Canvas& c, const PictureRow& s) {
     c.FillRect(0, 0, s.width, s.height, Darker(s.colour, 50));
     c.FillRect(6, 6, s.width - 6, s.height, s.colour);
     c.FillRect(14, 14, s.width - 14, s.height / 2 - 4, Lighter(s.colour, 20));
@@ -612,14 +615,14 @@ void PaintDoor(Canvas& c, const PictureSpec& s) {
     c.LabelCentred(s.width / 2, s.height * 3 / 4, s.label, kWhite, kInk, 2);
 }
 
-void PaintSign(Canvas& c, const PictureSpec& s) {
+void PaintSign(Canvas& c, const PictureRow& s) {
     c.FillRect(s.width / 2 - 10, s.height / 2, s.width / 2 + 10, s.height, Darker(s.colour, 55));
     c.FillRect(0, 0, s.width, s.height * 11 / 20, Darker(s.colour, 55));
     c.FillRect(8, 8, s.width - 8, s.height * 11 / 20 - 8, s.colour);
     c.LabelCentred(s.width / 2, s.height / 4, s.label, kInk, s.colour, 4);
 }
 
-void PaintFlame(Canvas& c, const PictureSpec& s) {
+void PaintFlame(Canvas& c, const PictureRow& s) {
     const double cx = s.width / 2.0, sway = (s.variant % 3 - 1) * s.width * 0.06;
     c.FillEllipse(cx, s.height * 0.64, s.width * 0.36, s.height * 0.32, s.colour);
     c.FillTriangle(cx - s.width * 0.34, s.height * 0.6, cx + s.width * 0.34, s.height * 0.6, cx + sway, 2, s.colour);
@@ -629,8 +632,8 @@ void PaintFlame(Canvas& c, const PictureSpec& s) {
 
 }  // namespace
 
-std::vector<PictureSpec> PictureSpecs() {
-    std::vector<PictureSpec> list;
+std::vector<PictureRow> PictureRows() {
+    std::vector<PictureRow> list;
     AddPlayer(list);
     AddPartners(list);
     AddEnemies(list);
@@ -639,12 +642,12 @@ std::vector<PictureSpec> PictureSpecs() {
     AddBankAndScreens(list);
     AddBattle(list);
     std::set<std::string> seen;
-    for (const PictureSpec& s : list)
+    for (const PictureRow& s : list)
         if (!seen.insert(s.name).second) throw std::logic_error("picture listed twice: " + s.name);
     return list;
 }
 
-Canvas PaintPicture(const PictureSpec& s) {
+Canvas PaintPicture(const PictureRow& s) {
     const bool opaque = s.look == Look::Backdrop || s.look == Look::Panel || s.look == Look::Block ||
                         s.look == Look::Card || s.look == Look::Transition || s.look == Look::LightCircle;
     Canvas c(s.width, s.height, opaque ? s.colour : kKeyColour);
@@ -653,7 +656,7 @@ Canvas PaintPicture(const PictureSpec& s) {
     case Look::WideFigure: PaintWideFigure(c, s); break;
     case Look::Lying: {
         // A figure turned on its side: paint upright, then rotate a quarter turn.
-        PictureSpec up = s;
+        PictureRow up = s;
         up.width = s.height;
         up.height = s.width;
         up.label = "";
@@ -695,13 +698,13 @@ Canvas PaintPicture(const PictureSpec& s) {
     return c;
 }
 
-void WritePicture(Output& out, const PictureSpec& spec) {
-    Canvas c = PaintPicture(spec);
+void WritePicture(Output& out, const PictureRow& row) {
+    Canvas c = PaintPicture(row);
     // A picture with its own key must not hold the default key's colour either.
-    if (!(spec.key == kKeyColour)) KeepClearOfKey(c.Image(), kKeyColour);
-    const std::string path = "Graphic/" + spec.name;
-    if (spec.name.size() > 4 && spec.name.substr(spec.name.size() - 4) == ".bmp")
-        out.WriteBmp(path, c, spec.key);
+    if (!(row.key == kKeyColour)) KeepClearOfKey(c.Image(), kKeyColour);
+    const std::string path = "Graphic/" + row.name;
+    if (row.name.size() > 4 && row.name.substr(row.name.size() - 4) == ".bmp")
+        out.WriteBmp(path, c, row.key);
     else
-        out.WritePng(path, c, spec.key);
+        out.WritePng(path, c, row.key);
 }

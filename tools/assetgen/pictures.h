@@ -43,7 +43,7 @@ enum class Look {
     Flame,       // a small flame
 };
 
-struct PictureSpec {
+struct PictureRow {
     std::string name;  // file name under Graphic/ (".png" or ".bmp")
     int width = 64, height = 64;
     Look look = Look::Icon;
@@ -55,9 +55,9 @@ struct PictureSpec {
 };
 
 // The whole list; names are unique.
-std::vector<PictureSpec> PictureSpecs();
-Canvas PaintPicture(const PictureSpec& spec);
-void WritePicture(Output& out, const PictureSpec& spec);
+std::vector<PictureRow> PictureRows();
+Canvas PaintPicture(const PictureRow& row);
+void WritePicture(Output& out, const PictureRow& row);
 
 // The size of the player's standing picture, which the game uses as the
 // player's collision box; the stage builder places things around it.

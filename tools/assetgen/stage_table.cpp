@@ -33,7 +33,7 @@ const std::vector<StageText> kStages = {
      "floor 1500 1920 414; item 1000 2; badge 1060 1; foe 1 700; foe 0 1650 0,1,-1,-1; lying 0 1 1800"},
     {0, 3, 1920, 720,
      "floor 0 300 570; stairs 300 1600 570 120; floor 1600 1920 120; save 150; item 450 1; foe 1 900; "
-     "foe 3 1350 3,-1,-1,-1; bar 1000 200; lying 3 2 1800"},
+     "foe 3 1350 3,-1,-1,-1; bar 500 250; lying 3 2 1800"},
     {0, 4, 1920, 600,
      "floor 0 500 513; stairs 500 800 513 420; floor 800 1100 420; stairs 1100 1400 420 518; "
      "floor 1400 1920 518; heal 300; item 950 4; foe 0 600; foe 2 1250 2,0,-1,-1; foe 0 1700 0,0,0,-1; "
@@ -43,7 +43,7 @@ const std::vector<StageText> kStages = {
      "pipe 1450; foe 3 700; foe 0 1800 0,2,-1,-1; foe 1 2000"},
     {0, 6, 1280, 480,
      "floor 0 1280 400; pipe 200; item 640 5; badge 1150 2; lift 400 300 2 0 160 0; big 950; "
-     "foe 2 500; foe 0 780 0,0,-1,-1; bar 450 180; lying 1 5 1200"},
+     "foe 2 500; foe 0 780 0,0,-1,-1; bar 700 150; lying 1 5 1200"},
     {0, 7, 1600, 960, "floor 0 1600 822; pipe 1450; save 600; item 1000 1; lying 3 3 300"},
     {0, 8, 2560, 480, "norocks; floor 0 2560 421; pipe 200; save 520; lying 4 0 1300"},
     {0, 9, 960, 480, "norocks; floor 0 960 420; pipe 120; save 800"},
@@ -86,12 +86,12 @@ const std::vector<StageText> kStages = {
     {2, 4, 3300, 3000,
      "floor 0 300 2882; stairs 300 3000 2882 402; floor 3000 3300 402; save 200; item 1500 2; heal 2400; "
      "save 3150; foe 0 900; foe 8 2000; foe 10 2700"},
-    {2, 5, 2400, 1780,
-     "floor 0 2400 1588; ledge 0 1000 402; ledge 1400 2400 402; save 500@402; item 1800@402 5; "
-     "badge 1200 6; foe 9 1700@402; foe 0 1000; foe 8 2000 8,8,-1,-1"},
+    {2, 5, 2400, 3000,
+     "floor 0 2400 2881; ledge 0 1000 402; ledge 1400 2400 402; ledge 1200 2400 1588; save 500@402; "
+     "item 1800@402 5; badge 1600@1588 6; foe 9 1700@402; foe 0 1800@1588; foe 8 2000 8,8,-1,-1"},
     {2, 6, 2400, 3000,
-     "floor 0 500 1588; stairs 500 2100 1648 2881; floor 2100 2400 2881; ledge 0 500 402; "
-     "ledge 450 750 1222; save 1300; item 2250 1; foe 0 1500; foe 7 1900 7,6,-1,-1"},
+     "floor 0 500 2881; stairs 500 2100 1648 2881; floor 2100 2400 2881; ledge 0 500 402; ledge 0 500 1588; "
+     "ledge 450 750 1222; save 1300; item 2250 1; lying 0 3 250; foe 0 1500; foe 7 1900 7,6,-1,-1"},
     {2, 7, 1920, 480, "floor 0 1920 384; save 300; item 1000 2; foe 0 700; foe 9 1400; lying 3 7 1700"},
     {2, 8, 1600, 480, "floor 0 1600 384; save 300; badge 800 7; foe 8 1000; lying 1 1 1400 #25"},
 

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <map>
 #include <set>
 #include <sstream>
@@ -292,8 +294,15 @@ void Check(const Stage& s) {
         if (o.type == 8 && o.flagIndex > 0 && (o.flagIndex > static_cast<int>(s.objects.size()) ||
                                                s.objects[o.flagIndex - 1].type != 8))
             Fail(s, "a pipe whose target is not a pipe");
-    for (const Marker& m : s.markers)
+    for (const Marker& m : s.markers) {
         if (Solid(s, m.x, m.y)) Fail(s, "a marker inside solid ground");
+        // A sleeve bar becomes a solid 36 x 36 box: keep it over the player's head.
+        if (m.colour == kSleeveBarMarker) {
+            for (int x = std::max(0, m.x - 34); x < std::min(s.width, m.x + 34); ++x)
+                for (int y = m.y + 18; y < m.y + 18 + kPlayerHeight + 4 && y < s.height; ++y)
+                    if (Solid(s, x, y)) Fail(s, "a sleeve bar too low to walk under");
+        }
+    }
 }
 
 // ---- pictures ------------------------------------------------------------------
@@ -430,14 +439,38 @@ std::string PartyText(const Stage& s) {
     return t;
 }
 
+void WriteStage(Output& out, const Stage& s) {
+    const std::string name = StageName(s);
+    out.WriteText("Data/Stage" + name + "Object.txt", ObjectText(s));
+    if (s.world == 10) return;  // the dungeon shares world 1 area 11's picture and has no other tables
+    out.WriteText("Data/Stage" + name + "_Enemy.txt", EnemyText(s));
+    out.WriteText("Data/Stage" + name + "_Item.txt", ItemText(s));
+    out.WriteText("Data/Stage" + name + "_EnemyParty.txt", PartyText(s));
+    Canvas picture = PaintStage(s);
+    out.WritePng("Graphic/Stage" + name + ".png", picture);
+    Canvas mask = PaintMask(s);
+    out.WritePng("Graphic/Stage" + name + "M.png", mask, kKeyColour, false);
+    if (s.world == 0 && s.area == 8) {
+        // The village foreground, drawn from (cameraX / 2, 0) late in the story.
+        Canvas fore = PaintOverlay("Stage0-8F", 640 + (s.width - 640 + 1) / 2, 480, {90, 100, 130}, 400);
+        out.WritePng("Graphic/Stage0-8F.png", fore);
+    }
+    if (s.world == 4 && (s.area == 5 || s.area == 9)) {
+        // The raised water: stage-sized, copied from the camera.
+        const std::string stem = "Stage4-" + std::to_string(s.area) + "W";
+        Canvas water = PaintOverlay(stem, s.width, s.height, {40, 90, 220}, s.height - 170);
+        out.WritePng("Graphic/" + stem + ".png", water);
+    }
+}
+
 }  // namespace
 
-bool WriteStages(Output& out) {
+bool PlanStages(std::vector<std::function<void(Output&)>>& jobs) {
     FlagCounters flags;
-    std::vector<Stage> stages;
+    auto stages = std::make_shared<std::vector<Stage>>();
     for (const StageText& text : StageTexts()) {
-        stages.push_back(BuildStage(text, flags));
-        Check(stages.back());
+        stages->push_back(BuildStage(text, flags));
+        Check(stages->back());
     }
     if (flags.nextItem > 192) {
         std::fprintf(stderr, "assetgen: %d item flags, more than the 192 the game keeps\n", flags.nextItem);
@@ -450,46 +483,27 @@ bool WriteStages(Output& out) {
 
     // Far layers are sized for the largest stage that shows them: the game
     // copies a 640 x 480 window from (cameraX / 2, cameraY / 10 + H - (stageH - 480) / 10 - 480).
-    std::map<std::string, std::pair<int, int>> farSizes;
+    auto farSizes = std::make_shared<std::map<std::string, std::pair<int, int>>>();
     auto needFar = [&](const std::string& stem, int stageW, int stageH) {
-        auto& [w, h] = farSizes[stem];
+        auto& [w, h] = (*farSizes)[stem];
         w = std::max({w, 640 + (stageW - 640 + 1) / 2, 640});
         h = std::max({h, 480 + (stageH - 480 + 9) / 10, 480});
     };
-    for (const Stage& s : stages) {
+    for (const Stage& s : *stages) {
         if (s.world == 10) continue;
         needFar(FarName(s.world, s.area), s.width, s.height);
         if (s.world == 5) needFar("Stage4B-After", s.width, s.height);
-        if (s.world == 1 && s.area == 11) needFar("Stage1-1B", s.width, s.height);
     }
 
-    for (const Stage& s : stages) {
-        const std::string name = StageName(s);
-        out.WriteText("Data/Stage" + name + "Object.txt", ObjectText(s));
-        if (s.world == 10) continue;  // the dungeon shares world 1 area 11's picture and has no other tables
-        out.WriteText("Data/Stage" + name + "_Enemy.txt", EnemyText(s));
-        out.WriteText("Data/Stage" + name + "_Item.txt", ItemText(s));
-        out.WriteText("Data/Stage" + name + "_EnemyParty.txt", PartyText(s));
-        Canvas picture = PaintStage(s);
-        out.WritePng("Graphic/Stage" + name + ".png", picture);
-        Canvas mask = PaintMask(s);
-        out.WritePng("Graphic/Stage" + name + "M.png", mask, kKeyColour, false);
-        if (s.world == 0 && s.area == 8) {
-            // The village foreground drawn from (cameraX / 2, 0) late in the story.
-            Canvas fore = PaintOverlay("Stage0-8F", 640 + (s.width - 640 + 1) / 2, 480, {90, 100, 130}, 400);
-            out.WritePng("Graphic/Stage0-8F.png", fore);
+    for (size_t i = 0; i < stages->size(); ++i)
+        jobs.push_back([stages, i](Output& out) { WriteStage(out, (*stages)[i]); });
+    jobs.push_back([farSizes](Output& out) {
+        for (const auto& [stem, size] : *farSizes) {
+            int world = stem[5] - '0';
+            Rgb colour = Lighter(WorldColour(world, stem == "Stage3-6B" ? 6 : 1), 10);
+            Canvas far = PaintFar(stem, size.first, size.second, colour);
+            out.WritePng("Graphic/" + stem + ".png", far);
         }
-        if (s.world == 4 && (s.area == 5 || s.area == 9)) {
-            // The raised water, stage-sized, copied from the camera.
-            Canvas water = PaintOverlay("Stage4-" + std::to_string(s.area) + "W", s.width, s.height, {40, 90, 220},
-                                        s.height - 170);
-            out.WritePng("Graphic/Stage4-" + std::to_string(s.area) + "W.png", water);
-        }
-    }
-    for (const auto& [stem, size] : farSizes) {
-        int world = stem[5] - '0';
-        Canvas far = PaintFar(stem, size.first, size.second, Lighter(WorldColour(world, stem == "Stage3-6B" ? 6 : 1), 10));
-        out.WritePng("Graphic/" + stem + ".png", far);
-    }
+    });
     return true;
 }

@@ -4,6 +4,7 @@
 // parties) and, per world, the far backgrounds, foreground and water layers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct StageText {
 // table, which shares the picture and mask of world 1 area 11).
 const std::vector<StageText>& StageTexts();
 
-// Writes every stage's files and the world layers.  Returns false when a
-// description is inconsistent (the reason goes to stderr).
-bool WriteStages(Output& out);
+// Builds every stage from its description (checking it) and appends one job
+// per stage that writes its files, plus one for the far backgrounds.
+// Returns false when the descriptions together break a limit of the game.
+bool PlanStages(std::vector<std::function<void(Output&)>>& jobs);

@@ -1,0 +1,45 @@
+// The story scenes the field engine starts.  Every scene is a blocking
+// screen with no arguments and no result.
+#pragma once
+
+#include <vector>
+
+// The object the field passes when it calls a story scene, a village
+// service or a field gimmick.
+struct StoryEventHost {
+    // Colours of the push switches pressed in world 4 area 6, in press order;
+    // emptied at every stage load.
+    std::vector<int> pushedSwitchOrder;
+};
+
+extern StoryEventHost gStoryEvents;
+
+void PlayPrologueEvent();
+void PlayPartnerJoinsEventOmra();
+void PlayDecideToVisitDoctorEvent();
+void PlayFogArrivesEvent();
+void PlayBlackBoxEvent();
+void PlaySuperHammerChestEvent();
+void PlaySuperBootsChestEvent();
+void TalkToOskie();
+void PlayTurnBackUntilRemedyEvent();
+void PlayTurnBackAfterSistersEvent();
+void PlayKedamaKingEvent();
+void PlayPartnerJoinsEventLorrim();
+void PlayPartnerJoinsEventPilka();
+void PlayPartnerJoinsEventGrenn();
+void PlayPartnerJoinsEventSorrel();
+void PlaySorrelGlimpseEvent();
+void PlayPausaRemedyEvent();
+void PlayBrisaEvent();
+void PlayWennaChallengeEvent();
+void PlayWennaRematchEvent();
+void PlayOlmoRampageEvent();
+void PlayOrrunSistersEvent();
+void PlayLupineFinaleEvent();
+void PlayFirstGhostAmbushEvent();
+void PlaySecondGhostAmbushEvent();
+void PlayDarknessTutorialEvent();
+void PlayWaterTutorialEvent();
+void PlayVillageArrivalEvent();
+void RunScriptedFieldSequence();

@@ -1,0 +1,54 @@
+// The scenes stand here with the least the field engine relies on until
+// the story itself is written: the prologue's room change and the first
+// partner joining.  Every other scene is a no-op.
+#include "events/story_events.h"
+
+#include "field/field_view.h"
+#include "field/game_driver.h"
+#include "field/game_world.h"
+#include "field/stage_data.h"
+#include "field/stage_graphics.h"
+
+void PlayPrologueEvent() {
+    ReleaseFieldImages();
+    gWorld.world = 0;
+    gWorld.area = 1;
+    FreeCollisionGrid();
+    gWorld.stageObjects.clear();
+    gWorld.lyingItems.clear();
+    LoadStageData(false);
+    gView.LoadGraphicsBank();
+}
+
+void PlayPartnerJoinsEventOmra() {
+    constexpr int STORY_FIRST_PARTNER_JOINED = 1;
+    gWorld.storyProgress = STORY_FIRST_PARTNER_JOINED;
+}
+
+void PlayDecideToVisitDoctorEvent() {}
+void PlayFogArrivesEvent() {}
+void PlayBlackBoxEvent() {}
+void PlaySuperHammerChestEvent() {}
+void PlaySuperBootsChestEvent() {}
+void TalkToOskie() {}
+void PlayTurnBackUntilRemedyEvent() {}
+void PlayTurnBackAfterSistersEvent() {}
+void PlayKedamaKingEvent() {}
+void PlayPartnerJoinsEventLorrim() {}
+void PlayPartnerJoinsEventPilka() {}
+void PlayPartnerJoinsEventGrenn() {}
+void PlayPartnerJoinsEventSorrel() {}
+void PlaySorrelGlimpseEvent() {}
+void PlayPausaRemedyEvent() {}
+void PlayBrisaEvent() {}
+void PlayWennaChallengeEvent() {}
+void PlayWennaRematchEvent() {}
+void PlayOlmoRampageEvent() {}
+void PlayOrrunSistersEvent() {}
+void PlayLupineFinaleEvent() {}
+void PlayFirstGhostAmbushEvent() {}
+void PlaySecondGhostAmbushEvent() {}
+void PlayDarknessTutorialEvent() {}
+void PlayWaterTutorialEvent() {}
+void PlayVillageArrivalEvent() {}
+void RunScriptedFieldSequence() {}

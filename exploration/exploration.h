@@ -1,0 +1,34 @@
+// Partners on the field, field gimmicks, places and the field enemies'
+// shots, as the field engine calls them.
+#pragma once
+
+// Shot spawners by field-enemy kind (0..64); kinds that never shoot have none.
+using FieldEnemyShotSpawner = void (*)(int enemyIndex);
+constexpr int FIELD_ENEMY_KIND_COUNT = 65;
+extern FieldEnemyShotSpawner FIELD_ENEMY_SHOT_TABLE[FIELD_ENEMY_KIND_COUNT];
+
+void LaunchDollThrow();
+// Index of the nearest sleeve bar within 250 px, or -1.
+int FindNearestSleeveBar();
+void SwingToSleeveBar(int bar, int facing, int dashing, int airborne, int walkCounter, int turnTimer);
+void PlaceSunflowerLift();
+void UpdatePartnerFollow();
+void RunPartnerChangeMenu();
+void UseSuperBlock(int object);
+void ToggleColorSwitch(int object);
+void PressPushSwitch(int object);
+void StartTimerSwitch(int object);
+void CloseTimedGate(int value);
+void PullLever(int object);
+void OpenGate(int object);
+void OnFieldEnemyDefeated(int enemy);
+void BurnObstacle(int object);
+void CheckWaterFall();
+void ReadSignboard(int object);
+void RestAtHome();
+void VisitInn();
+void VisitShop();
+void EnterVillageHouse(int door);
+void LeaveVillageHouse(int door);
+void UseMansionDoor(int door);
+void RunTravelMenu();

@@ -1,0 +1,52 @@
+#include "field/game_driver.h"
+
+#include "events/story_events.h"
+#include "field/field_frame.h"
+#include "field/field_view.h"
+#include "field/game_world.h"
+#include "field/stage_graphics.h"
+#include "platform/platform.h"
+#include "shell/sound_bank.h"
+
+namespace {
+constexpr int STORY_DECIDED_TO_SEE_DOCTOR = 8;
+constexpr int STORY_OLMO_BEATEN = 22;
+}  // namespace
+
+void ReleaseFieldImages() {
+    ReleaseAllImages();
+    gView.decor.clear();
+}
+
+void CleanUpAfterGame() {
+    ReleaseAllSounds();
+    ReleaseAllImages();
+    gView.decor.clear();
+    FreeCollisionGrid();
+}
+
+int RunGame() {
+    GameWorld& w = gWorld;
+    w.musicFadeIn = 0;
+    w.hudOffset = -80;
+    w.hudSlideStep = 8;
+    w.blockFragmentsFlying = 0;
+    w.dustFrame = 0;
+    if (PumpWindowMessages() != 0) return 0;
+
+    w.StartGame();
+    gView.LoadGraphicsBank();
+    if (!w.continueFromSave) PlayPrologueEvent();
+    for (int i = 0; i < 12; ++i) FlipScreen();
+    if (!w.continueFromSave) PlayPartnerJoinsEventOmra();
+    if (w.continueFromSave) PlayAreaMusic();
+    if (w.storyProgress == STORY_DECIDED_TO_SEE_DOCTOR) PlayDecideToVisitDoctorEvent();
+    else if (w.storyProgress == STORY_OLMO_BEATEN) PlayFogArrivesEvent();
+
+    while (PumpWindowMessages() == 0) {
+        UpdateFieldFrame();
+        FlipScreen();
+    }
+    CleanUpAfterGame();
+    return 0;
+}

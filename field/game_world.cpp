@@ -1,0 +1,64 @@
+#include "field/game_world.h"
+
+#include <cstring>
+
+#include "field/master_lists.h"
+#include "field/stage_data.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
+#include "shell/player_state.h"
+#include "shell/save_file.h"
+
+uint8_t gKnownEnemyKinds[96];
+
+namespace {
+
+constexpr int STORY_DECIDED_TO_SEE_DOCTOR = 8;
+
+void LoadCardNames() {
+    PlayerState& p = gPlayerState;
+    for (std::string& name : p.cardNames) name.clear();
+    const std::vector<std::string> names = ReadMasterListTokens(".\\Data\\CardList.txt");
+    for (size_t k = 0; k < names.size() && k < CARD_ID_COUNT; ++k)
+        p.cardNames[k + 1] = SjisPrefix(names[k], CARD_NAME_MAX_SJIS_BYTES);
+}
+
+}  // namespace
+
+void GameWorld::StartGame() {
+    PlayerState& p = gPlayerState;
+    ApplyNewGameStatistics(p);
+    p.partnerCount = 1;
+    p.currentPartner = 0;
+    p.comboUnlocked = p.paperUnlocked = p.hammerLevel = p.bootsLevel = p.jumpCommand = 0;
+    EmptyPlayerCollections(p);
+    p.bpUsed = 0;
+
+    p.x = 200;
+    p.y = -100;
+    p.vx = 0;
+    p.battlePose = 1;
+    partnerX = 120;
+    partnerY = p.y - 30;
+    partnerVX = partnerVY = 0;
+    partnerBobSpeed = 0.05;
+
+    ApplyNewGamePartners();
+    world = area = storyProgress = sideProgress = 0;
+
+    std::memset(itemTakenFlags, 0, sizeof itemTakenFlags);
+    std::memset(defeatedEnemies, 0, sizeof defeatedEnemies);
+    std::memset(gKnownEnemyKinds, 0, sizeof gKnownEnemyKinds);
+    std::memset(objectFlags, 0, sizeof objectFlags);
+    std::memset(badgeTradeSold, 0, sizeof badgeTradeSold);
+    std::memset(itemBuyCount, 0, sizeof itemBuyCount);
+
+    if (continueFromSave) LoadSaveFile();
+    if (storyProgress == STORY_DECIDED_TO_SEE_DOCTOR) {
+        world = 0;
+        area = 8;
+    }
+    LoadStageData(continueFromSave != 0);
+    LoadCardNames();
+    prevPad = ReadPadState(PAD_KEYBOARD_AND_PAD1);
+}

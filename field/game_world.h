@@ -1,0 +1,95 @@
+// The field and world state: input, the player's control and physics
+// state, the current stage, the story counters, the save slot, the camera,
+// the collision grid, the stage vectors, the saved flag arrays and the
+// partner's field position.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "field/collision_grid.h"
+#include "field/stage_records.h"
+
+constexpr int ITEM_FLAG_COUNT = 192;
+constexpr int OBJECT_FLAG_COUNT = 256;
+constexpr int BADGE_TRADE_SLOTS = 16;
+constexpr int DEFEAT_RECORD_SIZE = 3000;
+constexpr int ITEM_ID_SLOTS = 10;
+constexpr int PARTNER_TRAIL_LENGTH = 100;
+constexpr int WORLD_DUNGEON = 10;
+
+struct GameWorld {
+    uint32_t pad = 0;
+    uint32_t prevPad = 0;
+    uint8_t dashing = 0;
+    int walkCounter = 0;
+    int playerMargin = 0;
+    int pickupHalfWidth = 0;
+    float gravity = 0;
+    int invincibleTimer = 0;
+    uint8_t falling = 0;
+    uint8_t airborne = 0;
+    uint8_t hudShown = 0;
+    uint8_t blockFragmentsFlying = 0;
+    int waveTimer = 0;
+    int hudOffset = 0;
+    int hudSlideStep = 0;
+    int pushCounter = 0;
+    uint8_t itemTakenFlags[ITEM_FLAG_COUNT] = {};
+    uint8_t objectFlags[OBJECT_FLAG_COUNT] = {};
+    uint8_t badgeTradeSold[BADGE_TRADE_SLOTS] = {};
+    uint8_t defeatedEnemies[DEFEAT_RECORD_SIZE] = {};
+    uint8_t itemBuyCount[ITEM_ID_SLOTS] = {};
+    double partnerX = 0, partnerY = 0;
+    double partnerVX = 0, partnerVY = 0;
+    double partnerBobSpeed = 0;
+    uint8_t partnerAirborne = 0;
+    std::vector<FieldEnemy> fieldEnemies;
+    std::vector<LyingItem> lyingItems;
+    std::vector<FieldEnemy> npcs;
+    CollisionGrid grid;
+    int stageWidth = 0, stageHeight = 0;
+    int maskImage = 0;
+    uint8_t fieldEnemyCount = 0;
+    int cameraX = 0, cameraY = 0;
+    int16_t respawnX = 0, respawnY = 0;
+    int16_t world = 0, area = 0;
+    int16_t storyProgress = 0;
+    int16_t sideProgress = 0;
+    uint8_t saveSlot = 0;
+    uint8_t continueFromSave = 0;
+    int musicFadeIn = 0;
+    uint8_t houseInterior = 0;   // 0 none, 1 inn, 2 shop, 3 hut
+    uint8_t facing = 0;          // 0 right, 1 left
+    uint8_t prevFacing = 0;
+    uint8_t partnerFacing = 0;
+    int16_t turnTimer = 0;
+    uint8_t partnerAbilityState = 0;
+    int dustFrame = 0;
+    int dustX = 0, dustY = 0;
+    uint8_t boomerangFacing = 0;
+    uint8_t boomerangActive = 0;
+    double boomerangX = 0, boomerangY = 0;
+    double boomerangVX = 0, boomerangVY = 0;
+    double boomerangAngle = 0;
+    uint8_t torchLit = 0;
+    int16_t actionTimer = 0;
+    uint8_t pushedBlock = 0;     // index + 1 of the push block held, 0 none
+    uint8_t darkRoom = 0;
+    uint8_t waterRaised = 0;
+    double liftCursorY = 0;
+    std::vector<StageObject> stageObjects;
+    std::vector<Hazard> hazards;
+    DebrisParticle sparkles[4];
+    std::vector<DebrisGroup> effects;
+    double partnerTrailX[PARTNER_TRAIL_LENGTH] = {};
+    double partnerTrailY[PARTNER_TRAIL_LENGTH] = {};
+    int partnerTrailIndex = 0;
+
+    // A new game's state, then the chosen save file, then the stage.
+    void StartGame();
+};
+
+extern GameWorld gWorld;
+// Enemy kinds met in battle (for the encyclopedia); cleared by StartGame.
+extern uint8_t gKnownEnemyKinds[96];

@@ -1,0 +1,71 @@
+// The records of the stage vectors: objects, field enemies (and villagers),
+// lying items, hazards and block debris.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct StageObject {
+    int type = 0;             // 0..34
+    double x = 0, y = 0;      // centre in stage pixels
+    int centreX = 0, centreY = 0;  // as read from the file
+    double radius = 0;        // first real value of the entry
+    double angularSpeed = 0;  // second real value of the entry
+    int valueA = 0, valueB = 0;
+    int halfWidth = 0, halfHeight = 0;
+    std::vector<int> pictures;
+    int timer = 0;
+    int flagIndex = 0;        // into objectFlags (item blocks: itemTakenFlags)
+    int param = 0;
+    int8_t bumpTimer = 0;     // 1..10 while bouncing after a hit from below
+    double phase = 0;
+};
+
+struct FieldEnemy {
+    double x = 0, y = 0;
+    double vx = -1.0, vy = 0;
+    double speed = 0;
+    double spare1 = 0, spare2 = 0, spare3 = 0;  // kept from the file, never read
+    uint8_t ignoresLedges = 0;
+    uint8_t noticed = 0;
+    int8_t balloonTimer = 0;
+    int16_t sightHalfWidth = 0, sightHalfHeight = 0;
+    int16_t kind = 0;
+    uint8_t behaviour = 0;    // 0 walks and chases, 1 stops and shoots, 2 hops and shoots
+    int16_t frameCounter = 0;
+    int16_t shotTimer = 10;
+    int16_t turnTimer = 0;
+    uint8_t facing = 0;       // 0 left, 1 right
+    double savedVx = -1.0;
+    int16_t state = 1;        // 0 inactive (beaten), 1 walking, 3 stopped to attack
+    int16_t shotsLeft = 0;
+    int16_t shotIndex = 0;
+    std::vector<int> shotFrames;
+};
+
+struct LyingItem {
+    double x = 0, y = 0;
+    double vx = 0, vy = 0;
+    uint8_t kind = 0;   // 0 bag item, 1 key item, 2 badge, 3 card, 4 peach coin
+    int16_t id = 0;     // 1-based in the kind's master list
+    int picture = 0;
+    int flagIndex = 0;  // into itemTakenFlags
+};
+
+struct Hazard {
+    float x = 0, y = 0;
+    float vx = 0, vy = 0;
+    float ax = 0, ay = 0;
+    int picture = 0;     // its size gives the hit box
+    int16_t damage = 1;
+};
+
+struct DebrisParticle {
+    uint8_t kind = 0;    // the broken object's type
+    double x = 0, y = 0, vx = 0, vy = 0, gravity = 0;
+};
+
+struct DebrisGroup {
+    DebrisParticle particles[4];
+    uint8_t active = 0;
+};

@@ -1,0 +1,60 @@
+#include "shell/frame_loop.h"
+
+#include "platform/platform.h"
+
+bool RunFrameLoop(uint32_t& previous, const std::function<LoopStep(const FrameInput&)>& step) {
+    for (;;) {
+        if (PumpWindowMessages() != 0) return false;
+        FrameInput input;
+        input.pad = ReadPadState(PAD_KEYBOARD_AND_PAD1);
+        input.pressed = input.pad & ~previous;
+        const LoopStep next = step(input);
+        if (next == LoopStep::NextWithoutFlip) continue;
+        previous = input.pad;
+        if (next == LoopStep::Exit) return true;
+        FlipScreen();
+        if (next == LoopStep::Last) return true;
+    }
+}
+
+bool RunTimedLoop(int frames, const std::function<void(int frame)>& draw) {
+    for (int i = 0; i < frames; ++i) {
+        if (PumpWindowMessages() != 0) return false;
+        draw(i);
+        FlipScreen();
+    }
+    return PumpWindowMessages() == 0;
+}
+
+namespace {
+uint32_t gEdgePrevious = 0;
+
+struct FrameRateState {
+    int counter = 0;
+    int cycleStart = 0;
+    double fps = 0;
+} gFrameRate;
+}  // namespace
+
+bool IsButtonNewlyPressed(uint32_t mask) {
+    const uint32_t now = ReadPadState(PAD_KEYBOARD_AND_PAD1);
+    const bool pressed = ((now & ~gEdgePrevious) & mask) != 0;
+    gEdgePrevious = now;
+    return pressed;
+}
+
+void ResetButtonEdgeDetector() { gEdgePrevious = 0; }
+
+void DrawFrameRate() {
+    if (gFrameRate.counter == 0) gFrameRate.cycleStart = GetMillisecondClock();
+    if (++gFrameRate.counter >= 12) {
+        const double msPerFrame = (GetMillisecondClock() - gFrameRate.cycleStart) / 11.0;
+        // A frozen clock would divide by zero; keep the last reading then.
+        if (msPerFrame > 0) gFrameRate.fps = 1000.0 / msPerFrame;
+        gFrameRate.counter = 0;
+    }
+    DrawFormattedTextDefaultFont(540, 450, MakeColor(255, 255, 255), "%.2f fps", gFrameRate.fps);
+}
+
+void ResetFrameRate() { gFrameRate = FrameRateState{}; }
+double LastFrameRate() { return gFrameRate.fps; }

@@ -1,0 +1,656 @@
+// The placeholder asset set: the generator runs once into a test folder and
+// the tests read what it wrote the way the game reads it (tokens split on
+// ASCII white space, pictures decoded to RGB, masks compared exactly).
+#include "platform/image_codec.h"
+#include "platform/sjis.h"
+#include "platform/sound_decode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string RunGenerator(const std::string& name) {
+    const std::string dir = std::string(TEST_OUTPUT_DIR) + "/" + name;
+    fs::remove_all(dir);
+    const std::string command = std::string(ASSETGEN_PATH) + " " + dir + " > /dev/null";
+    if (std::system(command.c_str()) != 0) return "";
+    return dir;
+}
+
+// One generated folder shared by the tests of this process that only read it,
+// named after the first test that asks, so test processes run side by side
+// never write into each other's folder.
+const std::string& Assets() {
+    static const std::string dir =
+        RunGenerator(std::string("assetgen-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    return dir;
+}
+
+std::vector<uint8_t> Bytes(const std::string& relative) {
+    std::vector<uint8_t> bytes;
+    ReadWholeFile(Assets() + "/" + relative, bytes);
+    return bytes;
+}
+
+bool Exists(const std::string& relative) { return fs::exists(Assets() + "/" + relative); }
+
+// Tokens as the game's readers split them: runs of bytes other than 09-0D and 20.
+std::vector<std::string> Tokens(const std::string& relative) {
+    std::vector<uint8_t> bytes = Bytes(relative);
+    std::vector<std::string> tokens;
+    std::string current;
+    for (uint8_t b : bytes) {
+        if (b == ' ' || (b >= 0x09 && b <= 0x0D)) {
+            if (!current.empty()) tokens.push_back(current);
+            current.clear();
+        } else {
+            current += static_cast<char>(b);
+        }
+    }
+    if (!current.empty()) tokens.push_back(current);
+    return tokens;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    bool ok = false;
+    std::array<int, 3> At(int x, int y) const {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Picture Decode(const std::string& relative) {
+    Picture pic;
+    RgbaImage image;
+    pic.ok = DecodeImage(Bytes(relative), image);
+    pic.width = image.width;
+    pic.height = image.height;
+    pic.rgba = std::move(image.pixels);
+    return pic;
+}
+
+uint16_t Pack565(std::array<int, 3> c) { return static_cast<uint16_t>(((c[0] >> 3) << 11) | ((c[1] >> 2) << 5) | (c[2] >> 3)); }
+
+std::string StageName(int world, int area) { return std::to_string(world) + "-" + std::to_string(area); }
+
+// ---- a stage as the collision step sees it -------------------------------------------
+
+struct StageMask {
+    Picture mask;
+    bool Solid(int x, int y) const {
+        if (x < 0 || x >= mask.width) return true;
+        if (y < 0 || y >= mask.height) return false;
+        return mask.At(x, y) == std::array<int, 3>{0, 0, 0};
+    }
+    // The player's box: 32 px wide (a quarter of the standing picture's width
+    // either side), 96 px tall, centred on (x, y).
+    bool BoxFree(int x, int y) const {
+        for (int cx = x - 16; cx < x + 16; ++cx)
+            for (int cy = y - 48; cy < y + 48; ++cy)
+                if (Solid(cx, cy)) return false;
+        return true;
+    }
+    // Floor rows the player can stand on at x: solid under the feet, room above.
+    std::vector<int> StandingFloors(int x) const {
+        std::vector<int> floors;
+        for (int r = 96; r < mask.height; ++r) {
+            bool under = false;
+            for (int cx = x - 16; cx < x + 16 && !under; ++cx) under = Solid(cx, r);
+            if (under && BoxFree(x, r - 48)) floors.push_back(r);
+        }
+        return floors;
+    }
+    // The first floor the player lands on when let go at (x, y).
+    int LandingFloor(int x, int y) const {
+        for (int r = y + 48; r < mask.height; ++r)
+            for (int cx = x - 16; cx < x + 16; ++cx)
+                if (Solid(cx, r)) return r;
+        return -1;
+    }
+};
+
+StageMask LoadMask(int world, int area) {
+    return {Decode("Graphic/Stage" + StageName(world, area) + "M.png")};
+}
+
+// All the stages the exits, pipes and scenes name.
+std::vector<std::pair<int, int>> AllStages() {
+    std::vector<std::pair<int, int>> stages;
+    const std::map<int, std::vector<int>> areas = {
+        {0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},          {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {2, {1, 2, 3, 4, 5, 6, 7, 8}},                {3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}}, {5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {6, {1, 2, 3, 4, 6, 9, 10, 11, 12, 13}}};
+    for (const auto& [world, list] : areas)
+        for (int area : list) stages.push_back({world, area});
+    return stages;
+}
+
+struct ObjectRow {
+    int type, x, y, param, flagIndex;
+};
+std::vector<ObjectRow> Objects(const std::string& file) {
+    std::vector<std::string> t = Tokens("Data/" + file);
+    std::vector<ObjectRow> rows;
+    for (size_t i = 9; i + 9 <= t.size(); i += 9)
+        rows.push_back({std::atoi(t[i].c_str()), std::atoi(t[i + 1].c_str()), std::atoi(t[i + 2].c_str()),
+                        std::atoi(t[i + 7].c_str()), std::atoi(t[i + 8].c_str())});
+    return rows;
+}
+
+}  // namespace
+
+TEST(Assetgen, TwoRunsWriteIdenticalBytes) {
+    ASSERT_FALSE(Assets().empty()) << "the generator failed";
+    const std::string second = RunGenerator("assetgen-second-run");
+    ASSERT_FALSE(second.empty());
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(Assets()))
+        if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), Assets()).string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> secondNames;
+    for (const auto& entry : fs::recursive_directory_iterator(second))
+        if (entry.is_regular_file()) secondNames.push_back(fs::relative(entry.path(), second).string());
+    std::sort(secondNames.begin(), secondNames.end());
+    ASSERT_EQ(names, secondNames);
+    for (const std::string& name : names) {
+        std::vector<uint8_t> a, b;
+        ReadWholeFile(Assets() + "/" + name, a);
+        ReadWholeFile(second + "/" + name, b);
+        EXPECT_TRUE(a == b) << name << " differs between runs";
+    }
+}
+
+TEST(Assetgen, MasksHoldOnlyExactMaskColoursAndSingleMarkers) {
+    const std::set<std::array<int, 3>> markers = {{43, 43, 43}, {74, 74, 74}, {137, 137, 137}, {184, 184, 184}, {129, 69, 0}};
+    const std::array<int, 3> sleeveBar{129, 69, 0};
+    std::vector<std::pair<int, int>> stages = AllStages();
+    for (auto [world, area] : stages) {
+        SCOPED_TRACE("stage " + StageName(world, area));
+        Picture mask = Decode("Graphic/Stage" + StageName(world, area) + "M.png");
+        Picture picture = Decode("Graphic/Stage" + StageName(world, area) + ".png");
+        ASSERT_TRUE(mask.ok && picture.ok);
+        EXPECT_EQ(mask.width, picture.width);
+        EXPECT_EQ(mask.height, picture.height);
+        EXPECT_GE(picture.width, 640);
+        EXPECT_GE(picture.height, 480);
+        int sleeveBars = 0, solid = 0;
+        const uint8_t* px = mask.rgba.data();
+        const int w = mask.width, h = mask.height;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = px + (static_cast<size_t>(y) * w + x) * 4;
+                if (p[0] == p[1] && p[1] == p[2] && (p[0] == 0 || p[0] == 255)) {
+                    solid += p[0] == 0;
+                    continue;
+                }
+                std::array<int, 3> c{p[0], p[1], p[2]};
+                ASSERT_TRUE(markers.count(c)) << "colour " << c[0] << "," << c[1] << "," << c[2] << " at " << x << "," << y;
+                sleeveBars += c == sleeveBar;
+                // A marker makes one rock or bar per pixel, so it stands alone.
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                    if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h) {
+                        EXPECT_NE(mask.At(x + dx, y + dy), c) << "marker run at " << x << "," << y;
+                    }
+            }
+        EXPECT_GT(solid, 0);
+        if (world == 0 && area == 8) {
+            EXPECT_EQ(sleeveBars, 0) << "the village's object indices would shift";
+        }
+    }
+}
+
+TEST(Assetgen, NoPicturePixelTurnsIntoTheKeyOnA16BitScreen) {
+    const std::array<int, 3> key{0, 123, 140}, back01Key{0, 91, 103};
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(Assets() + "/Graphic")) {
+        const std::string name = entry.path().filename().string();
+        const bool mask = name.starts_with("Stage") && name.ends_with("M.png");
+        if (mask) continue;  // read as pixels, never keyed
+        SCOPED_TRACE(name);
+        Picture pic = Decode("Graphic/" + name);
+        ASSERT_TRUE(pic.ok);
+        std::vector<std::array<int, 3>> keys{key};
+        if (name == "Back01.png") keys.push_back(back01Key);
+        for (const auto& k : keys) {
+            const uint16_t packedKey = Pack565(k);
+            for (size_t i = 0; i < pic.rgba.size(); i += 4) {
+                const uint8_t* p = &pic.rgba[i];
+                if (p[0] == k[0] && p[1] == k[1] && p[2] == k[2]) continue;
+                ASSERT_NE(Pack565({p[0], p[1], p[2]}), packedKey) << "near-key pixel " << i / 4 % pic.width << ","
+                                                                  << i / 4 / pic.width;
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 800);
+}
+
+TEST(Assetgen, PictureSizesMatchWhatTheGameDerivesFromThem) {
+    // The standing picture is the player's box: the pipe entry needs |50 - h/2| < 10
+    // and the hammer reach |h/2 - 40| < 15.
+    Picture player = Decode("Graphic/Velka-Default1.png");
+    ASSERT_TRUE(player.ok);
+    EXPECT_LT(std::abs(50 - player.height / 2), 10);
+    EXPECT_LT(std::abs(player.height / 2 - 40), 15);
+    EXPECT_GE(player.width / 4, 8);
+    // Objects are drawn at half size: a picture is four times the object's half size.
+    const struct {
+        const char* name;
+        int w, h;
+    } sizes[] = {{"ItemBlock.png", 100, 100}, {"SaveBlock1.png", 100, 100}, {"SaveBlock10.png", 100, 100},
+                 {"Dokan.png", 200, 400},     {"MomoLift1.png", 140, 80},   {"Sode-Bar.png", 72, 72},
+                 {"BigBlockN.png", 460, 460}, {"Lattice.png", 80, 240},     {"PushBlock.png", 200, 200},
+                 {"Bakuhatsu-iwa.png", 360, 400}, {"Omra-HouseDoor.png", 106, 116}, {"Object-Wall.png", 60, 800},
+                 {"Object-WallL.png", 80, 1500}};
+    for (const auto& s : sizes) {
+        Picture pic = Decode(std::string("Graphic/") + s.name);
+        EXPECT_EQ(pic.width, s.w) << s.name;
+        EXPECT_EQ(pic.height, s.h) << s.name;
+    }
+    // The notice window hides unrevealed text with (16,51,66): its interior must be that
+    // colour wherever the text goes (screen x 70-583, y 26-111 with the window at (40,10)).
+    Picture notice = Decode("Graphic/AlartWindow.png");
+    ASSERT_TRUE(notice.ok);
+    for (int y = 16; y < 102; ++y)
+        for (int x = 30; x < 544; ++x) ASSERT_EQ(notice.At(x, y), (std::array<int, 3>{16, 51, 66})) << x << "," << y;
+    // The battle transition's picture, scaled by 6, covers the screen from any point.
+    Picture transition = Decode("Graphic/MOMO.bmp");
+    EXPECT_GE(transition.width * 3, 640);
+    EXPECT_GE(transition.height * 3, 480);
+    EXPECT_EQ(transition.At(transition.width / 2, transition.height / 2), (std::array<int, 3>{0, 123, 140}));
+}
+
+TEST(Assetgen, NamedPicturesExistInTheirExactSpelling) {
+    const char* names[] = {"！.png", "？.png", "velka-kaname.png", "velka-kaname.bmp", "MOMO.bmp", "MOMOD.bmp",
+                           "icon.bmp", "kedama1.png", "kedamaKing1.png", "AlartWindow.png", "TBox-open.png",
+                           "Kovri1.png", "KorviH1.png", "Title2Logo.png", "Title2-Logo.png", "WS0000.png",
+                           "WS0009.png", "WS00010.png", "WS00025.png", "Stage0-8F.png", "Stage4-5W.png",
+                           "Stage4-9W.png", "Stage4B-After.png", "Stage1-1B.png", "Back01.png", "Back07-After.png",
+                           "Dojo-back.png", "Velka-SHammer.png", "Velka-UHammer.png", "Olmo-BBullet2.png",
+                           "Boroya-House.png", "QuorCommandA.png", "VelkaCommandAU.png", "BattleWindow.png"};
+    for (const char* name : names) EXPECT_TRUE(Exists(std::string("Graphic/") + name)) << name;
+    EXPECT_FALSE(Exists("Graphic/Velka-kaname.png"));
+    EXPECT_FALSE(Exists("Config.ini")) << "the game must start from its defaults";
+}
+
+TEST(Assetgen, NumberedEnemyRunsReachEveryFrameTheBankAppends) {
+    // Moving frames load K1, K2, ... until one is missing, then the bank appends
+    // fixed frames; each appended frame must lie inside the unbroken run.
+    const struct {
+        const char* key;
+        int highest;
+    } runs[] = {{"Book", 5},   {"DakkaE", 4},  {"Teala", 4},  {"Fribb", 4},   {"Kosti", 4},     {"Olmo", 4},
+                {"OlmoR", 4},  {"OlmoG", 4},   {"OlmoB", 4},  {"OlmoM", 4},   {"BOlmo", 4},     {"Nebbin", 3},
+                {"Bakegasa", 3}, {"LorrimE", 3}, {"BigLorrimE", 3}, {"Hulden", 3}, {"Brisa", 3}, {"Hotal", 3},
+                {"Usagi", 3},  {"Culla", 3},   {"HUsagi", 3}, {"Wenna", 3},   {"Tsuchigumo", 3}, {"Kama", 3},
+                {"ZFairy", 3}, {"Ichimokuren", 2}, {"Harva", 2}, {"Lupine", 2}, {"Gimgim", 1}};
+    for (const auto& run : runs)
+        for (int n = 1; n <= run.highest; ++n)
+            EXPECT_TRUE(Exists("Graphic/" + std::string(run.key) + std::to_string(n) + ".png")) << run.key << n;
+    for (const char* extra : {"Hulden-A2.png", "Hulden-A5.png", "Hulden-A6.png", "LorrimE-A2.png"})
+        EXPECT_TRUE(Exists(std::string("Graphic/") + extra)) << extra;
+    // Every kind's key, as the bank spells it, has its first frame, its damage
+    // picture and the two bullets the bank loads by name.
+    const char* keys[] = {"kedama", "Pixi", "Wisp", "Onmyoudama", "kedamaKing", "Yamikedama", "Zirbo", "Kuromaku",
+                          "Bakegasa", "Book", "LorrimE", "BlackBox", "BigLorrimE", "Hulden", "Brisa", "Hotal",
+                          "Suzume", "Usagi", "Culla", "Hkedama", "HUsagi", "Wenna", "Spector", "DakkaE",
+                          "Tsuchigumo", "OnmyoudamaN", "Ichimokuren", "Olmo", "OlmoR", "OlmoG", "OlmoB", "OlmoM",
+                          "BOlmo", "Fribb", "Kosti", "Nebbin", "HPixi", "PFairy", "PFairyS", "PFairyK",
+                          "Haganedama", "Kama", "Harva", "Teala", "Lupine", "Quib", "ZFairy", "Gimgim", "Phantom",
+                          "OnmyoudamaH", "Kovri", "KorviH", "Koganedama", "GPixi", "Shadow", "OnmyoudamaL"};
+    for (const char* key : keys)
+        for (const char* suffix : {"1.png", "-Damage.png", "-BBullet.png", "-CBullet.png"})
+            EXPECT_TRUE(Exists("Graphic/" + std::string(key) + suffix)) << key << suffix;
+    EXPECT_TRUE(Exists("Graphic/Olmo-BBullet2.png"));
+    // Field shooters stop in their B-shot pose, which must have a frame.
+    for (const char* key : {"Pixi", "Onmyoudama", "Zirbo", "Kuromaku", "Book", "Usagi", "HUsagi", "Tsuchigumo",
+                            "OnmyoudamaN", "Ichimokuren", "HPixi", "PFairy", "PFairyS", "PFairyK", "ZFairy",
+                            "OnmyoudamaH", "GPixi", "OnmyoudamaL"})
+        EXPECT_TRUE(Exists("Graphic/" + std::string(key) + "-BShot1.png")) << key;
+}
+
+TEST(Assetgen, MasterListsDecodeAsCp932WithEveryRecord) {
+    const struct {
+        const char* file;
+        size_t tokens;
+        size_t maxNameBytes;  // for the name tokens (every token of a one-token list)
+        int stride;           // tokens per id
+    } lists[] = {{"ItemList.txt", 10, 31, 1},        {"ItemExplainList.txt", 20, 99, 2},
+                 {"BadgeList.txt", 88, 31, 2},       {"BadgeExplainList.txt", 88, 99, 2},
+                 {"CardList.txt", 25, 29, 1},        {"CardExplainList.txt", 50, 99, 2},
+                 {"EnemyList.txt", 10 + 70 * 10, 99, 10}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.file);
+        std::vector<std::string> tokens = Tokens(std::string("Data/") + list.file);
+        ASSERT_EQ(tokens.size(), list.tokens);
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            EXPECT_LE(tokens[i].size(), 99u);
+            std::string utf8 = SjisToUtf8(tokens[i]);
+            EXPECT_EQ(utf8.find("\xEF\xBF\xBD"), std::string::npos) << "not CP932: token " << i;
+            const bool name = list.stride == 1 || (list.stride == 2 && i % 2 == 0);
+            if (name) {
+                EXPECT_LE(tokens[i].size(), list.maxNameBytes) << i;
+            }
+        }
+    }
+    // Badge costs are decimal numbers; enemy names fit 19 bytes and every row has numbers after it.
+    std::vector<std::string> badges = Tokens("Data/BadgeList.txt");
+    for (size_t i = 1; i < badges.size(); i += 2) EXPECT_GT(std::atoi(badges[i].c_str()), 0) << badges[i - 1];
+    std::vector<std::string> enemies = Tokens("Data/EnemyList.txt");
+    for (size_t kind = 0; kind < 70; ++kind) {
+        EXPECT_LE(enemies[10 + kind * 10].size(), 19u) << "kind " << kind;
+        EXPECT_GT(std::atoi(enemies[10 + kind * 10 + 2].c_str()), 0) << "kind " << kind << " has no HP";
+        EXPECT_LE(std::atoi(enemies[10 + kind * 10 + 9].c_str()), 2) << "altitude of kind " << kind;
+    }
+}
+
+TEST(Assetgen, StageTablesHoldCompleteRecordsForEveryStage) {
+    std::set<int> itemFlags;
+    for (auto [world, area] : AllStages()) {
+        const std::string name = StageName(world, area);
+        SCOPED_TRACE("stage " + name);
+        std::vector<std::string> objects = Tokens("Data/Stage" + name + "Object.txt");
+        ASSERT_GE(objects.size(), 9u);
+        EXPECT_EQ((objects.size() - 9) % 9, 0u);
+        // The enemy file is also counted by lines: its header and one line per enemy.
+        std::vector<uint8_t> enemyBytes = Bytes("Data/Stage" + name + "_Enemy.txt");
+        ASSERT_FALSE(enemyBytes.empty());
+        size_t lines = std::count(enemyBytes.begin(), enemyBytes.end(), '\n');
+        EXPECT_EQ(enemyBytes.back(), '\n');
+        EXPECT_EQ(std::search_n(enemyBytes.begin(), enemyBytes.end(), 2, '\n'), enemyBytes.end()) << "blank line";
+        std::vector<std::string> enemies = Tokens("Data/Stage" + name + "_Enemy.txt");
+        EXPECT_EQ(enemies.size(), 9 * lines);
+        const size_t enemyCount = lines - 1;
+        EXPECT_LE(enemyCount, 10u);
+        std::vector<std::string> items = Tokens("Data/Stage" + name + "_Item.txt");
+        ASSERT_GE(items.size(), 5u);
+        EXPECT_EQ((items.size() - 5) % 5, 0u);
+        for (size_t i = 5; i + 5 <= items.size(); i += 5) {
+            int flag = std::atoi(items[i + 4].c_str());
+            EXPECT_TRUE(flag > 0 && flag < 192) << flag;
+            EXPECT_TRUE(itemFlags.insert(flag).second) << "item flag " << flag << " used twice";
+        }
+        for (const ObjectRow& o : Objects("Stage" + name + "Object.txt"))
+            if (o.type == 1 || o.type == 12 || o.type == 28) {
+                EXPECT_TRUE(o.flagIndex > 0 && o.flagIndex < 192);
+                EXPECT_TRUE(itemFlags.insert(o.flagIndex).second) << "item flag " << o.flagIndex << " used twice";
+            }
+        // One party row of four kinds per field enemy; enemies first, then negatives.
+        std::vector<std::string> party = Tokens("Data/Stage" + name + "_EnemyParty.txt");
+        ASSERT_EQ(party.size(), 4 * enemyCount);
+        for (size_t row = 0; row < enemyCount; ++row) {
+            bool ended = false;
+            for (int k = 0; k < 4; ++k) {
+                int kind = std::atoi(party[row * 4 + k].c_str());
+                EXPECT_LT(kind, 70);
+                EXPECT_LE(party[row * 4 + k].size(), 19u);
+                if (kind < 0) {
+                    ended = true;
+                } else {
+                    EXPECT_FALSE(ended) << "an enemy after the end of row " << row;
+                }
+            }
+            EXPECT_GE(std::atoi(party[row * 4].c_str()), 0);
+        }
+    }
+    EXPECT_TRUE(Exists("Data/Stage10-1Object.txt"));
+}
+
+TEST(Assetgen, StagesHoldTheObjectsThatTheGameAddressesByIndex) {
+    // The village: exactly two file objects, the first a pipe, so the doors the
+    // game appends land at 2..4 and the hut's pipes at 6 and 7.
+    std::vector<ObjectRow> village = Objects("Stage0-8Object.txt");
+    ASSERT_EQ(village.size(), 2u);
+    EXPECT_EQ(village[0].type, 8);
+    EXPECT_GE(LoadMask(0, 8).mask.width, 1772 + 640);
+    // 0-7's scripted enemy is the only one that stage may have.
+    EXPECT_EQ(Tokens("Data/Stage0-7_Enemy.txt").size(), 9u);
+    const struct {
+        int world, area;
+        size_t minObjects;
+    } minimums[] = {{3, 7, 3}, {3, 9, 3}, {3, 10, 2}, {4, 5, 3}, {4, 9, 4}};
+    for (const auto& m : minimums)
+        EXPECT_GE(Objects("Stage" + StageName(m.world, m.area) + "Object.txt").size(), m.minObjects)
+            << StageName(m.world, m.area);
+    EXPECT_GE(Tokens("Data/Stage3-4_Item.txt").size(), 10u) << "3-4 moves its first lying item";
+    // Worlds with timed gates pan to object 1 (object 2 in 1-6).
+    for (auto [world, area] : AllStages())
+        if (world == 1 || world == 6) {
+            EXPECT_GE(Objects("Stage" + StageName(world, area) + "Object.txt").size(), 3u) << StageName(world, area);
+        }
+    // Doors: the mansion doors lead to object 1 of 3-12 and object 2 of 3-6.
+    EXPECT_EQ(Objects("Stage3-12Object.txt").at(1).type, 9);
+    EXPECT_EQ(Objects("Stage3-6Object.txt").at(2).type, 9);
+    for (auto [world, area] : AllStages()) {
+        bool doorsAllowed = (world == 0 && area == 0) || (world == 3 && (area == 6 || area == 12));
+        for (const ObjectRow& o : Objects("Stage" + StageName(world, area) + "Object.txt"))
+            if (!doorsAllowed) {
+                EXPECT_NE(o.type, 9) << StageName(world, area);
+            }
+    }
+    // Pipes named by index in the warp table (as sources or as exits).
+    const struct {
+        int world, area;
+        std::vector<int> pipes;
+    } pipes[] = {{0, 5, {5}}, {0, 6, {0}}, {0, 7, {0}}, {0, 9, {0}}, {1, 1, {1}}, {1, 2, {0}},
+                 {1, 3, {0, 1, 2}}, {1, 4, {0}}, {1, 5, {0}}, {1, 9, {0}}, {1, 10, {0, 1, 2, 3}}, {1, 11, {0, 1}},
+                 {1, 12, {0}}, {3, 7, {2}}, {3, 8, {0}}, {4, 1, {0}}, {4, 2, {0, 6}}, {4, 3, {0, 1, 2}}, {4, 4, {0}},
+                 {4, 5, {0, 1}}, {4, 6, {0, 1}}, {4, 7, {1, 5, 6, 8}}, {4, 8, {0}}, {4, 9, {0, 1, 2}},
+                 {4, 10, {0, 1, 2}}, {4, 11, {0}}, {4, 12, {2}}, {5, 2, {4, 5, 6}}, {5, 3, {0}}, {5, 4, {0, 1}},
+                 {5, 6, {2}}, {5, 9, {0, 1, 5}}, {5, 10, {0}}, {5, 11, {0}}, {5, 12, {0, 1}}, {5, 13, {0}},
+                 {6, 1, {0}}, {6, 2, {0, 1, 5, 6}}, {6, 3, {0}}, {6, 4, {0, 1}}, {6, 6, {0}}, {6, 9, {0, 1, 5}},
+                 {6, 10, {0}}, {6, 11, {0}}, {6, 12, {0, 1}}, {6, 13, {0}}, {10, 1, {0}}};
+    for (const auto& p : pipes) {
+        std::vector<ObjectRow> objects = Objects("Stage" + StageName(p.world, p.area) + "Object.txt");
+        for (int index : p.pipes) {
+            ASSERT_LT(static_cast<size_t>(index), objects.size()) << StageName(p.world, p.area);
+            EXPECT_EQ(objects[index].type, 8) << StageName(p.world, p.area) << " object " << index;
+            EXPECT_EQ(objects[index].param, 0);
+        }
+    }
+}
+
+TEST(Assetgen, EveryPipeCanBeStoodOnAndEntered) {
+    // An upright pipe is entered by pressing down while standing on its top:
+    // |(y + 50) - (pipe y - 100)| < 10 with the player's y 48 above the floor.
+    for (auto [world, area] : AllStages()) {
+        std::vector<ObjectRow> objects = Objects("Stage" + StageName(world, area) + "Object.txt");
+        StageMask stage = LoadMask(world, area);
+        for (const ObjectRow& o : objects) {
+            if (o.type != 8) continue;
+            SCOPED_TRACE(StageName(world, area) + " pipe at " + std::to_string(o.x));
+            const int topRow = o.y - 100;  // the upper half is made solid by the game
+            const int playerY = topRow - 48;
+            EXPECT_LT(std::abs(playerY + 50 - topRow), 10);
+            // Nothing of the mask in the way above the pipe's mouth.
+            EXPECT_TRUE(stage.BoxFree(o.x, playerY));
+            // The player stands on a floor next to it and can jump that high (about 150 px).
+            std::vector<int> floors = stage.StandingFloors(o.x + 80);
+            bool reachable = std::any_of(floors.begin(), floors.end(), [&](int f) { return f - topRow <= 120 && f >= topRow; });
+            EXPECT_TRUE(reachable);
+        }
+    }
+}
+
+namespace {
+
+enum class Cond { None, Bottom, CamAtMost, CamAbove, CamEquals, CamBetween, CamAtMostNotBottom, PlayerYAtLeast };
+constexpr int kKept = -100000;
+
+struct Exit {
+    int world, area;
+    char edge;  // 'L' or 'R'
+    Cond cond;
+    int a, b;
+    int toWorld, toArea;
+    int entryY;  // kKept + delta for "y kept"
+};
+
+// The stage-exit table: every edge crossing of the game.
+const Exit kExits[] = {
+    {0, 0, 'R', Cond::None, 0, 0, 0, 1, 215},         {0, 1, 'L', Cond::None, 0, 0, 0, 0, 303},
+    {0, 1, 'R', Cond::None, 0, 0, 0, 2, 370},         {0, 2, 'L', Cond::None, 0, 0, 0, 1, 296},
+    {0, 2, 'R', Cond::None, 0, 0, 0, 3, -198},        {0, 3, 'L', Cond::Bottom, 0, 0, 0, 2, 366},
+    {0, 3, 'R', Cond::CamAtMost, 0, 0, 0, 4, 465},    {0, 4, 'L', Cond::None, 0, 0, 0, 3, 72},
+    {0, 4, 'R', Cond::None, 0, 0, 0, 5, 457},         {0, 5, 'L', Cond::None, 0, 0, 0, 4, 470},
+    {0, 5, 'R', Cond::None, 0, 0, 0, 7, 774},         {0, 7, 'L', Cond::None, 0, 0, 0, 5, 415},
+    {1, 1, 'R', Cond::Bottom, 0, 0, 1, 2, 353},       {1, 2, 'L', Cond::None, 0, 0, 1, 1, 673},
+    {1, 5, 'L', Cond::Bottom, 0, 0, 1, 6, kKept - 120}, {1, 5, 'R', Cond::Bottom, 0, 0, 1, 8, kKept},
+    {1, 6, 'L', Cond::Bottom, 0, 0, 1, 7, kKept},     {1, 6, 'R', Cond::Bottom, 0, 0, 1, 5, kKept + 120},
+    {1, 7, 'R', Cond::Bottom, 0, 0, 1, 6, kKept - 2}, {1, 8, 'L', Cond::Bottom, 0, 0, 1, 5, kKept},
+    {1, 8, 'R', Cond::Bottom, 0, 0, 1, 9, 218},       {1, 9, 'L', Cond::Bottom, 0, 0, 1, 8, 516},
+    {1, 12, 'R', Cond::Bottom, 0, 0, 1, 13, kKept},   {1, 13, 'L', Cond::Bottom, 0, 0, 1, 12, kKept},
+    {2, 1, 'L', Cond::None, 0, 0, 0, 8, 373},         {2, 1, 'R', Cond::None, 0, 0, 2, 2, 639},
+    {2, 2, 'L', Cond::None, 0, 0, 2, 1, 238},         {2, 2, 'R', Cond::None, 0, 0, 2, 3, 457},
+    {2, 3, 'L', Cond::Bottom, 0, 0, 2, 2, 505},       {2, 3, 'R', Cond::Bottom, 0, 0, 2, 4, 2834},
+    {2, 4, 'L', Cond::Bottom, 0, 0, 2, 3, 512},       {2, 4, 'R', Cond::CamAtMost, 120, 0, 2, 5, 354},
+    {2, 5, 'L', Cond::CamAtMost, 120, 0, 2, 4, 354},  {2, 5, 'R', Cond::CamAtMost, 120, 0, 2, 6, kKept},
+    {2, 5, 'R', Cond::CamEquals, 1300, 0, 2, 6, kKept}, {2, 5, 'R', Cond::Bottom, 0, 0, 2, 6, kKept},
+    {2, 6, 'L', Cond::CamAtMost, 120, 0, 2, 5, kKept}, {2, 6, 'L', Cond::CamEquals, 1300, 0, 2, 5, kKept},
+    {2, 6, 'L', Cond::Bottom, 0, 0, 2, 5, kKept},     {2, 6, 'R', Cond::None, 0, 0, 2, 7, 336},
+    {2, 7, 'L', Cond::None, 0, 0, 2, 6, 2833},        {2, 7, 'R', Cond::None, 0, 0, 2, 8, 336},
+    {2, 8, 'L', Cond::None, 0, 0, 2, 7, kKept},       {3, 1, 'L', Cond::CamAtMost, 0, 0, 0, 8, 373},
+    {3, 1, 'R', Cond::CamAbove, 50, 0, 3, 1, 149},    {3, 1, 'R', Cond::CamAtMost, 50, 0, 3, 2, 239},
+    {3, 2, 'L', Cond::CamAtMostNotBottom, 50, 0, 3, 1, 239}, {3, 2, 'L', Cond::Bottom, 0, 0, 3, 3, 385},
+    {3, 2, 'R', Cond::CamBetween, 20, 341, 3, 4, 1893}, {3, 2, 'R', Cond::CamAbove, 340, 0, 3, 1, 149},
+    {3, 2, 'R', Cond::CamAtMost, 20, 0, 3, 2, 239},   {3, 3, 'R', Cond::PlayerYAtLeast, 360, 0, 3, 2, 915},
+    {3, 4, 'L', Cond::Bottom, 0, 0, 3, 2, 577},       {3, 4, 'R', Cond::Bottom, 0, 0, 3, 5, 385},
+    {3, 5, 'L', Cond::CamAtMost, 120, 0, 3, 4, 1893}, {3, 5, 'R', Cond::None, 0, 0, 3, 6, 302},
+    {3, 6, 'L', Cond::None, 0, 0, 3, 5, 298},         {3, 6, 'R', Cond::None, 0, 0, 3, 7, 352},
+    {3, 7, 'L', Cond::None, 0, 0, 3, 6, 351},         {3, 7, 'R', Cond::None, 0, 0, 3, 9, 355},
+    {3, 9, 'L', Cond::None, 0, 0, 3, 7, 352},         {3, 9, 'R', Cond::None, 0, 0, 3, 10, kKept},
+    {3, 10, 'L', Cond::None, 0, 0, 3, 9, kKept},      {3, 10, 'R', Cond::None, 0, 0, 3, 11, 352},
+    {3, 11, 'L', Cond::None, 0, 0, 3, 10, 295},       {3, 12, 'R', Cond::None, 0, 0, 3, 13, kKept},
+    {3, 13, 'L', Cond::None, 0, 0, 3, 12, kKept},     {3, 13, 'R', Cond::None, 0, 0, 3, 14, kKept},
+    {3, 14, 'L', Cond::None, 0, 0, 3, 13, kKept},     {3, 14, 'R', Cond::None, 0, 0, 3, 15, kKept},
+    {3, 15, 'L', Cond::None, 0, 0, 3, 14, kKept},     {4, 1, 'L', Cond::None, 0, 0, 0, 8, 373},
+    {4, 12, 'R', Cond::None, 0, 0, 4, 13, 351},       {4, 13, 'L', Cond::None, 0, 0, 4, 12, 351},
+    {5, 1, 'L', Cond::CamAtMost, 0, 0, 0, 8, 373},    {5, 1, 'R', Cond::None, 0, 0, 5, 2, 260},
+    {5, 2, 'L', Cond::Bottom, 0, 0, 5, 1, 367},       {5, 4, 'R', Cond::None, 0, 0, 5, 5, 301},
+    {5, 5, 'L', Cond::Bottom, 0, 0, 5, 4, 76},        {5, 6, 'R', Cond::None, 0, 0, 5, 7, 1020},
+    {5, 7, 'L', Cond::Bottom, 0, 0, 5, 6, 352},       {5, 7, 'R', Cond::None, 0, 0, 5, 8, 301},
+    {5, 8, 'L', Cond::CamAtMost, 0, 0, 5, 7, kKept},  {5, 9, 'R', Cond::None, 0, 0, 5, 12, 641},
+    {5, 12, 'L', Cond::Bottom, 0, 0, 5, 9, 652},      {5, 12, 'R', Cond::None, 0, 0, 5, 14, 89},
+    {5, 14, 'L', Cond::CamAtMost, 0, 0, 5, 12, 89},   {5, 14, 'R', Cond::None, 0, 0, 5, 15, 300},
+    {5, 15, 'L', Cond::CamAtMost, 0, 0, 5, 14, 390},
+};
+
+bool Holds(const Exit& e, int playerY, int stageHeight) {
+    const int camera = std::clamp(playerY - 240, 0, std::max(0, stageHeight - 480));
+    const bool bottom = camera >= stageHeight - 480;
+    switch (e.cond) {
+    case Cond::None: return true;
+    case Cond::Bottom: return bottom;
+    case Cond::CamAtMost: return camera <= e.a;
+    case Cond::CamAbove: return camera > e.a;
+    case Cond::CamEquals: return camera == e.a;
+    case Cond::CamBetween: return camera > e.a && camera < e.b;
+    case Cond::CamAtMostNotBottom: return camera <= e.a && !bottom;
+    case Cond::PlayerYAtLeast: return playerY >= e.a;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(Assetgen, EveryEdgeExitCanBeTakenAndLandsOnAFloor) {
+    std::map<std::pair<int, int>, StageMask> masks;
+    auto mask = [&](int world, int area) -> const StageMask& {
+        auto it = masks.find({world, area});
+        if (it == masks.end()) it = masks.emplace(std::pair{world, area}, LoadMask(world, area)).first;
+        return it->second;
+    };
+    for (const Exit& e : kExits) {
+        SCOPED_TRACE(StageName(e.world, e.area) + " " + e.edge + " to " + StageName(e.toWorld, e.toArea));
+        const StageMask& from = mask(e.world, e.area);
+        const StageMask& to = mask(e.toWorld, e.toArea);
+        ASSERT_TRUE(from.mask.ok && to.mask.ok);
+        // Where the player stands at the edge (the exit zone is the outer 100 px).
+        const int edgeX = e.edge == 'R' ? from.mask.width - 60 : 60;
+        int taken = 0;
+        for (int floor : from.StandingFloors(edgeX)) {
+            const int playerY = floor - 48;
+            if (!Holds(e, playerY, from.mask.height)) continue;
+            ++taken;
+            int entryY = e.entryY;
+            if (e.entryY <= kKept + 1000) entryY = playerY + (e.entryY - kKept);  // y kept, maybe moved
+            else if (e.entryY < 0) entryY = to.mask.height + e.entryY;         // measured from the bottom
+            // The walk-in ends 120 px inside the opposite edge, without collision.
+            const int entryX = e.edge == 'R' ? 120 : to.mask.width - 120;
+            EXPECT_TRUE(to.BoxFree(entryX, entryY)) << "entry at y " << entryY << " is inside the ground";
+            int landing = to.LandingFloor(entryX, entryY);
+            EXPECT_GE(landing, 0) << "no floor under the entry at y " << entryY;
+            EXPECT_LE(landing - (entryY + 48), 200) << "a long fall after the entry at y " << entryY;
+        }
+        EXPECT_GT(taken, 0) << "no floor at this edge satisfies the exit's condition";
+    }
+}
+
+TEST(Assetgen, NewGameAndTravelEntriesLandOnFloors) {
+    const struct {
+        int world, area, x, y;
+    } entries[] = {{0, 0, 200, -100}, {0, 1, 120, 215}, {2, 1, 120, 319}, {3, 1, 120, 149}, {4, 1, 120, 354},
+                   {5, 1, 120, 354}, {1, 11, 320, 270}};
+    for (const auto& e : entries) {
+        StageMask stage = LoadMask(e.world, e.area);
+        int landing = stage.LandingFloor(e.x, e.y);
+        EXPECT_GT(landing, 0) << StageName(e.world, e.area);
+    }
+    // The dungeon's super block at (320, 200) is struck from the floor by a held jump.
+    StageMask dungeon = LoadMask(1, 11);
+    int floor = dungeon.LandingFloor(320, 270);
+    EXPECT_GT(floor - 96, 225) << "the block would touch a walking player's head";
+    EXPECT_LE(floor - 96 - 140, 225) << "the block is out of a jump's reach";
+}
+
+TEST(Assetgen, SoundsAreRealFilesOfTheirNamedFormat) {
+    const char* names[] = {"BGM/Battle.mp3", "BGM/Victory.mp3", "BGM/Battle-Old.mp3", "BGM/Victory-Old.mp3",
+                           "BGM/Stage0.mp3", "BGM/Cave.mp3", "BGM/Town.mp3", "BGM/Shop.mp3", "BGM/Drovo.mp3",
+                           "BGM/Dojo.mp3", "BGM/Forest.mp3", "BGM/Hakusenkan.mp3", "BGM/Chikurin.mp3",
+                           "BGM/stage3_titei2.mp3", "BGM/stage4_ato.mp3", "BGM/stage4_mae.mp3", "BGM/Title.mp3",
+                           "BGM/Battle2.ogg", "BGM/Stage5.ogg", "SE/Select.wav", "SE/Cancel.ogg", "SE/Bom.ogg",
+                           "SE/MoveCursor.wav", "SE/Menu.wav", "SE/Bubu.wav", "SE/Jump.wav", "SE/Hammer.wav",
+                           "SE/Aware.wav", "SE/Hit.wav", "SE/Drill.wav", "SE/NoDamage.wav", "SE/Nice.wav",
+                           "SE/Shot.wav", "SE/Slash.wav", "SE/BlockCrash.wav", "SE/DrillCharge.wav", "SE/Coin.wav",
+                           "SE/Ikou.wav", "SE/OnPeach.wav", "SE/NiceHit.wav", "SE/Zeppeki.wav", "SE/Zuruzuru.wav",
+                           "SE/Walk_Stone.wav", "SE/Walk_Ground.wav", "SE/Walk_Room.wav", "SE/Start.wav",
+                           "SE/Pichun.wav", "SE/Save.wav", "SE/FUR.wav", "SE/Paper.wav", "SE/Quake.wav",
+                           "SE/Boomelang.wav", "SE/Dokan.wav", "SE/HealBlock.wav", "SE/GetItem.wav",
+                           "SE/UseItem.wav", "SE/Heal.wav"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> bytes = Bytes(name);
+        ASSERT_FALSE(bytes.empty());
+        const std::string n = name;
+        plat::SoundFormat expected = n.ends_with(".wav")   ? plat::SoundFormat::Wav
+                                     : n.ends_with(".ogg") ? plat::SoundFormat::OggVorbis
+                                                           : plat::SoundFormat::Mp3;
+        EXPECT_EQ(plat::SniffSoundFormat(bytes.data(), bytes.size()), expected);
+        if (expected == plat::SoundFormat::Mp3) {
+            EXPECT_TRUE(bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0) << "an MP3 frame first";
+        }
+        std::optional<plat::SoundData> sound = plat::DecodeSound(bytes.data(), bytes.size());
+        ASSERT_TRUE(sound.has_value());
+        const double seconds = static_cast<double>(sound->Frames()) / sound->rate;
+        if (n.starts_with("BGM/")) {
+            EXPECT_GE(seconds, 2.0);  // music loops, so it lasts a little
+        } else {
+            EXPECT_LT(seconds, 1.0);
+        }
+    }
+}

@@ -1,0 +1,216 @@
+// Start-up, settings, sound bank, title and file select.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "field/game_world.h"
+#include "harness/harness.h"
+#include "platform/platform.h"
+#include "platform/seams.h"
+#include "shell/config.h"
+#include "shell/entry.h"
+#include "shell/file_select.h"
+#include "shell/frame_loop.h"
+#include "shell/save_file.h"
+#include "shell/sound_bank.h"
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+}  // namespace
+
+TEST(ShellConfig, DamagedSettingsFilesNeverLeaveAButtonDead) {
+    HeadlessGame game(HeadlessGame::TempFolder("config"));
+    ASSERT_TRUE(game.Started());
+    const GameConfig d = DefaultConfig();
+    struct Case {
+        const char* name;
+        const char* content;  // nullptr: no file
+        GameConfig expected;
+    };
+    GameConfig custom = d;
+    custom.buttonA = 32;
+    custom.buttonB = 16;
+    custom.bgmVolume = 40;
+    custom.seVolume = 0;
+    GameConfig partial = d;
+    partial.buttonA = 0x30;
+    partial.buttonB = 64;
+    GameConfig zeroMask = d;
+    zeroMask.buttonB = 2048;
+    GameConfig clamped = d;
+    clamped.bgmVolume = 255;
+    clamped.seVolume = 0;
+    const Case cases[] = {
+        {"missing", nullptr, d},
+        {"written by the menu", "32 16 64 128 1024 2048 4096 8192\n40\n0\n", custom},
+        {"partial", "48 64", partial},
+        {"garbage", "abc 12 13", d},
+        {"garbage midway", "48 64 x 1 2 3 4 5 6 7", partial},
+        {"zero mask", "0 2048 64 128 1024 2048 4096 8192 100 250", zeroMask},
+        {"volumes out of range", "16 32 64 128 1024 2048 4096 8192 999 -5", clamped},
+        {"empty", "", d},
+    };
+    for (const Case& c : cases) {
+        const std::string path = GetGameFolder() + "/Config.ini";
+        std::remove(path.c_str());
+        if (c.content) WriteFile(path, c.content);
+        const GameConfig got = ReadConfigFile("Config.ini");
+        const int* g = &got.buttonA;
+        const int* e = &c.expected.buttonA;
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(g[i], e[i]) << c.name << " value " << i;
+    }
+}
+
+TEST(ShellSoundBank, AreaMusicFollowsWorldAndArea) {
+    struct Case {
+        int world, area, story;
+        const char* file;
+    } cases[] = {
+        {0, 0, 0, nullptr},
+        {0, 1, 0, ".\\BGM\\Stage0.mp3"},
+        {0, 5, 0, ".\\BGM\\Stage0.mp3"},
+        {0, 6, 0, ".\\BGM\\Cave.mp3"},
+        {0, 7, 0, ".\\BGM\\Stage0.mp3"},
+        {0, 8, 0, ".\\BGM\\Town.mp3"},
+        {0, 9, 0, ".\\BGM\\Dojo.mp3"},
+        {1, 3, 0, ".\\BGM\\Cave.mp3"},
+        {2, 2, 0, ".\\BGM\\Stage0.mp3"},
+        {2, 3, 0, ".\\BGM\\Forest.mp3"},
+        {3, 5, 0, ".\\BGM\\Chikurin.mp3"},
+        {3, 6, 0, ".\\BGM\\Hakusenkan.mp3"},
+        {4, 1, 0, ".\\BGM\\Stage0.mp3"},
+        {4, 2, 0, ".\\BGM\\stage3_titei2.mp3"},
+        {5, 1, 27, ".\\BGM\\stage4_mae.mp3"},
+        {5, 1, 28, ".\\BGM\\stage4_ato.mp3"},
+        {6, 1, 0, ".\\BGM\\Stage0.mp3"},
+        {6, 2, 0, ".\\BGM\\Stage5.ogg"},
+        {10, 15, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* got = AreaMusicFile(c.world, c.area, c.story);
+        EXPECT_EQ(got ? std::string(got) : "", c.file ? std::string(c.file) : "") << c.world << "-" << c.area;
+    }
+}
+
+TEST(ShellSoundBank, WorldOneMusicIsRestoredElsewhere) {
+    HeadlessGame game(HeadlessGame::TempFolder("music"));
+    ASSERT_TRUE(game.Started());
+    struct Step {
+        int world, area;
+        const char* victory;
+    } steps[] = {
+        {0, 8, ".\\BGM\\Victory.mp3"}, {1, 1, ".\\BGM\\Victory-Old.mp3"},
+        {2, 3, ".\\BGM\\Victory.mp3"},  // a load from world 1 straight into world 2
+        {1, 1, ".\\BGM\\Victory-Old.mp3"}, {0, 8, ".\\BGM\\Victory.mp3"},
+    };
+    for (const Step& s : steps) {
+        gWorld.world = static_cast<int16_t>(s.world);
+        gWorld.area = static_cast<int16_t>(s.area);
+        PlayAreaMusic();
+        EXPECT_EQ(gSoundBank.victoryFile, s.victory) << s.world;
+    }
+    gWorld.world = 10;
+    gWorld.area = 3;
+    PlayAreaMusic();
+    EXPECT_EQ(gSoundBank.areaMusic, 0);
+    EXPECT_EQ(gSoundBank.walkSound, 0);
+}
+
+TEST(ShellFileSelect, CursorMovesRoundTheFourSlots) {
+    struct Case {
+        int from;
+        unsigned direction;
+        int to;
+    } cases[] = {
+        {0, PAD_UP, 2},    {1, PAD_UP, 3},    {2, PAD_UP, 0},    {3, PAD_UP, 1},
+        {0, PAD_DOWN, 2},  {1, PAD_DOWN, 3},  {2, PAD_DOWN, 0},  {3, PAD_DOWN, 1},
+        {0, PAD_LEFT, 3},  {1, PAD_LEFT, 0},  {2, PAD_LEFT, 1},  {3, PAD_LEFT, 2},
+        {0, PAD_RIGHT, 1}, {1, PAD_RIGHT, 2}, {2, PAD_RIGHT, 3}, {3, PAD_RIGHT, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MoveSlotCursor(c.from, c.direction), c.to) << c.from << " " << c.direction;
+}
+
+TEST(ShellFileSelect, SlotSummariesSurviveDamagedFiles) {
+    HeadlessGame game(HeadlessGame::TempFolder("summary"));
+    ASSERT_TRUE(game.Started());
+    const std::string folder = GetGameFolder();
+    // World 0 area 8, story 12, level 3; two badges, one item; 3 partners.
+    WriteFile(folder + "/savefile1.pat", "2048\n12\n2563\n100\n200\n3\n257 2 0\n1 0\n2\n3\n");
+    WriteFile(folder + "/savefile2.pat", "1\n2\n3\n4\n5\n6\n7 8");  // the badge list never ends
+    WriteFile(folder + "/savefile3.pat", "1\n30\n9\n0\n0\n0\n0\n0\n0\n200\n");  // 200 partners
+    struct Case {
+        int slot;
+        bool exists;
+        int world, area, group, level, partners;
+    } cases[] = {{1, true, 0, 8, 2, 3, 3}, {2, true, 1, 0, 0, 3, 0}, {3, true, 1, 0, 3, 9, 6},
+                 {4, false, 0, 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        const SaveSummary s = ReadSaveSummary(c.slot);
+        EXPECT_EQ(s.exists, c.exists) << c.slot;
+        EXPECT_EQ(s.world, c.world) << c.slot;
+        EXPECT_EQ(s.area, c.area) << c.slot;
+        EXPECT_EQ(s.stageGroup, c.group) << c.slot;
+        EXPECT_EQ(s.level, c.level) << c.slot;
+        EXPECT_EQ(s.partnerCount, c.partners) << c.slot;
+    }
+    EXPECT_STREQ(PlaceName(0, 8), "妖怪広場");
+    EXPECT_STREQ(PlaceName(3, 6), "ハクセン館");
+    EXPECT_STREQ(PlaceName(7, 1), "");
+}
+
+TEST(ShellFrameLoop, HeldButtonsActOnceAndTheEdgeDetectorIsShared) {
+    HeadlessGame game;
+    ASSERT_TRUE(game.Started());
+    ResetButtonEdgeDetector();
+    game.HoldPad(PadButtonBit(1), 5);
+    EXPECT_TRUE(IsButtonNewlyPressed(PadButtonBit(1)));
+    EXPECT_FALSE(IsButtonNewlyPressed(PadButtonBit(1)));  // a second caller in the same frame
+    FlipScreen();
+    EXPECT_FALSE(IsButtonNewlyPressed(PadButtonBit(1)));  // still held
+
+    // In a blocking loop a held button is newly pressed in one pass only.
+    game.ScriptPad({});
+    const int start = game.Frame();
+    std::vector<uint32_t> script(static_cast<size_t>(start), 0);
+    script.insert(script.end(), {0, PadButtonBit(2), PadButtonBit(2), PadButtonBit(2), 0, PadButtonBit(2)});
+    game.ScriptPad(script);
+    uint32_t previous = 0;
+    int presses = 0, passes = 0;
+    RunFrameLoop(previous, [&](const FrameInput& in) {
+        if (in.pressed & PadButtonBit(2)) ++presses;
+        return ++passes == 7 ? LoopStep::Exit : LoopStep::Next;
+    });
+    EXPECT_EQ(presses, 2);
+}
+
+TEST(ShellFrameLoop, FrameRateReadsZeroUntilTwelveFrames) {
+    HeadlessGame game;
+    ASSERT_TRUE(game.Started());
+    ResetFrameRate();
+    for (int i = 0; i < 11; ++i) {
+        DrawFrameRate();
+        EXPECT_EQ(LastFrameRate(), 0.0);
+        FlipScreen();
+    }
+    DrawFrameRate();
+    EXPECT_NEAR(LastFrameRate(), 60.0, 1.0);
+    // A clock that stands still must not divide by zero.
+    SetClockSource([] { return 1234; });
+    for (int i = 0; i < 24; ++i) DrawFrameRate();
+    EXPECT_NEAR(LastFrameRate(), 60.0, 1.0);
+}
+
+TEST(ShellEntry, ClosingOnTheTitleEndsWithoutAGame) {
+    HeadlessGame game(HeadlessGame::TempFolder("close-title"));
+    ASSERT_TRUE(game.Started());
+    gWorld.saveSlot = 0;
+    game.CloseAtFrame(30);  // during the intro
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(gWorld.saveSlot, 0);
+    EXPECT_NE(PumpWindowMessages(), 0);
+}

@@ -1,0 +1,130 @@
+// The music and sound effects: one row per file, each a tone or chord of
+// its own pitch so the sounds can be told apart by ear.  Music is a few
+// seconds long (it loops); effects are short blips.
+#include "tools/assetgen/sounds.h"
+
+#include "tools/assetgen/output.h"
+#include "tools/encode/audio_encode.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+enum class Format { Wav, Ogg, Mp3 };
+
+struct SoundRow {
+    const char* path;    // under the game folder
+    double root;         // Hz
+    int voices;          // 1 a tone, 2 a fifth, 3 a major chord
+    double seconds;
+};
+
+// Played through the bank, by file name, or as area and battle music.
+const SoundRow kSounds[] = {
+    // Music.
+    {"BGM/Title.mp3", 262, 3, 4.0},
+    {"BGM/Battle.mp3", 330, 3, 3.0},
+    {"BGM/Victory.mp3", 392, 3, 2.5},
+    {"BGM/Battle-Old.mp3", 311, 3, 3.0},
+    {"BGM/Victory-Old.mp3", 370, 3, 2.5},
+    {"BGM/Battle2.ogg", 349, 3, 3.0},
+    {"BGM/Stage0.mp3", 294, 3, 4.0},
+    {"BGM/Cave.mp3", 220, 2, 4.0},
+    {"BGM/Town.mp3", 247, 3, 4.0},
+    {"BGM/Shop.mp3", 415, 3, 3.0},
+    {"BGM/Drovo.mp3", 196, 3, 3.0},
+    {"BGM/Dojo.mp3", 233, 2, 3.0},
+    {"BGM/Forest.mp3", 277, 3, 4.0},
+    {"BGM/Chikurin.mp3", 208, 3, 4.0},
+    {"BGM/Hakusenkan.mp3", 185, 2, 4.0},
+    {"BGM/stage3_titei2.mp3", 175, 2, 4.0},
+    {"BGM/stage4_mae.mp3", 440, 3, 4.0},
+    {"BGM/stage4_ato.mp3", 466, 3, 4.0},
+    {"BGM/Stage5.ogg", 165, 2, 4.0},
+    // The bank's effects.
+    {"SE/Select.wav", 880, 1, 0.12},
+    {"SE/Cancel.ogg", 450, 2, 0.2},
+    {"SE/MoveCursor.wav", 1320, 1, 0.05},
+    {"SE/Menu.wav", 660, 2, 0.2},
+    {"SE/Bubu.wav", 150, 1, 0.3},
+    {"SE/Jump.wav", 587, 1, 0.15},
+    {"SE/Hammer.wav", 200, 2, 0.15},
+    {"SE/Aware.wav", 988, 2, 0.2},
+    {"SE/Hit.wav", 250, 2, 0.12},
+    {"SE/Drill.wav", 523, 2, 0.3},
+    {"SE/NoDamage.wav", 1175, 1, 0.15},
+    {"SE/Nice.wav", 784, 3, 0.3},
+    {"SE/Shot.wav", 1047, 1, 0.1},
+    {"SE/Slash.wav", 1397, 1, 0.1},
+    {"SE/BlockCrash.wav", 131, 2, 0.3},
+    {"SE/DrillCharge.wav", 698, 2, 0.4},
+    {"SE/Coin.wav", 1568, 2, 0.15},
+    {"SE/Ikou.wav", 554, 3, 0.3},
+    {"SE/Bom.ogg", 98, 2, 0.4},
+    {"SE/OnPeach.wav", 622, 1, 0.1},
+    {"SE/NiceHit.wav", 932, 3, 0.25},
+    {"SE/Zeppeki.wav", 740, 3, 0.3},
+    {"SE/Zuruzuru.wav", 160, 1, 0.3},
+    // Footsteps of the ground.
+    {"SE/Walk_Stone.wav", 400, 1, 0.06},
+    {"SE/Walk_Ground.wav", 300, 1, 0.06},
+    {"SE/Walk_Room.wav", 494, 1, 0.06},
+    // Played by file name.
+    {"SE/Start.wav", 530, 3, 0.6},
+    {"SE/Pichun.wav", 1760, 1, 0.4},
+    {"SE/Save.wav", 659, 3, 0.5},
+    {"SE/FUR.wav", 212, 2, 0.5},
+    {"SE/Paper.wav", 1245, 1, 0.2},
+    {"SE/Quake.wav", 73, 2, 0.5},
+    {"SE/Boomelang.wav", 831, 2, 0.3},
+    {"SE/Dokan.wav", 110, 2, 0.5},
+    {"SE/HealBlock.wav", 1109, 3, 0.5},
+    {"SE/GetItem.wav", 1319, 3, 0.6},
+    {"SE/UseItem.wav", 1040, 2, 0.4},
+    {"SE/Heal.wav", 1180, 3, 0.5},
+};
+
+// Low-rate mono keeps the encoders quick; the game's decoder resamples.
+constexpr int kRate = 22050;
+
+Format FormatOf(const std::string& path) {
+    if (path.ends_with(".ogg")) return Format::Ogg;
+    if (path.ends_with(".mp3")) return Format::Mp3;
+    return Format::Wav;
+}
+
+Pcm16 Render(const SoundRow& s) {
+    std::vector<double> notes{s.root};
+    if (s.voices >= 2) notes.push_back(s.root * 1.5);       // a fifth
+    if (s.voices >= 3) notes.push_back(s.root * 1.25992);  // a major third (equal temper)
+    return MakeTone(notes, s.seconds, kRate, 1, 0.3);
+}
+
+}  // namespace
+
+int SoundCount() { return static_cast<int>(std::size(kSounds)); }
+
+bool SoundsAreDistinct() {
+    // Every sound has a pitch of its own, so none can be mistaken for another.
+    for (size_t i = 0; i < std::size(kSounds); ++i)
+        for (size_t j = i + 1; j < std::size(kSounds); ++j)
+            if (kSounds[i].root == kSounds[j].root) {
+                std::fprintf(stderr, "assetgen: %s and %s share a pitch\n", kSounds[i].path, kSounds[j].path);
+                return false;
+            }
+    return true;
+}
+
+void WriteSound(Output& out, int index) {
+    const SoundRow& s = kSounds[index];
+    Pcm16 pcm = Render(s);
+    std::vector<uint8_t> bytes;
+    switch (FormatOf(s.path)) {
+    case Format::Wav: bytes = EncodeWav(pcm); break;
+    case Format::Ogg: bytes = EncodeOggVorbis(pcm, 0.1f); break;
+    case Format::Mp3: bytes = EncodeMp3(pcm, 48); break;
+    }
+    out.Write(s.path, bytes);
+}
