@@ -17,6 +17,7 @@
 
 #include "field/game_world.h"
 #include "harness/harness.h"
+#include "platform/platform.h"
 #include "platform/seams.h"
 #include "shell/player_state.h"
 #include "shell/save_file.h"

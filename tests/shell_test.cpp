@@ -14,6 +14,7 @@
 #include "shell/frame_loop.h"
 #include "shell/save_file.h"
 #include "shell/sound_bank.h"
+#include "shell/title.h"
 
 namespace {
 
@@ -213,4 +214,95 @@ TEST(ShellEntry, ClosingOnTheTitleEndsWithoutAGame) {
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(gWorld.saveSlot, 0);
     EXPECT_NE(PumpWindowMessages(), 0);
+}
+
+namespace {
+
+// A script that presses `mask` for two frames at each of the given frames.
+std::vector<uint32_t> PressesAt(std::initializer_list<std::pair<int, uint32_t>> presses, int length) {
+    std::vector<uint32_t> script(static_cast<size_t>(length), 0);
+    for (const auto& [frame, mask] : presses)
+        for (int f = frame; f < frame + 2 && f < length; ++f) script[static_cast<size_t>(f)] |= mask;
+    return script;
+}
+
+constexpr uint32_t kStart = 4096, kA = 16, kB = 32;
+
+}  // namespace
+
+TEST(ShellEntry, ANewGameStartsFromAnEmptySlot) {
+    HeadlessGame game(HeadlessGame::GeneratedGameCopy("new-game"));
+    ASSERT_TRUE(game.Started());
+    // Intro 64 frames; START opens the file select, whose panels slide in
+    // for 36 frames; A on the first slot fades out for 64 frames.
+    game.ScriptPad(PressesAt({{80, kStart}, {130, kA}}, 600));
+    // Pictures of the way through, for looking at.
+    game.AtFrame(60, [&] { game.SavePng("title-intro"); });
+    game.AtFrame(78, [&] { game.SavePng("title-prompt"); });
+    game.AtFrame(125, [&] { game.SavePng("file-select"); });
+    game.AtFrame(499, [&] { game.SavePng("new-game-field"); });
+    game.CloseAtFrame(500);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(gWorld.saveSlot, 1);
+    EXPECT_EQ(gWorld.continueFromSave, 0);
+    EXPECT_EQ(gWorld.world, 0);
+    EXPECT_EQ(gWorld.area, 1);          // the prologue's room change
+    EXPECT_EQ(gWorld.storyProgress, 1); // the first partner joined
+}
+
+TEST(ShellEntry, AClosedWindowEndsEveryLoopAboveIt) {
+    struct Case {
+        const char* where;
+        int closeAt;
+    } cases[] = {{"file select slide-in", 90}, {"file select", 125}, {"fade after a choice", 150}};
+    for (const Case& c : cases) {
+        HeadlessGame game(HeadlessGame::GeneratedGame());
+        ASSERT_TRUE(game.Started());
+        gWorld.saveSlot = 0;
+        game.ScriptPad(PressesAt({{80, kStart}, {130, kA}}, 300));
+        game.CloseAtFrame(c.closeAt);
+        EXPECT_EQ(RunProgram(), 0) << c.where;
+        EXPECT_LE(game.Frame(), c.closeAt + 1) << c.where;  // each loop ends at its next pump
+        if (c.closeAt < 130) {
+            EXPECT_EQ(gWorld.saveSlot, 0) << c.where;
+        }
+    }
+}
+
+TEST(ShellTitle, CancellingTheFileSelectKeepsTheTitleMusicGoing) {
+    HeadlessGame game(HeadlessGame::GeneratedGame());
+    ASSERT_TRUE(game.Started());
+    LoadSoundBank();
+    int opened = 0;
+    // Cancel the first file select, then open it again and choose slot 1.
+    game.ScriptPad(PressesAt({{80, kStart}, {130, kB}, {140, kStart}, {190, kA}}, 400));
+    game.AtFrame(135, [&] {
+        if (IsSoundPlaying(gTitle.music)) ++opened;
+    });
+    EXPECT_EQ(RunTitle(), 0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(gWorld.saveSlot, 1);
+}
+
+TEST(ShellGameOver, AHeldConfirmWaitsAndACancelRebuildsTheSlotInUse) {
+    HeadlessGame game(HeadlessGame::GeneratedGame());
+    ASSERT_TRUE(game.Started());
+    LoadSoundBank();
+    gConfig = DefaultConfig();
+    gWorld.saveSlot = 2;
+    gWorld.continueFromSave = 1;  // slot 2 has no file: the rebuild must start a new game
+    gWorld.storyProgress = 9;
+    const int start = game.Frame();
+    std::vector<uint32_t> script(static_cast<size_t>(start), kA);  // A held as the screen opens
+    script.resize(static_cast<size_t>(start + 40), kA);
+    std::vector<uint32_t> rest = PressesAt({{20, kA}, {80, kB}}, 200);
+    script.insert(script.end(), rest.begin(), rest.end());
+    game.ScriptPad(script);
+    game.CloseAtFrame(start + 400);
+    RunGameOver();
+    EXPECT_EQ(PumpWindowMessages(), 0) << "closed at frame " << game.Frame() - start;
+    EXPECT_GE(game.Frame(), start + 60);   // the held A did not confirm
+    EXPECT_EQ(gWorld.saveSlot, 2);
+    EXPECT_EQ(gWorld.continueFromSave, 0);
+    EXPECT_EQ(gWorld.storyProgress, 1);    // rebuilt as a new game, prologue and all
 }

@@ -29,7 +29,10 @@ HeadlessGame::HeadlessGame(const std::string& gameFolder, uint32_t seed) {
         return frame < static_cast<int>(script.size()) ? script[static_cast<size_t>(frame)] : 0u;
     });
     SetFlipHook([] {
-        if (gCurrent->closeAt_ >= 0 && GetFlipCount() >= gCurrent->closeAt_) RequestWindowClose();
+        const int frame = GetFlipCount();
+        auto [from, to] = gCurrent->actions_.equal_range(frame);
+        for (auto it = from; it != to; ++it) it->second();
+        if (gCurrent->closeAt_ >= 0 && frame >= gCurrent->closeAt_) RequestWindowClose();
     });
     SetWindowedMode(1);
     started_ = InitPlatform() == 0;
@@ -62,6 +65,8 @@ void HeadlessGame::HoldPad(uint32_t mask, int frames) { script_.insert(script_.e
 
 void HeadlessGame::CloseAtFrame(int frame) { closeAt_ = frame; }
 
+void HeadlessGame::AtFrame(int frame, std::function<void()> action) { actions_.emplace(frame, std::move(action)); }
+
 int HeadlessGame::Frame() const { return GetFlipCount(); }
 
 int HeadlessGame::Clock() const { return GetMillisecondClock(); }
@@ -81,4 +86,22 @@ std::string HeadlessGame::TempFolder(const std::string& name) {
     fs::remove_all(path);
     fs::create_directories(path);
     return path.string();
+}
+
+const std::string& HeadlessGame::GeneratedGame() {
+    static const std::string folder = [] {
+        const std::string dir = TEST_GAME_DIR;
+        if (!fs::exists(fs::path(dir) / "Data" / "EnemyList.txt")) {
+            const std::string command = std::string(ASSETGEN_PATH) + " " + dir + " > /dev/null";
+            if (std::system(command.c_str()) != 0) return std::string();
+        }
+        return dir;
+    }();
+    return folder;
+}
+
+std::string HeadlessGame::GeneratedGameCopy(const std::string& name) {
+    const std::string copy = TempFolder(name);
+    fs::copy(GeneratedGame(), copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return copy;
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ public:
     void ScriptPad(std::vector<uint32_t> perFrame);
     // Holds `mask` for `frames` frames, appended to the script.
     void HoldPad(uint32_t mask, int frames);
+    // Runs `action` right after the flip that makes the frame count `frame`.
+    void AtFrame(int frame, std::function<void()> action);
     // The window closes when this many flips have happened.
     void CloseAtFrame(int frame);
     int Frame() const;
@@ -35,11 +39,18 @@ public:
 
     // A fresh empty folder under the test output folder.
     static std::string TempFolder(const std::string& name);
+    // The generated game folder (made by the test run's set-up, or here on
+    // first use when the test binary runs by itself).  Read only.
+    static const std::string& GeneratedGame();
+    // A private copy of the generated game, for tests that write save or
+    // settings files.
+    static std::string GeneratedGameCopy(const std::string& name);
 
 private:
     bool started_ = false;
     std::vector<uint32_t> script_;
     int closeAt_ = -1;
+    std::multimap<int, std::function<void()>> actions_;
 };
 
 // 0xRRGGBB of an 0xAARRGGBB pixel.
