@@ -10,10 +10,6 @@
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 
-// Kept here until the shared globals file takes them over.
-Collider gCollider;
-Collider gAbilityCollider;
-
 namespace {
 
 // Truncation toward zero, kept inside int so that a wild coordinate can
@@ -235,7 +231,7 @@ int Collider::MoveActorWithCollision(double& x, double& y, double& vx, double& v
     if (std::fabs(carryY) > 20) vy = 0;
     if (std::fabs(carryX) > 20) vx = 0;
 
-    // 8.
+    // 8. A thrown thing that met a wall stays where it is.
     if (hitWall) return COLLIDE_HIT_WALL;
 
     // 9. The move.
@@ -244,10 +240,11 @@ int Collider::MoveActorWithCollision(double& x, double& y, double& vx, double& v
     y += vy;
     x += vx;
 
-    // 11 (taken before 10 so that the footprint lands on the final row).
+    // 10. Every move ends on a whole row, toward zero.
     y = std::trunc(y);
 
-    // 10. A block carries its solid footprint along.
+    // 11. A block carries its solid footprint along, from where it stood to
+    // the row it ends on.
     if ((mode == COLLIDE_FALLING_BLOCK || mode == COLLIDE_PUSHED_BLOCK) && actorIndex >= 0 &&
         actorIndex < static_cast<int>(w.stageObjects.size())) {
         const StageObject& block = w.stageObjects[static_cast<size_t>(actorIndex)];

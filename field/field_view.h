@@ -30,7 +30,7 @@ constexpr int CARD_GAUGE_PICTURE_COUNT = 4;
 enum PlayerFrameList {
     PLAYER_FRAMES_STANDING = 0,
     PLAYER_FRAMES_DAMAGE = 1,
-    PLAYER_FRAMES_SPRITE_SET = 2,   // left to SetPlayerSpriteSet's callers
+    // List 2 is not loaded by the bank.
     PLAYER_FRAMES_JUMP = 3,
     PLAYER_FRAMES_GUARD = 4,
     PLAYER_FRAMES_GRAZE = 5,

@@ -2,6 +2,7 @@
 // only their contents are ever replaced.  Defined in one place so that
 // they are built in this order and destroyed in the reverse order.
 #include "events/story_events.h"
+#include "field/collision.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "menus/menus.h"
@@ -12,6 +13,8 @@
 
 PlayerState gPlayerState;
 GameWorld gWorld;
+Collider gCollider;
+Collider gAbilityCollider;
 StoryEventHost gStoryEvents;
 FieldView gView;
 PauseMenu gPauseMenu;

@@ -19,6 +19,7 @@
 #include "harness/harness.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
+#include "shell/config.h"
 #include "shell/player_state.h"
 #include "shell/save_file.h"
 #include "shell/sound_bank.h"
@@ -648,8 +649,10 @@ TEST(SaveFilePrompt, OnlyAWrittenYesChangesTheFile) {
         const std::string before = ReadFile(path);
         gPlayerState.coins = 777;
         MakePromptStage(c.floorEnd, 400);
+        gConfig = DefaultConfig();
         game.ScriptPad(c.pad);
-        if (c.closeAt >= 0) game.CloseAtFrame(c.closeAt);
+        // A prompt that missed its key ends with the window instead of hanging.
+        game.CloseAtFrame(c.closeAt >= 0 ? c.closeAt : 300);
         if (c.diskFull) {
             std::signal(SIGXFSZ, SIG_IGN);
             getrlimit(RLIMIT_FSIZE, &oldLimit);
@@ -661,6 +664,9 @@ TEST(SaveFilePrompt, OnlyAWrittenYesChangesTheFile) {
         if (c.diskFull) {
             setrlimit(RLIMIT_FSIZE, &oldLimit);
             std::signal(SIGXFSZ, SIG_DFL);
+        }
+        if (c.closeAt < 0) {
+            EXPECT_LT(game.Frame(), 300) << "the prompt ended on its key";
         }
         const std::string after = ReadFile(path);
         if (c.changes) {
