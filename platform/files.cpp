@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,7 @@ std::string gGameFolder = ".";
 // Resolved paths by mapped path; only hits are kept, so a file created
 // later (a new save) is still found.
 std::unordered_map<std::string, std::string> gResolved;
+std::function<void(const std::string&, bool)> gPathObserver;
 
 struct DataFile {
     std::FILE* file = nullptr;
@@ -84,14 +86,29 @@ void SetGameFolder(const std::string& folder) {
 
 const std::string& GetGameFolder() { return gGameFolder; }
 
+void SetGamePathObserver(std::function<void(const std::string&, bool)> observer) {
+    gPathObserver = std::move(observer);
+}
+
 std::string ResolveGamePath(const char* path) {
     std::string mapped = MapPath(path);
+    auto report = [&](bool found) {
+        if (gPathObserver) gPathObserver(path ? path : "", found);
+    };
     auto it = gResolved.find(mapped);
-    if (it != gResolved.end()) return it->second;
+    if (it != gResolved.end()) {
+        report(true);
+        return it->second;
+    }
     std::error_code ec;
-    if (fs::exists(mapped, ec)) return mapped;
+    if (fs::exists(mapped, ec)) {
+        report(true);
+        return mapped;
+    }
     std::string resolved = ResolveCase(mapped);
-    if (fs::exists(resolved, ec)) gResolved.emplace(mapped, resolved);
+    const bool found = fs::exists(resolved, ec);
+    if (found) gResolved.emplace(mapped, resolved);
+    report(found);
     return resolved;
 }
 

@@ -12,6 +12,10 @@
 void SetGameFolder(const std::string& folder);
 const std::string& GetGameFolder();
 
+// Told of every game path the game looks up, and whether a file is there
+// (the asset consistency test records what the game asks for).
+void SetGamePathObserver(std::function<void(const std::string& path, bool found)> observer);
+
 // nullptr restores the real clock.
 void SetClockSource(std::function<int()> clock);
 void SeedRandom(uint32_t seed);

@@ -574,13 +574,8 @@ void ApplySaveRecord(const SaveRecord& r) {
     PlayerState& p = gPlayerState;
     auto has = [&](int line) { return r.linesRead >= line; };
     if (has(1)) {
-        if (StageTableExists(r.world, r.area)) {
-            w.world = static_cast<int16_t>(r.world);
-            w.area = static_cast<int16_t>(r.area);
-        } else {
-            std::fprintf(stderr, "warning: the saved stage %d-%d has no stage table; the game starts at %d-%d\n",
-                         r.world, r.area, w.world, w.area);
-        }
+        w.world = static_cast<int16_t>(r.world);
+        w.area = static_cast<int16_t>(r.area);
     }
     if (has(2)) {
         w.storyProgress = static_cast<int16_t>(r.storyProgress);
@@ -742,6 +737,12 @@ SaveLoad LoadSaveFile() {
                      record.linesRead);
     if (const int changed = ValidateSaveRecord(record))
         std::fprintf(stderr, "warning: %s: %d values out of range were skipped\n", name.c_str(), changed);
+    // The stage loader cannot go on without the stage's object table.
+    if (record.linesRead >= 1 && !StageTableExists(record.world, record.area)) {
+        std::fprintf(stderr, "warning: %s: the stage %d-%d has no stage table; the game starts at 0-0\n",
+                     name.c_str(), record.world, record.area);
+        record.world = record.area = 0;
+    }
     ApplySaveRecord(record);
     return parse == SaveParse::Complete ? SaveLoad::Loaded : SaveLoad::Partial;
 }

@@ -494,3 +494,49 @@ TEST(PlatformX11Smoke, WindowDrawsFlipsAndCloses) {
     SDL_PushEvent(&quit);
     EXPECT_NE(PumpWindowMessages(), 0);
 }
+
+// One frame with everything the game draws with, dumped for looking at.
+TEST(PlatformDraw, AFrameOfEveryKindOfDrawing) {
+    HeadlessGame game(HeadlessGame::GeneratedGame());
+    ASSERT_TRUE(game.Started());
+    const int sprite = LoadImageFile(".\\Graphic\\Velka-Default1.png");
+    const int window = LoadImageFile(".\\Graphic\\MessageWindow.png");
+    const int font = CreateFontHandle("HGP創英角ﾎﾟｯﾌﾟ体", 20, 3, FONT_TYPE_ANTIALIAS_EDGE);
+    const int gothic = CreateFontHandle("ＭＳ Ｐゴシック", 16, 3, FONT_TYPE_ANTIALIAS);
+    ASSERT_GT(sprite, 0);
+    ASSERT_GT(font, 0);
+
+    DrawRectShape(0, 0, 640, 480, MakeColor(40, 90, 160), 1);
+    DrawImage(20, 20, sprite, 1);                                   // keyed
+    SetDrawTint(255, 80, 80);
+    DrawImage(120, 20, sprite, 1);                                  // tinted
+    SetDrawTint(255, 255, 255);
+    SetTextureFilter(FILTER_BILINEAR);
+    DrawImageRotated(300, 80, 1.5, M_PI / 6, sprite, 1, 0);         // rotated, scaled
+    DrawImageRotated(420, 80, 1.0, 0.0, sprite, 1, 1);              // mirrored
+    DrawImageQuad(480, 20, 620, 40, 600, 160, 500, 140, sprite, 1); // quad
+    SetTextureFilter(FILTER_NEAREST);
+    SetBlendMode(BLEND_ALPHA, 128);
+    DrawImage(20, 140, sprite, 0);                                  // no transparency, half opaque
+    SetBlendMode(BLEND_OPAQUE, 255);
+    DrawCircleShape(200, 220, 30, MakeColor(255, 220, 0), 1);
+    DrawEllipseShape(300, 240, 40, 10, MakeColor(0, 0, 0), 1);
+    DrawTriangleShape(360, 260, 420, 200, 440, 260, MakeColor(0, 200, 80), 1);
+    DrawLineShape(460, 200, 620, 260, MakeColor(255, 255, 255));
+    DrawRectShape(470, 270, 620, 300, MakeColor(255, 255, 255), 0);
+    DrawImage(0, 330, window, 1);
+    DrawTextWithFont(40, 350, "ソルベッタへようこそ！　冒険をはじめよう。", MakeColor(255, 255, 255), font);
+    DrawTextWithFont(40, 390, "ハンマーで ブロックを たたいてみよう", MakeColor(255, 255, 0), gothic);
+    DrawFormattedTextDefaultFont(540, 450, MakeColor(255, 255, 255), "%.2f fps", 60.0);
+    const std::string path = game.SavePng("platform-every-kind");
+
+    // The sprite's key colour never reaches the screen where it is drawn keyed.
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(ReadBackBuffer(pixels));
+    int keyPixels = 0;
+    for (int y = 20; y < 130; ++y)
+        for (int x = 20; x < 220; ++x)
+            if (Rgb(pixels[static_cast<size_t>(y) * 640 + x]) == kKey) ++keyPixels;
+    EXPECT_EQ(keyPixels, 0);
+    EXPECT_NE(Rgb(game.Pixel(200, 220)), 0x285AA0u);  // the circle covers the background
+}

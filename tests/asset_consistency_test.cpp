@@ -1,0 +1,52 @@
+// Every file the game asks for on its way through the title, a new game
+// and the first stages is in the generated placeholder set.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "harness/harness.h"
+#include "platform/seams.h"
+#include "shell/entry.h"
+
+namespace {
+
+// Paths the game looks up without needing them: the settings and save
+// files before they are written, and the probe that ends a numbered run of
+// pictures (the number after the last frame).
+bool IsExpectedMiss(const std::string& path, const std::set<std::string>& found) {
+    static const std::regex optional(R"(^(Config\.ini|savefile[1-4]\.pat)$)");
+    if (std::regex_match(path, optional)) return true;
+    static const std::regex numbered(R"(^(.*?)(\d+)(\.[A-Za-z]+)$)");
+    std::smatch m;
+    if (!std::regex_match(path, m, numbered)) return false;
+    const int n = std::stoi(m[2]);
+    if (n <= 1) return true;  // a run with no frames at all (an optional animation)
+    return found.count(m[1].str() + std::to_string(n - 1) + m[3].str()) > 0;
+}
+
+}  // namespace
+
+TEST(AssetConsistency, TheGeneratedSetHoldsEveryFileTheGameOpens) {
+    HeadlessGame game(HeadlessGame::GeneratedGame());
+    ASSERT_TRUE(game.Started());
+    std::set<std::string> found, missing;
+    SetGamePathObserver([&](const std::string& path, bool ok) { (ok ? found : missing).insert(path); });
+
+    // Title, file select, a new game on slot 1, then the field: walk right.
+    std::vector<uint32_t> script(2000, 0);
+    for (int f = 80; f < 82; ++f) script[static_cast<size_t>(f)] = 4096;  // START
+    for (int f = 130; f < 132; ++f) script[static_cast<size_t>(f)] = 16;   // A
+    for (int f = 400; f < 2000; ++f) script[static_cast<size_t>(f)] = 0x4 | 32;  // right, running
+    game.ScriptPad(script);
+    game.CloseAtFrame(1900);
+    EXPECT_EQ(RunProgram(), 0);
+    SetGamePathObserver(nullptr);
+
+    std::string unexpected;
+    for (const std::string& path : missing)
+        if (!found.count(path) && !IsExpectedMiss(path, found)) unexpected += "  " + path + "\n";
+    EXPECT_TRUE(unexpected.empty()) << "the generated set lacks:\n" << unexpected;
+    EXPECT_GT(found.size(), 200u);
+}
