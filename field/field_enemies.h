@@ -4,16 +4,18 @@
 // stage exits.
 #pragma once
 
-// One frame of every active field enemy: the sight test, the notice and
-// question balloons, chasing or the attack step (volleys through the kind's
-// shot spawner), the random walking steps, turning, and falling.
+// One frame of every active field enemy among the first
+// GameWorld.fieldEnemyCount (read as a signed byte): the sight test, the
+// notice and question balloons, chasing or the attack step (volleys through
+// the kind's shot spawner, when the kind has one), the random walking
+// steps, turning, and falling.
 void UpdateFieldEnemies();
 
 // One frame of the hazards: contact with the player (damage, the hurt
-// bubble, the hit sound), removal of hazards that left the stage, and
-// their motion.
+// bubble, the hit sound; every touching hazard counts), removal of hazards
+// that left the stage, and their motion.
 void UpdateFieldHazards();
 
-// True when the hazard touches the player's point (px, py); the hit box
-// comes from the picture's size (exposed for the tests).
+// True when a hazard centred at (hx, hy) whose picture is width x height
+// touches the player's point (px, py).
 bool HazardTouchesPoint(float hx, float hy, int width, int height, double px, double py);

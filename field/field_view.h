@@ -137,6 +137,17 @@ struct FieldView {
     int spellFont = 0;
     std::vector<DecorItem> decor;
 
+    // The layer routines' own animation clocks, one per routine, and the
+    // two text windows' reveal counters in bytes of Shift-JIS text.  They
+    // live for the whole program; a bank load leaves them as they are.
+    int backgroundClock = 0;
+    int playerIdleClock = 0;
+    int partnerClock = 0;
+    int npcClock = 0;
+    int enemyClock = 0;
+    double noticeReveal = 0;
+    double bubbleReveal = 0;
+
     // The whole bank for the current world, hammer level and partner,
     // then the stage (LoadStageGraphics).
     void LoadGraphicsBank();

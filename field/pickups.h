@@ -8,8 +8,15 @@
 
 // Takes the first lying item the player touches, if any: blocking while its
 // windows show (get-item window, the discard menu when the bag is over
-// full, a use effect, the power-up menu after a power peach).
+// full, a use effect, the power-up menu after a power peach).  Afterwards
+// GameWorld.prevPad holds the last input read, so the confirming press
+// does not act again in the field.
 void CheckItemPickups();
+
+// The power-up menu that follows a power peach.  The battle code sets it;
+// while it is unset the peach only shows its window.
+using PowerUpMenuRoutine = void (*)();
+extern PowerUpMenuRoutine gPowerUpMenu;
 
 // The get-item window for `name`; with more than ten items carried and
 // suppressWarning clear, the full-bag warning below it.
@@ -22,7 +29,7 @@ void ShowItemDiscarded(const std::string& name);
 void DrawBagList();
 
 // Blocking, 50 frames: the player holds up the bag item at `bagIndex`.
-void PlayItemUsePose(uint8_t bagIndex);
+void PlayItemUsePose(int bagIndex);
 
 // Blocking, 70 frames each: HP (or spirit) rises by `amount`, capped at the
 // maximum, and the amount floats up over the player.

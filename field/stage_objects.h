@@ -1,7 +1,11 @@
 // The stage objects' behaviour: lifts, timer switches and the bounce of
 // struck blocks each frame, blocks struck from below, and blocks and rocks
-// broken into flying debris.  Object indices shift when a block breaks, so
-// callers look objects up again after a break.
+// broken into flying debris.
+//
+// Breaking a block removes it from GameWorld.stageObjects, so every later
+// object moves down one index: a caller scanning the objects looks at the
+// same index again after a break instead of stepping on.  An index outside
+// the vector does nothing.
 #pragma once
 
 #include <cstdint>
@@ -9,24 +13,29 @@
 // One frame of lifts, timer switches and bounces (push blocks are skipped).
 void UpdateObjectTimers();
 
-// Blocking: the object bounces while the player falls back until he stands
-// (or falls below the stage); the object ends at its old height.
+// Blocking: the object bounces while the player falls back, until he
+// stands again or has fallen 300 px below the stage (the field frame then
+// puts him back); the object ends at the height it had before.
 void BumpObject(int object);
 
-// Blocking: the heal block bounces, then the player's spirit and HP are
-// made full, HP rising one point a frame, for at least 61 frames.
+// Blocking: the heal block bounces as in BumpObject, then spirit is full
+// and HP rises one point a frame to full, for at least 61 frames.
 void UseHealBlock(int object);
 
 // The block's content pops out as a lying item and the block becomes an
-// empty block.  An empty block does nothing.
-void HitItemBlock(int8_t object);
+// empty block.  An empty block does nothing; a hidden block holding
+// anything but a key item 1 to 4 only bounces.
+void HitItemBlock(int object);
 
 // start: breaks the object into the four particles of GameWorld.sparkles
-// (the caller sets GameWorld.blockFragmentsFlying).  update: moves those
-// particles; clears blockFragmentsFlying once one is below the stage.
-void BreakBigBlock(uint8_t object, uint8_t update, uint8_t start);
+// (replacing the last big block's debris); the caller sets
+// GameWorld.blockFragmentsFlying.  update: moves those particles and
+// clears blockFragmentsFlying once one is 200 px below the stage.
+void BreakBigBlock(int object, uint8_t update, uint8_t start);
 
 // start: breaks the object into a new debris group of GameWorld.effects.
-// update (without start): moves every group; a group is removed once one
-// of its particles is below the stage.
-void BreakPoundBlock(uint8_t object, uint8_t update, uint8_t start);
+// update (without start): moves every group once; a group is removed once
+// one of its particles is 200 px below the stage.  One call moves them
+// all, so a caller that calls once per group re-reads the group count on
+// each call.
+void BreakPoundBlock(int object, uint8_t update, uint8_t start);

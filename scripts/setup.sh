@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libpng-dev zlib1g-dev libjpeg-dev
   libogg-dev libvorbis-dev libmpg123-dev libmp3lame-dev
   libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-migmix fonts-reggae
   xvfb xauth
 )

@@ -18,6 +18,10 @@ constexpr double BUMP_FALL_CAP = 32;
 constexpr int BUMP_STEP = 4;        // px per frame, up in frames 1-5, down in 6-10
 constexpr int FALL_OUT_DEPTH = 300; // below the stage bottom, as in the field frame
 
+// Set once the frozen hammer swing has sounded: the timer does not move
+// while the prompt is up, and the swing sounds once, not every frame.
+bool gHammerSounded = false;
+
 // The field behind the bump and the prompt.
 void DrawSaveScene(bool overlays) {
     GameWorld& w = gWorld;
@@ -30,7 +34,10 @@ void DrawSaveScene(bool overlays) {
         gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
     } else {
         gView.DrawPlayerPose(0, static_cast<int16_t>(w.actionTimer / 6), w.facing);
-        if (w.actionTimer == 5) PlaySoundHandle(gSoundBank.hammerSound, PLAY_BACKGROUND, 1);
+        if (w.actionTimer == 5 && !gHammerSounded) {
+            PlaySoundHandle(gSoundBank.hammerSound, PLAY_BACKGROUND, 1);
+            gHammerSounded = true;
+        }
     }
     if (overlays) {
         if (w.world == 4 && (w.area == 5 || w.area == 9) && w.waterRaised) gView.DrawWaterLayer();
@@ -133,6 +140,7 @@ void UseSaveBlock(int block) {
     SetColorKey(KEY_R, KEY_G, KEY_B);
     const int cursor = LoadImageFile(".\\Graphic\\icon.bmp");
     PlaySoundFile(".\\SE\\Save.wav");
+    gHammerSounded = false;
 
     if (RunBump(block)) {
         w.prevPad = ReadPadState(PAD_KEYBOARD_AND_PAD1);

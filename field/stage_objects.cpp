@@ -1,0 +1,363 @@
+#include "field/stage_objects.h"
+
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <string>
+
+#include "exploration/exploration.h"
+#include "field/collision.h"
+#include "field/field_view.h"
+#include "field/game_world.h"
+#include "field/master_lists.h"
+#include "platform/platform.h"
+#include "shell/frame_loop.h"
+#include "shell/player_state.h"
+#include "shell/sound_bank.h"
+
+namespace {
+
+enum ObjectType {
+    EMPTY_BLOCK = 0,
+    ITEM_BLOCK = 1,
+    LIFT = 4,
+    BIG_BLOCK_NORMAL = 7,
+    EXPLOSIVE_ROCK = 11,
+    BIG_BLOCK_SUPER = 19,
+    POUND_BLOCK = 26,
+    PUSH_BLOCK = 27,
+    HIDDEN_ITEM_BLOCK = 28,
+    BIG_BLOCK_ULTRA = 32,
+    TIMER_SWITCH = 33,
+};
+
+enum LyingKind : uint8_t { LYING_BAG_ITEM = 0, LYING_KEY_ITEM = 1, LYING_BADGE = 2 };
+
+constexpr int BOUNCE_FRAMES = 10;     // up 4 px a frame for 5 frames, down for 5
+constexpr int BOUNCE_STEP = 4;
+constexpr double BUMP_FALL_CAP = 32;
+constexpr int FALL_OUT_DEPTH = 300;   // the field frame's fall-out line below the stage
+constexpr int HEAL_MIN_FRAMES = 61;
+constexpr int DEBRIS_DEPTH = 200;     // debris is done this far below the stage
+constexpr double LIFT_START_EPSILON = 0.01;
+
+bool ValidObject(int object) {
+    return object >= 0 && object < static_cast<int>(gWorld.stageObjects.size());
+}
+
+StageObject& Object(int object) { return gWorld.stageObjects[static_cast<size_t>(object)]; }
+
+// The bounce offset of a struck object for bounce frame f (1..10).
+double BounceStep(int f) {
+    if (f >= 1 && f <= 5) return -BOUNCE_STEP;
+    if (f >= 6 && f <= BOUNCE_FRAMES) return BOUNCE_STEP;
+    return 0;
+}
+
+void MoveLiftOnLine(StageObject& o) {
+    o.x += o.radius;
+    o.y += o.angularSpeed;
+    const double dx = std::fabs(o.x - o.centreX), dy = std::fabs(o.y - o.centreY);
+    if (dx >= o.valueA) o.radius = -o.radius;
+    if (dy >= o.valueB) o.angularSpeed = -o.angularSpeed;
+    // Back at the start point: turn again, so the lift shuttles between the
+    // start and the far end.
+    if (dx < LIFT_START_EPSILON) o.radius = -o.radius;
+    if (dy < LIFT_START_EPSILON) o.angularSpeed = -o.angularSpeed;
+}
+
+void MoveLiftOnCircle(StageObject& o) {
+    constexpr double PHASE_WRAP = 100000 * std::numbers::pi;
+    o.phase += o.angularSpeed * std::numbers::pi / 180.0;
+    if (std::fabs(o.phase) >= PHASE_WRAP) o.phase = 0;
+    o.x = o.centreX + o.radius * std::cos(o.phase);
+    o.y = o.centreY + o.radius + o.radius * std::sin(o.phase);
+}
+
+void DrawPlayerInBump() {
+    const GameWorld& w = gWorld;
+    if (w.actionTimer > 0) {
+        gView.DrawPlayerPose(PLAYER_POSE_HAMMER, static_cast<int16_t>(w.actionTimer / 6), w.facing);
+    } else if ((w.invincibleTimer / 2) % 2 == 0) {
+        gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
+    }
+}
+
+void DrawPartnerWalking() {
+    const GameWorld& w = gWorld;
+    gView.DrawPartner(0, w.facing, w.dashing, w.partnerAirborne, w.walkCounter, w.turnTimer);
+}
+
+enum class BumpScene { Full, HealBlock };
+
+// The bounce of a struck object while the player falls back: one frame at
+// least, until the player stands again.  A player under a block over a pit
+// never stands, so the loop also ends once he is past the field frame's
+// fall-out line.  The object is put back at its own height afterwards.
+void RunBumpLoop(int object, BumpScene scene) {
+    const double restY = Object(object).y;
+    int frame = 0;
+    uint32_t previous = gWorld.pad;
+    const bool hammerSwing = gWorld.actionTimer == 5;
+    if (hammerSwing && scene == BumpScene::Full) PlaySoundHandle(gSoundBank.hammerSound, PLAY_BACKGROUND, 1);
+    RunFrameLoop(previous, [&](const FrameInput&) {
+        GameWorld& w = gWorld;
+        PlayerState& p = gPlayerState;
+        ++frame;
+        p.vy += w.gravity;
+        if (p.vy > BUMP_FALL_CAP) p.vy = BUMP_FALL_CAP;
+        w.falling = p.vy > 0 ? 1 : 0;
+        if (p.vx == 0) w.dashing = 0;
+        if (ValidObject(object)) Object(object).y += BounceStep(frame);
+
+        const int8_t mode = p.paperMode ? COLLIDE_FLAT_PLAYER : COLLIDE_NORMAL;
+        gCollider.MoveActorWithCollision(p.x, p.y, p.vx, p.vy, -1,
+                                         FirstPicture(gView.playerFrames[PLAYER_FRAMES_STANDING]),
+                                         w.airborne, mode, HANDLE_PLAYER);
+
+        gView.DrawFieldBackground();
+        gView.DrawStageObjects();
+        if (scene == BumpScene::Full) {
+            gView.DrawNpcs();
+            gView.DrawFieldEnemies();
+            gView.DrawPartner(0, w.facing, w.dashing, w.partnerAirborne, w.walkCounter, w.turnTimer);
+        } else {
+            DrawPartnerWalking();
+        }
+        DrawPlayerInBump();
+        if (scene == BumpScene::Full) {
+            gView.DrawWaterLayer();
+            if (w.darkRoom && !w.torchLit) gView.DrawDarkness();
+        }
+
+        const bool stands = w.airborne == 0;
+        const bool fellOut = p.y >= w.stageHeight + FALL_OUT_DEPTH;
+        return stands || fellOut ? LoopStep::Last : LoopStep::Next;
+    });
+    if (ValidObject(object)) Object(object).y = restY;
+}
+
+void DrawHealingFrame(int picture) {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    gView.DrawFieldBackground();
+    if (w.houseInterior) gView.DrawDoorsAndPipes(0);
+    else gView.DrawStageObjects();
+    if (w.world == 0 && w.area == 8) gView.DrawNpcs();
+    DrawPartnerWalking();
+    DrawImageRotated(p.x - w.cameraX, p.y - w.cameraY, 1.0, 0.0, picture, 1, w.facing);
+    gView.DrawFieldEnemies();
+    if (w.houseInterior) {
+        SetBlendMode(BLEND_ALPHA, 128);
+        gView.DrawDoorsAndPipes(1);
+        SetBlendMode(BLEND_OPAQUE, 255);
+    }
+    gView.DrawFieldStatusBar(0);
+}
+
+// The broken object's box is freed in the grid, exactly the cells the
+// stage load stamped.
+void FreeObjectCells(const StageObject& o) {
+    const int x = static_cast<int>(o.x), y = static_cast<int>(o.y);
+    gWorld.grid.Fill(x - o.halfWidth, y - o.halfHeight, x + o.halfWidth, y + o.halfHeight, 0);
+}
+
+void SetObjectFlag(int flagIndex) {
+    if (flagIndex >= 0 && flagIndex < OBJECT_FLAG_COUNT) gWorld.objectFlags[flagIndex] = 1;
+}
+
+// The four pieces of a broken object at its quarter points, flying apart.
+void PlaceDebris(const StageObject& o, DebrisParticle (&pieces)[4]) {
+    const int qx = o.halfWidth / 2, qy = o.halfHeight / 2;
+    const struct {
+        int sx, sy;
+        double vx, vy;
+    } corners[4] = {{-1, -1, -8, -10}, {1, -1, 8, -10}, {-1, 1, -8, -5}, {1, 1, 8, -5}};
+    for (int i = 0; i < 4; ++i) {
+        DebrisParticle& d = pieces[i];
+        d.kind = static_cast<uint8_t>(o.type);
+        d.x = o.x + corners[i].sx * qx;
+        d.y = o.y + corners[i].sy * qy;
+        d.vx = corners[i].vx;
+        d.vy = corners[i].vy;
+        d.gravity = 0.5;
+    }
+}
+
+void ReplaceParticlePicture(const char* file) {
+    ReleaseHandle(gView.particlePicture);
+    gView.particlePicture = file ? LoadGraphic(file) : 0;
+}
+
+const char* BigBlockDebrisFile(int type) {
+    switch (type) {
+        case BIG_BLOCK_NORMAL: return "BigBlockNP.png";
+        case EXPLOSIVE_ROCK: return "Bakuhatsu-iwaP.png";
+        case BIG_BLOCK_SUPER: return "BigBlockSP.png";
+        case BIG_BLOCK_ULTRA: return "BigBlockUP.png";
+        default: return nullptr;
+    }
+}
+
+// Moves each piece still above the line; true when any piece is past it.
+bool MoveDebris(DebrisParticle (&pieces)[4]) {
+    const double line = gWorld.stageHeight + DEBRIS_DEPTH;
+    bool done = false;
+    for (DebrisParticle& d : pieces) {
+        if (d.y < line) {
+            d.x += d.vx;
+            d.y += d.vy;
+            d.vy += d.gravity;
+        }
+        if (!(d.y < line)) done = true;
+    }
+    return done;
+}
+
+void RemoveObject(int object) {
+    gWorld.stageObjects.erase(gWorld.stageObjects.begin() + object);
+}
+
+}  // namespace
+
+void UpdateObjectTimers() {
+    // A gate scene runs inside this loop; the objects are looked up by index
+    // each time.
+    for (size_t i = 0; i < gWorld.stageObjects.size(); ++i) {
+        StageObject* o = &gWorld.stageObjects[i];
+        if (o->type == PUSH_BLOCK) continue;
+        if (o->type == TIMER_SWITCH && o->timer > 0) {
+            ++o->timer;
+            if (o->param - o->timer / 60 == 0) {
+                CloseTimedGate(1);
+                if (i >= gWorld.stageObjects.size()) break;
+                o = &gWorld.stageObjects[i];
+            }
+        }
+        if (o->type == LIFT) {
+            if (o->param == 0) MoveLiftOnLine(*o);
+            else if (o->param == 1) MoveLiftOnCircle(*o);
+        }
+        if (o->bumpTimer > 0) {
+            o->y += BounceStep(o->bumpTimer);
+            ++o->bumpTimer;
+            if (o->bumpTimer > BOUNCE_FRAMES) o->bumpTimer = 0;
+        }
+    }
+}
+
+void BumpObject(int object) {
+    if (!ValidObject(object)) return;
+    RunBumpLoop(object, BumpScene::Full);
+}
+
+void UseHealBlock(int object) {
+    if (!ValidObject(object)) return;
+    PlayerState& p = gPlayerState;
+    const int picture = LoadGraphic("Velka-Sekichu.png");
+    p.spiritPower = p.maxSpiritPower;
+    PlaySoundFile(".\\SE\\HealBlock.wav");
+    RunBumpLoop(object, BumpScene::HealBlock);
+
+    int frame = 0;
+    uint32_t previous = gWorld.pad;
+    RunFrameLoop(previous, [&](const FrameInput&) {
+        ++frame;
+        if (p.hp < p.maxHp) ++p.hp;
+        DrawHealingFrame(picture);
+        return frame >= HEAL_MIN_FRAMES && p.hp >= p.maxHp ? LoopStep::Last : LoopStep::Next;
+    });
+    ReleaseHandle(picture);
+}
+
+void HitItemBlock(int object) {
+    if (!ValidObject(object)) return;
+    StageObject& block = Object(object);
+    if (block.type == EMPTY_BLOCK) return;
+    ++block.bumpTimer;
+
+    const int id = block.param;
+    LyingItem item;
+    item.x = block.x;
+    item.y = block.y - 50;
+    item.vx = 4.0;
+    item.vy = -15.0;
+    item.id = static_cast<int16_t>(id);
+    item.flagIndex = block.flagIndex;
+    if (block.type == ITEM_BLOCK) {
+        item.kind = LYING_BAG_ITEM;
+        const char* file = nullptr;
+        switch (id) {
+            case 1: file = "Item-Momo.png"; break;
+            case 2: case 3: file = "Item-MomoS.png"; break;
+            case 4: file = "Item-Kaminari.png"; break;
+            case 5: file = "Item-Potion.png"; break;
+            case 6: file = "Item-ModoruGate.png"; break;
+            default: break;  // no picture: the item is there but unseen
+        }
+        item.picture = file ? LoadGraphic(file) : 0;
+    } else if (block.type == HIDDEN_ITEM_BLOCK) {
+        // A hidden block holds one of the first four key items; anything
+        // else stays inside it.
+        if (id < 1 || id > 4) return;
+        item.kind = LYING_KEY_ITEM;
+        const char* file = nullptr;
+        switch (id) {
+            case 1: file = "Item-SHammerKey.png"; break;
+            case 2: file = "BadgeParts1.png"; break;
+            case 3: file = "BadgeParts2.png"; break;
+            case 4: file = "BadgeParts3.png"; break;
+            default: break;
+        }
+        item.picture = file ? LoadGraphic(file) : 0;
+    } else {
+        item.kind = LYING_BADGE;
+        SetLyingBadgeIcon(item);
+    }
+    gWorld.lyingItems.push_back(item);
+
+    block.type = EMPTY_BLOCK;
+    const int empty = LoadGraphic("EmptyBlock.png");
+    if (block.pictures.empty()) block.pictures.push_back(empty);
+    else block.pictures[0] = empty;
+}
+
+void BreakBigBlock(int object, uint8_t update, uint8_t start) {
+    if (start && ValidObject(object)) {
+        const StageObject o = Object(object);
+        PlaceDebris(o, gWorld.sparkles);
+        ReplaceParticlePicture(BigBlockDebrisFile(o.type));
+        FreeObjectCells(o);
+        PlaySoundHandle(gSoundBank.blockCrashSound, PLAY_BACKGROUND, 1);
+        SetObjectFlag(o.flagIndex);
+        RemoveObject(object);
+    }
+    if (update && MoveDebris(gWorld.sparkles)) gWorld.blockFragmentsFlying = 0;
+}
+
+void BreakPoundBlock(int object, uint8_t update, uint8_t start) {
+    if (start) {
+        if (!ValidObject(object)) return;
+        const StageObject o = Object(object);
+        DebrisGroup group;
+        PlaceDebris(o, group.particles);
+        group.active = 1;
+        gWorld.effects.push_back(group);
+        ReplaceParticlePicture(o.type == POUND_BLOCK ? "BlockNP.png" : nullptr);
+        FreeObjectCells(o);
+        PlaySoundHandle(gSoundBank.blockCrashSound, PLAY_BACKGROUND, 0);
+        SetObjectFlag(o.flagIndex);
+        RemoveObject(object);
+        return;
+    }
+    if (!update) return;
+    std::vector<DebrisGroup>& groups = gWorld.effects;
+    for (size_t i = 0; i < groups.size();) {
+        if (MoveDebris(groups[i].particles)) {
+            groups[i].active = 0;
+            groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(i));  // the next slides into i
+        } else {
+            ++i;
+        }
+    }
+}
