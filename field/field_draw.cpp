@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -49,11 +51,6 @@ int Tick(int& clock, int wrap) {
 int ScreenX(double x) { return static_cast<int>(x - gWorld.cameraX); }
 int ScreenY(double y) { return static_cast<int>(y - gWorld.cameraY); }
 
-int PictureWidth(int picture) {
-    int w = 0, h = 0;
-    GetImageSize(picture, &w, &h);
-    return w;
-}
 int PictureHeight(int picture) {
     int w = 0, h = 0;
     GetImageSize(picture, &w, &h);
@@ -75,7 +72,7 @@ const FrameList& PartnerPoseList(int partner, int pose) {
     return gView.partnerPoses[partner * PARTNER_POSES_EACH + pose];
 }
 
-const FrameList& PlayerPoseList(int pose) {
+const FrameList& PlayerPose(int pose) {
     static const FrameList none;
     return pose >= 0 && pose < PLAYER_POSE_LISTS ? gView.playerPoses[pose] : none;
 }
@@ -86,8 +83,12 @@ const FrameList& EnemyList(int kind, int list) {
     return gView.enemyFrames[kind * ENEMY_LISTS_EACH + list];
 }
 
+// The field enemies in use.  The count is read as a signed byte, as every
+// loop of the field frame reads it (128 and more, as after a missing enemy
+// file, means none), and never runs past the vector.
 int ActiveEnemyCount() {
-    return std::min<int>(gWorld.fieldEnemyCount, static_cast<int>(gWorld.fieldEnemies.size()));
+    const int count = static_cast<int8_t>(gWorld.fieldEnemyCount);
+    return std::clamp(count, 0, static_cast<int>(gWorld.fieldEnemies.size()));
 }
 
 // A 640 x 480 window of a stage-sized picture at the camera.
@@ -373,7 +374,7 @@ void FieldView::DrawPlayer(uint8_t facing, uint8_t dashing, uint8_t airborne, in
 }
 
 void FieldView::DrawPlayerPose(int pose, int16_t frame, uint8_t mirror) {
-    const int picture = FramePicture(PlayerPoseList(pose), frame);
+    const int picture = FramePicture(PlayerPose(pose), frame);
     SetTextureFilter(FILTER_BILINEAR);
     DrawAt(picture, gPlayerState.x, gPlayerState.y, pose == PLAYER_POSE_HAMMER ? 1.12 : 1.0, 0.0, mirror != 0);
 }
@@ -510,8 +511,8 @@ void FollowCamera() {
     if (w.cameraX > px - 320 && w.cameraX > 0) w.cameraX = static_cast<int>(px - 320);
     if (w.cameraY < py - 240 && w.cameraY + SCREEN_HEIGHT < w.stageHeight) w.cameraY = static_cast<int>(py - 240);
     if (w.cameraY > py - 240 && w.cameraY > 0) w.cameraY = static_cast<int>(py - 240);
-    // The upper clamps come last: a stage smaller than the view keeps its
-    // left (top) edge off screen rather than its right (bottom) edge.
+    // The upper clamps come last, so a stage narrower (lower) than the view
+    // is drawn against the screen's right (bottom) edge.
     w.cameraX = std::max(w.cameraX, 0);
     w.cameraY = std::max(w.cameraY, 0);
     w.cameraY = std::min(w.cameraY, w.stageHeight - SCREEN_HEIGHT);

@@ -1,5 +1,13 @@
-// One frame of the field: every actor's movement, contacts, pickups and
-// the field's draw layers.  It never flips; the field loop does.
+// One frame of the field: every actor's movement, contacts, battles and
+// the services that objects trigger, and the field's draw layers.  It
+// never flips; the field loop does.  Every blocking screen the field opens
+// runs inside this frame (or inside player control), and the frame goes on
+// from where it was when that screen returns.
 #pragma once
 
 void UpdateFieldFrame();
+
+// The torch's contact test: while the torch is lit, every burnable
+// obstacle the flame reaches is burnt.  The field frame calls it once a
+// frame, after the partner and the player are drawn.
+void BurnObstaclesWithTorch();

@@ -1,10 +1,11 @@
-// Field-engine routines that player control starts but that live with the
-// stage exits and pipes.
+// What the field frame and player control reach in other parts of the
+// field engine: the stage exits and pipes, the field battle start with the
+// thrown hammer's flight, and the dust puff of the thrown doll.
 #pragma once
 
-// Enters a pipe whose flag index names another pipe of the same area and
-// comes out of that one; blocking.
-void UsePipeInArea(int pipe);
-// Enters a pipe that leads to another area or world (or the dungeon) and
-// comes out at the destination's exit pipe; blocking, reloads the stage.
-void WarpThroughPipe(int pipe);
+#include "field/field_battle.h"
+#include "field/stage_exits.h"
+
+// One frame of the dust puff at stage point (x, y), `step` frames after it
+// began (the thrown doll's landing and the battle start draw it).
+void DrawDustPuff(int x, int y, int step);

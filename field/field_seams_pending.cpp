@@ -1,6 +1,5 @@
-// The pipe routines do nothing until the stage exits are written: entering
-// a pipe leaves the player where he stands.
+// The dust puff draws nothing until its pictures come with the partners'
+// field abilities.
 #include "field/field_seams.h"
 
-void UsePipeInArea(int) {}
-void WarpThroughPipe(int) {}
+void DrawDustPuff(int, int, int) {}

@@ -47,9 +47,10 @@ int MakeSilhouette(const char* path, int r, int g, int b) {
     const uint8_t* p = rgba;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x, p += 4) {
-            // 5-6-5, as the 16-bit screen compares colours.
-            const uint16_t packed = static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
-            if (packed != key) WritePixel(target, x, y, r, g, b, 255);
+            // Compared as the 16-bit screen packs colours; a pixel left clear by
+            // the picture's own alpha stays clear too, or such a picture would
+            // become a solid box.
+            if (PackColor16(p[0], p[1], p[2]) != key && p[3] != 0) WritePixel(target, x, y, r, g, b, 255);
         }
     const int picture = CreateImageFromPixelImage(target);
     ReleasePixelImage(source);

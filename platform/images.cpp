@@ -240,6 +240,18 @@ void DrawImageQuad(double x1, double y1, double x2, double y2, double x3, double
     if (!img) return;
     for (double v : {x1, y1, x2, y2, x3, y3, x4, y4})
         if (!std::isfinite(v)) return;
+    // An upright rectangle (the common case: sprites turning round with a
+    // negative width) is a plain copy with flips, far cheaper than geometry.
+    if (y1 == y2 && y3 == y4 && x1 == x4 && x2 == x3) {
+        if (x1 == x2 || y1 == y4) return;
+        int flip = SDL_FLIP_NONE;
+        if (x2 < x1) flip |= SDL_FLIP_HORIZONTAL;
+        if (y4 < y1) flip |= SDL_FLIP_VERTICAL;
+        const SDL_FRect dst{static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y4)),
+                            static_cast<float>(std::fabs(x2 - x1)), static_cast<float>(std::fabs(y4 - y1))};
+        CopyEx(*img, trans, img->src, dst, 0.0, flip);
+        return;
+    }
     SDL_Texture* t = Prepare(*img, trans);
     // Geometry takes its colour from the vertices, not the texture.
     SDL_SetTextureColorMod(t, 255, 255, 255);

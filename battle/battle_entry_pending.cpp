@@ -1,0 +1,5 @@
+// Battles are not fought yet: every battle is won the moment it starts, so
+// the field goes on as after a victory.
+#include "battle/battle_entry.h"
+
+uint8_t RunBattle(int, int8_t) { return BATTLE_WON; }

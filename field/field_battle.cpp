@@ -1,0 +1,285 @@
+#include "field/field_battle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include "exploration/exploration.h"
+#include "field/collision.h"
+#include "field/field_seams.h"
+#include "field/field_view.h"
+#include "field/game_world.h"
+#include "platform/platform.h"
+#include "shell/file_select.h"
+#include "shell/player_state.h"
+#include "shell/sound_bank.h"
+
+namespace {
+
+constexpr int TYPE_PUSH_SWITCH = 14;
+constexpr int TYPE_COLOR_SWITCH = 25;
+constexpr int TYPE_TIMER_SWITCH = 33;
+
+constexpr uint8_t ACTION_HAMMER_SWING = 1;
+constexpr uint8_t ACTION_HAMMER_THROW = 2;
+constexpr uint8_t ACTION_GROUND_POUND = 3;
+constexpr int PLAYER_POSE_POUND = 13;
+constexpr int DOLL_LANDED_FRAME = 4;
+constexpr int DOLL_BOUNCE_STATE = 2;
+constexpr double DOLL_BOUNCE_SPEED = -12;
+constexpr int DOLL_DUST_STEP = 10;
+constexpr double PARTNER_BOB_STEP = 0.05;
+
+constexpr double HAMMER_SPIN_STEP = std::numbers::pi / 6;
+constexpr double HAMMER_ITEM_REACH = 25;
+constexpr double HAMMER_ENEMY_MARGIN = 20;
+// Closer than this to the player's x the hammer is home: the homing line
+// through the player is no longer defined by so small a distance.
+constexpr double HAMMER_HOME_DISTANCE = 1;
+
+FieldBattleStandIn gStandIn;
+BattleOutcome gOutcome;
+
+// The field enemies the loops visit: the count read as a signed byte (128
+// and more mean none) and never past the vector.
+size_t EnemyCount() {
+    const int count = static_cast<int8_t>(gWorld.fieldEnemyCount);
+    if (count <= 0) return 0;
+    return std::min(static_cast<size_t>(count), gWorld.fieldEnemies.size());
+}
+
+int EnemyPicture(const FieldEnemy& e) {
+    if (e.kind < 0 || e.kind >= ENEMY_KIND_SLOTS) return 0;
+    return FirstPicture(gView.enemyFrames[e.kind * ENEMY_LISTS_EACH + ENEMY_FRAMES_MOVING]);
+}
+
+void PlaySound(int handle) { PlaySoundHandle(handle, PLAY_BACKGROUND, 1); }
+
+bool Blinking() { return (gWorld.invincibleTimer / 2) % 2 == 1; }
+
+void DrawPartnerStanding() {
+    const GameWorld& w = gWorld;
+    gView.DrawPartner(PARTNER_POSE_IDLE, w.facing, w.dashing, w.partnerAirborne, w.walkCounter, w.turnTimer);
+}
+
+void DrawPlayerAsIs() {
+    const GameWorld& w = gWorld;
+    gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
+}
+
+int16_t ActionFrame() { return static_cast<int16_t>(gWorld.actionTimer / 6); }
+
+// The field as it was when the battle began, with the attack that began it;
+// drawn once and not flipped (the transition captures it).
+void DrawFreezeFrame(int index, int8_t approach) {
+    GameWorld& w = gWorld;
+    FieldView& v = gView;
+    v.DrawFieldBackground();
+    v.DrawStageObjects();
+    if (approach >= APPROACH_HAMMER && approach <= APPROACH_GROUND_POUND)
+        w.fieldEnemies[static_cast<size_t>(index)].state = FIELD_ENEMY_STRUCK;
+    v.DrawFieldEnemies();
+    switch (approach) {
+        case APPROACH_HAMMER:
+            PlaySound(gSoundBank.hitSound);
+            DrawPartnerStanding();
+            v.DrawPlayerPose(PLAYER_POSE_HAMMER, ActionFrame(), w.facing);
+            break;
+        case APPROACH_THROWN_DOLL:
+            DrawPlayerAsIs();
+            v.DrawPartnerPose(PARTNER_POSE_ABILITY, w.partnerFacing, DOLL_LANDED_FRAME);
+            // The doll bounces off the enemy it hit.
+            w.dustFrame = 0;
+            w.partnerAbilityState = DOLL_BOUNCE_STATE;
+            w.partnerVY = DOLL_BOUNCE_SPEED;
+            w.dustX = static_cast<int>(w.partnerX);
+            w.dustY = static_cast<int>(w.partnerY);
+            DrawDustPuff(w.dustX, w.dustY, DOLL_DUST_STEP);
+            PlaySound(gSoundBank.bombSound);
+            PlaySound(gSoundBank.hitSound);
+            break;
+        case APPROACH_THROWN_HAMMER:
+            DrawPlayerAsIs();
+            DrawPartnerStanding();
+            if (w.actionTimer < 1) {
+                if (!Blinking()) DrawPlayerAsIs();
+            } else {
+                const int pose = gPlayerState.fieldAction == ACTION_HAMMER_THROW ? PLAYER_POSE_HAMMER_THROW
+                                                                                  : PLAYER_POSE_HAMMER;
+                v.DrawPlayerPose(pose, ActionFrame(), w.facing);
+            }
+            DrawImageRotated(w.boomerangX - w.cameraX, w.boomerangY - w.cameraY, 1.0, w.boomerangAngle,
+                             v.hammerPicture, 1, w.facing == 1);
+            PlaySound(gSoundBank.hitSound);
+            break;
+        case APPROACH_GROUND_POUND:
+            DrawPartnerStanding();
+            if (gPlayerState.fieldAction == ACTION_GROUND_POUND) v.DrawPlayerPose(PLAYER_POSE_POUND, 1, w.facing);
+            else DrawPlayerAsIs();
+            PlaySound(gSoundBank.hitSound);
+            break;
+        default:
+            DrawPartnerStanding();
+            DrawPlayerAsIs();
+            break;
+    }
+    v.DrawWaterLayer();
+    if (w.darkRoom && !w.torchLit) v.DrawDarkness();
+}
+
+int FightBattle(int index, int8_t approach) {
+    if (gOutcome) return gOutcome(index, approach);
+    return RunBattle(index, approach);
+}
+
+// Enemies 0 to 9 of an area keep the byte the stage loader reads (enemy +
+// area x 10 + world x 300, which no other enemy of those shares); the
+// enemies past the tenth of an area, whose byte would be another area's,
+// are kept by their own key.
+constexpr int SHARED_ENEMIES_PER_AREA = 10;
+constexpr int SHARED_AREAS_PER_WORLD = 30;
+constexpr int SHARED_WORLDS = DEFEAT_RECORD_SIZE / (SHARED_ENEMIES_PER_AREA * SHARED_AREAS_PER_WORLD);
+
+std::set<std::tuple<int, int, int>> gDefeatedByKey;
+
+bool SharedSlot(int world, int area, int enemy, int& slot) {
+    if (world < 0 || world >= SHARED_WORLDS || area < 0 || area >= SHARED_AREAS_PER_WORLD || enemy < 0 ||
+        enemy >= SHARED_ENEMIES_PER_AREA)
+        return false;
+    slot = enemy + area * SHARED_ENEMIES_PER_AREA + world * SHARED_ENEMIES_PER_AREA * SHARED_AREAS_PER_WORLD;
+    return true;
+}
+
+}  // namespace
+
+bool IsFieldEnemyDefeated(int world, int area, int enemy) {
+    int slot = 0;
+    if (SharedSlot(world, area, enemy, slot)) return gWorld.defeatedEnemies[slot] != 0;
+    return gDefeatedByKey.count({world, area, enemy}) != 0;
+}
+
+void RecordFieldEnemyDefeated(int world, int area, int enemy) {
+    int slot = 0;
+    if (SharedSlot(world, area, enemy, slot)) gWorld.defeatedEnemies[slot] = 1;
+    else gDefeatedByKey.insert({world, area, enemy});
+}
+
+void ClearFieldEnemyDefeats() {
+    std::fill(std::begin(gWorld.defeatedEnemies), std::end(gWorld.defeatedEnemies), uint8_t{0});
+    gDefeatedByKey.clear();
+}
+
+void SetFieldBattleStandIn(FieldBattleStandIn standIn) { gStandIn = std::move(standIn); }
+void SetBattleOutcome(BattleOutcome battle) { gOutcome = std::move(battle); }
+
+int StartFieldBattle(int index, int8_t approach) {
+    if (gStandIn) return gStandIn(index, approach);
+    GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    if (index < 0 || static_cast<size_t>(index) >= w.fieldEnemies.size()) return BATTLE_WON;
+
+    const double x = p.x, y = p.y, vx = p.vx, vy = p.vy;
+    DrawFreezeFrame(index, approach);
+    // The battle is drawn without the torch; the field gets it back after.
+    const bool torchWasLit = w.torchLit != 0;
+    if (torchWasLit) SetPlayerSpriteSet(false);
+
+    gView.PlayBattleStartTransition(approach, 1);
+    const int result = FightBattle(index, approach);
+    if (result == BATTLE_LOST) {
+        RunGameOver();
+        return BATTLE_LOST;
+    }
+
+    SetSoundVolume(0, gSoundBank.areaMusic);
+    PlaySoundHandle(gSoundBank.areaMusic, PLAY_LOOP, 0);
+    w.musicFadeIn = 1;
+    p.x = x;
+    p.y = y;
+    p.vx = vx;
+    p.vy = vy;
+
+    if (result == BATTLE_FLED) {
+        w.invincibleTimer += 1;
+    } else if (static_cast<size_t>(index) < w.fieldEnemies.size()) {
+        w.fieldEnemies[static_cast<size_t>(index)].state = 0;
+        // The dungeon's floors are built anew each time: their enemies come back.
+        if (w.world != WORLD_DUNGEON) RecordFieldEnemyDefeated(w.world, w.area, index);
+        OnFieldEnemyDefeated(index);
+        OpenGate(-1);
+    }
+
+    w.waveTimer = 0;
+    w.partnerAbilityState = 0;
+    if (p.currentPartner == PARTNER_OMRA || p.currentPartner == PARTNER_LORRIM) {
+        w.partnerVX = w.partnerVY = 0;
+        w.partnerBobSpeed = PARTNER_BOB_STEP;
+    }
+    if (torchWasLit && p.currentPartner == PARTNER_GRENN) SetPlayerSpriteSet(true);
+    return BATTLE_WON;
+}
+
+void UpdateBoomerang() {
+    GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    const bool thrownRight = w.boomerangFacing == 0;
+
+    int struck = 0;
+    bool home = false;
+    if (thrownRight ? w.boomerangVX >= 0 : w.boomerangVX <= 0) {
+        // Outward: a wall stops it (speed 0), which turns it back.
+        uint8_t airborne = 0;
+        struck = gCollider.MoveActorWithCollision(w.boomerangX, w.boomerangY, w.boomerangVX, w.boomerangVY, 0,
+                                                  gView.hammerPicture, airborne, COLLIDE_NORMAL, HANDLE_THROWN);
+    } else {
+        // Homing: back along the line through the player.
+        w.boomerangX += w.boomerangVX;
+        w.boomerangY += w.boomerangVY;
+        const double dx = w.boomerangX - p.x;
+        if (std::fabs(dx) < HAMMER_HOME_DISTANCE) home = true;
+        else w.boomerangVY = w.boomerangVX * (w.boomerangY - p.y) / dx;
+    }
+    w.boomerangVX += thrownRight ? -1 : 1;
+
+    if (home || (thrownRight ? w.boomerangX <= p.x : w.boomerangX >= p.x)) {
+        w.boomerangX = p.x;
+        w.boomerangY = p.y;
+        w.boomerangActive = 0;
+    }
+
+    for (LyingItem& item : w.lyingItems)
+        if (std::fabs(item.x - w.boomerangX) < HAMMER_ITEM_REACH && std::fabs(item.y - w.boomerangY) < HAMMER_ITEM_REACH) {
+            item.x = w.boomerangX;
+            item.y = w.boomerangY;
+        }
+
+    for (size_t i = 0; i < EnemyCount(); ++i) {
+        const FieldEnemy& e = w.fieldEnemies[i];
+        int width = 0, height = 0;
+        GetImageSize(EnemyPicture(e), &width, &height);
+        if (std::fabs(e.x - w.boomerangX) < width / 2 + HAMMER_ENEMY_MARGIN &&
+            std::fabs(e.y - w.boomerangY) < height / 2 + HAMMER_ENEMY_MARGIN && e.state > 0 &&
+            w.invincibleTimer == 0) {
+            // A lost battle has rebuilt the world: neither this loop nor the
+            // object struck before it means anything in the new one.
+            if (StartFieldBattle(static_cast<int>(i), APPROACH_THROWN_HAMMER) == BATTLE_LOST) return;
+        }
+    }
+
+    w.boomerangAngle += HAMMER_SPIN_STEP;
+    DrawImageRotated(w.boomerangX - w.cameraX, w.boomerangY - w.cameraY, 1.0, w.boomerangAngle,
+                     gView.hammerPicture, 1, w.facing == 1);
+
+    if (struck > 0 && struck != COLLIDE_HIT_WALL && static_cast<size_t>(struck - 1) < w.stageObjects.size()) {
+        const int object = struck - 1;
+        switch (w.stageObjects[static_cast<size_t>(object)].type) {
+            case TYPE_PUSH_SWITCH: PressPushSwitch(object); break;
+            case TYPE_COLOR_SWITCH: ToggleColorSwitch(object); break;
+            case TYPE_TIMER_SWITCH: StartTimerSwitch(object); break;
+            default: break;
+        }
+    }
+}

@@ -1,0 +1,57 @@
+// Every battle that begins on the field goes through StartFieldBattle: the
+// field picture is frozen with the attack that started it, the battle
+// transition plays, the battle runs and the field is put back together
+// by its result.  The thrown hammer's flight lives here too, since its
+// hits start battles of their own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "battle/battle_entry.h"
+
+// How a field battle was started (the battle's first strike follows from it).
+enum FieldApproach : int8_t {
+    APPROACH_TOUCH = 0,
+    APPROACH_HAMMER = 1,
+    APPROACH_THROWN_DOLL = 2,
+    APPROACH_THROWN_HAMMER = 3,
+    APPROACH_GROUND_POUND = 4,
+};
+
+// FieldEnemy.state while the battle with a struck enemy starts.
+constexpr int16_t FIELD_ENEMY_STRUCK = 2;
+
+// The battle with field enemy `index` (also its line in the stage's
+// enemy-party file).  Returns BATTLE_LOST when the battle was lost: the
+// game-over screen has then rebuilt the world, so the caller must not use
+// anything it found in the stage vectors before the call.  Any other
+// outcome returns 0 (BATTLE_WON), whether won or fled.  An index outside
+// the field enemies starts nothing.
+int StartFieldBattle(int index, int8_t approach);
+
+// When set, StartFieldBattle calls `standIn` in place of the whole battle
+// (freeze frame, transition, battle and the field put back together) and
+// returns what it returns.  Tests use it to see which contacts start
+// battles and to play a lost one; nullptr plays battles again.
+using FieldBattleStandIn = std::function<int(int index, int8_t approach)>;
+void SetFieldBattleStandIn(FieldBattleStandIn standIn);
+
+// When set, StartFieldBattle runs everything of its own as usual and asks
+// `battle` for the result in place of RunBattle; nullptr fights again.
+using BattleOutcome = std::function<int(int index, int8_t approach)>;
+void SetBattleOutcome(BattleOutcome battle);
+
+// One frame of the thrown hammer while GameWorld.boomerangActive is set:
+// its flight out and back, the items it carries, the enemies and switches
+// it hits, and its picture.
+void UpdateBoomerang();
+
+// The record of beaten field enemies, by world, area and the enemy's index
+// in its area.  Beaten enemies load inactive until the next game starts;
+// the record is not saved.  Two different enemies never share an entry,
+// however many enemies an area holds.
+bool IsFieldEnemyDefeated(int world, int area, int enemy);
+void RecordFieldEnemyDefeated(int world, int area, int enemy);
+// Forgets every beaten enemy (a new game or a game over).
+void ClearFieldEnemyDefeats();

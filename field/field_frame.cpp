@@ -1,0 +1,716 @@
+#include "field/field_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "exploration/exploration.h"
+#include "field/collision.h"
+#include "field/field_battle.h"
+#include "field/field_enemies.h"
+#include "field/field_seams.h"
+#include "field/field_view.h"
+#include "field/game_world.h"
+#include "field/pickups.h"
+#include "field/player_control.h"
+#include "field/stage_exits.h"
+#include "field/stage_objects.h"
+#include "platform/platform.h"
+#include "shell/config.h"
+#include "shell/file_select.h"
+#include "shell/frame_loop.h"
+#include "shell/player_state.h"
+#include "shell/save_file.h"
+#include "shell/sound_bank.h"
+
+namespace {
+
+// Stage object types the frame tells apart.
+constexpr int TYPE_EMPTY_BLOCK = 0;
+constexpr int TYPE_ITEM_BLOCK = 1;
+constexpr int TYPE_HEAL_BLOCK = 2;
+constexpr int TYPE_SAVE_BLOCK = 3;
+constexpr int TYPE_BIG_BLOCK = 7;
+constexpr int TYPE_DOOR = 9;
+constexpr int TYPE_SIGNBOARD = 10;
+constexpr int TYPE_BADGE_BLOCK = 12;
+constexpr int TYPE_PUSH_SWITCH = 14;
+constexpr int TYPE_BLACK_BOX = 16;
+constexpr int TYPE_SUPER_BLOCK = 17;
+constexpr int TYPE_SUPER_BIG_BLOCK = 19;
+constexpr int TYPE_LEVER = 21;
+constexpr int TYPE_CHEST = 22;
+constexpr int TYPE_BURNABLE = 23;
+constexpr int TYPE_COLOR_SWITCH = 25;
+constexpr int TYPE_POUND_BLOCK = 26;
+constexpr int TYPE_FALLING_BLOCK = 27;   // the push blocks fall too
+constexpr int TYPE_HIDDEN_ITEM_BLOCK = 28;
+constexpr int TYPE_ULTRA_BIG_BLOCK = 32;
+constexpr int TYPE_TIMER_SWITCH = 33;
+
+constexpr uint8_t ACTION_NONE = 0;
+constexpr uint8_t ACTION_HAMMER_SWING = 1;
+constexpr uint8_t ACTION_HAMMER_THROW = 2;
+constexpr uint8_t ACTION_GROUND_POUND = 3;
+
+constexpr int PLAYER_POSE_POUND = 13;
+constexpr int PEACH_COIN_KIND = 4;
+
+constexpr double MAX_FALL_SPEED = 20;
+constexpr int FALL_OUT_DEPTH = 300;      // below the stage's bottom
+constexpr int HOUSE_WALL_MARGIN = 14;
+constexpr int BLINK_FRAMES = 180;
+constexpr int TURN_FRAMES = 10;
+constexpr int HUD_HIDDEN = -80;
+constexpr int HAMMER_REACH = 65;
+constexpr int ACTION_MOMENT = 7;         // the swing sounds, the throw leaves the hand
+constexpr int POUND_HOVER_FRAMES = 10;   // the pound hangs in the air, then drops
+constexpr int POUND_QUAKE_FRAME = 12;
+constexpr int POUND_END_FRAME = 30;
+constexpr int THROW_SPEED = 20;
+constexpr int TORCH_REACH = 35;
+constexpr int WAVE_RINGS = 60;
+
+constexpr int VILLAGE_WORLD = 0;
+constexpr int VILLAGE_SQUARE = 8;
+constexpr int DOJO = 9;
+constexpr int TRAVEL_EDGE = 20;          // the village square's right edge opens the travel menu
+
+// The shake of a ground pound that has landed; it changes sign every frame
+// it is applied.
+int gPoundShake = 2;
+
+struct Size {
+    int w = 0, h = 0;
+};
+
+Size PictureSize(int picture) {
+    Size s;
+    GetImageSize(picture, &s.w, &s.h);
+    return s;
+}
+
+// The field enemies the loops visit: the count read as a signed byte (128
+// and more mean none, as for a stage without its enemy file), and never
+// past the vector, which a battle or a scene may have rebuilt.  The loops
+// ask again on every pass.
+size_t EnemyCount() {
+    const int count = static_cast<int8_t>(gWorld.fieldEnemyCount);
+    if (count <= 0) return 0;
+    return std::min(static_cast<size_t>(count), gWorld.fieldEnemies.size());
+}
+
+// The first picture of the enemy's kind, which gives its size; 0 (size
+// 0 x 0) for a kind without pictures in this world.
+int EnemyPicture(const FieldEnemy& e) {
+    if (e.kind < 0 || e.kind >= ENEMY_KIND_SLOTS) return 0;
+    return FirstPicture(gView.enemyFrames[e.kind * ENEMY_LISTS_EACH + ENEMY_FRAMES_MOVING]);
+}
+
+Size EnemySize(const FieldEnemy& e) { return PictureSize(EnemyPicture(e)); }
+
+bool FacingLeft() { return gWorld.facing == 1; }
+
+// A lost battle has rebuilt the whole world (through the game-over
+// screen): nothing a contact loop found before it is valid afterwards.
+bool Lost(int result) { return result == BATTLE_LOST; }
+
+void PlaySound(int handle) { PlaySoundHandle(handle, PLAY_BACKGROUND, 1); }
+
+// ---------------------------------------------------------------------------
+// Movement
+// ---------------------------------------------------------------------------
+// Falling far below the stage puts the player back where he last stood
+// safely, without harm.
+void CatchFallOut() {
+    const GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    if (w.stageHeight + FALL_OUT_DEPTH > p.y) return;
+    p.x = w.respawnX;
+    p.y = w.respawnY;
+    p.vx = p.vy = 0;
+}
+
+void PlaceCamera() {
+    const GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    if (w.houseInterior == 0) {
+        FollowCamera();
+        return;
+    }
+    // A room is one screen: the camera stays, the walls hold the player.
+    p.x = std::clamp(p.x, static_cast<double>(w.cameraX + HOUSE_WALL_MARGIN),
+                     static_cast<double>(w.cameraX + SCREEN_WIDTH - HOUSE_WALL_MARGIN));
+}
+
+void PlayFootsteps() {
+    const GameWorld& w = gWorld;
+    if ((w.walkCounter / 2) % 8 == 1 && !w.airborne) PlaySound(gSoundBank.walkSound);
+}
+
+void ApplyPlayerGravity() {
+    GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    // The ground pound sets its own fall.
+    if (p.fieldAction != ACTION_GROUND_POUND) p.vy += w.gravity;
+    if (p.vy > MAX_FALL_SPEED) {
+        p.vy = MAX_FALL_SPEED;
+        w.falling = 1;
+    } else if (p.vy == 0) {
+        w.falling = 0;
+    } else if (p.vy > 0) {
+        w.falling = 1;
+    }
+}
+
+void ApplyLooseGravity() {
+    GameWorld& w = gWorld;
+    for (LyingItem& item : w.lyingItems) item.vy = std::min(item.vy + w.gravity, MAX_FALL_SPEED);
+    for (StageObject& o : w.stageObjects)
+        if (o.type == TYPE_FALLING_BLOCK) o.angularSpeed = std::min(o.angularSpeed + w.gravity, MAX_FALL_SPEED);
+}
+
+// A block the player's head struck from below.
+void StrikeFromBelow(size_t index) {
+    const int object = static_cast<int>(index);
+    switch (gWorld.stageObjects[index].type) {
+        case TYPE_EMPTY_BLOCK:
+        case TYPE_ITEM_BLOCK:
+        case TYPE_BADGE_BLOCK:
+        case TYPE_HIDDEN_ITEM_BLOCK:
+            HitItemBlock(object);
+            break;
+        case TYPE_HEAL_BLOCK: UseHealBlock(object); break;
+        case TYPE_SAVE_BLOCK: UseSaveBlock(object); break;
+        case TYPE_SUPER_BLOCK: UseSuperBlock(object); break;
+        case TYPE_LEVER: PullLever(object); break;
+        default: break;
+    }
+}
+
+void MovePlayer() {
+    GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    const int8_t mode = p.paperMode ? COLLIDE_FLAT_PLAYER : COLLIDE_NORMAL;
+    const int struck = gCollider.MoveActorWithCollision(
+        p.x, p.y, p.vx, p.vy, -1, FirstPicture(gView.playerFrames[PLAYER_FRAMES_STANDING]), w.airborne, mode,
+        HANDLE_PLAYER);
+    if (struck <= 0 || struck == COLLIDE_HIT_WALL) return;
+    const size_t index = static_cast<size_t>(struck) - 1;
+    if (index < w.stageObjects.size()) StrikeFromBelow(index);
+    // The block's screen, if any, took the key that was down.
+    w.prevPad = w.pad;
+}
+
+void MoveFieldEnemies() {
+    GameWorld& w = gWorld;
+    for (size_t i = 0; i < EnemyCount(); ++i) {
+        FieldEnemy& e = w.fieldEnemies[i];
+        // The enemies keep no ground flag: a hopper knows it stands by its speed.
+        uint8_t airborne = 0;
+        gCollider.MoveActorWithCollision(e.x, e.y, e.vx, e.vy, static_cast<int>(i), EnemyPicture(e), airborne,
+                                         COLLIDE_NORMAL, HANDLE_ENEMY);
+    }
+}
+
+void MoveLyingItems() {
+    for (LyingItem& item : gWorld.lyingItems) {
+        if (item.kind >= PEACH_COIN_KIND) continue;   // peach coins float where they are
+        uint8_t airborne = 0;
+        gCollider.MoveActorWithCollision(item.x, item.y, item.vx, item.vy, 0, item.picture, airborne,
+                                         COLLIDE_ITEM, HANDLE_ITEM);
+    }
+}
+
+void MoveFallingBlocks() {
+    GameWorld& w = gWorld;
+    for (size_t i = 0; i < w.stageObjects.size(); ++i) {
+        StageObject& o = w.stageObjects[i];
+        if (o.type != TYPE_FALLING_BLOCK) continue;
+        uint8_t airborne = 0;
+        gCollider.MoveActorWithCollision(o.x, o.y, o.radius, o.angularSpeed, static_cast<int>(i),
+                                         FirstPicture(o.pictures), airborne, COLLIDE_FALLING_BLOCK, HANDLE_ITEM);
+    }
+}
+
+void TakeExits() {
+    const GameWorld& w = gWorld;
+    if (w.world == VILLAGE_WORLD && w.area == VILLAGE_SQUARE && gPlayerState.x > w.stageWidth - TRAVEL_EDGE)
+        RunTravelMenu();
+    else
+        CheckStageExits();
+}
+
+// After a battle the area music comes back from silence in steps of 3,
+// never louder than the music setting.
+void FadeMusicIn() {
+    GameWorld& w = gWorld;
+    const int n = w.musicFadeIn;
+    if (n <= 0) return;
+    SetSoundVolume(std::min(3 * n, gConfig.bgmVolume), gSoundBank.areaMusic);
+    w.musicFadeIn = 3 * n + 3 > gConfig.bgmVolume ? 0 : n + 1;
+}
+
+// ---------------------------------------------------------------------------
+// Contacts
+// ---------------------------------------------------------------------------
+bool HammerReachesEnemy(const FieldEnemy& e, Size s) {
+    const PlayerState& p = gPlayerState;
+    const bool ahead = FacingLeft() ? std::fabs(e.x + s.w / 2 - p.x) < HAMMER_REACH && e.x < p.x
+                                    : std::fabs(e.x - s.w / 2 - p.x) < HAMMER_REACH && e.x > p.x;
+    return ahead && std::fabs(e.y + s.h / 2 - p.y - 40) < 15;
+}
+
+bool HammerReachesSwitch(const StageObject& o) {
+    const PlayerState& p = gPlayerState;
+    const double a = o.halfWidth;
+    const bool ahead = FacingLeft() ? std::fabs(o.x + a - p.x) < HAMMER_REACH && p.x > o.x
+                                    : std::fabs(o.x - a - p.x) < HAMMER_REACH && p.x < o.x;
+    return ahead && std::fabs(o.y + a - p.y - 40) < 15;
+}
+
+bool HammerBreaks(const StageObject& o) {
+    const int level = gPlayerState.hammerLevel;
+    return o.type == TYPE_BIG_BLOCK || (o.type == TYPE_SUPER_BIG_BLOCK && level > 0) ||
+           (o.type == TYPE_ULTRA_BIG_BLOCK && level == 2);
+}
+
+bool HammerReachesBlock(const StageObject& o) {
+    const PlayerState& p = gPlayerState;
+    const Size s = PictureSize(FirstPicture(o.pictures));
+    const bool ahead = FacingLeft() ? std::fabs(o.x + s.w / 4 - p.x) < HAMMER_REACH && o.x < p.x
+                                    : std::fabs(o.x - s.w / 4 - p.x) < HAMMER_REACH && o.x > p.x;
+    return ahead && std::fabs(o.y - p.y) < s.h / 4;
+}
+
+void StrikeWithHammer() {
+    GameWorld& w = gWorld;
+    if (w.actionTimer <= 5 || gPlayerState.fieldAction != ACTION_HAMMER_SWING) return;
+    for (size_t i = 0; i < EnemyCount(); ++i) {
+        const FieldEnemy& e = w.fieldEnemies[i];
+        if (!HammerReachesEnemy(e, EnemySize(e)) || e.state != 1 || w.invincibleTimer != 0) continue;
+        // After a lost battle the swing belongs to a world that is gone.
+        if (Lost(StartFieldBattle(static_cast<int>(i), APPROACH_HAMMER))) return;
+    }
+    for (size_t i = 0; i < w.stageObjects.size(); ++i) {
+        const StageObject& o = w.stageObjects[i];
+        if (o.type != TYPE_PUSH_SWITCH && o.type != TYPE_TIMER_SWITCH) continue;
+        if (!HammerReachesSwitch(o)) continue;
+        if (o.type == TYPE_PUSH_SWITCH) PressPushSwitch(static_cast<int>(i));
+        else StartTimerSwitch(static_cast<int>(i));
+    }
+    // A break takes the block out of the list, so the next object moves
+    // into its place and is looked at without stepping on.
+    for (size_t i = 0; i < w.stageObjects.size();) {
+        const StageObject& o = w.stageObjects[i];
+        if (!HammerBreaks(o) || !HammerReachesBlock(o)) {
+            ++i;
+            continue;
+        }
+        BreakBigBlock(static_cast<int>(i), 1, 1);
+        w.blockFragmentsFlying = 1;
+    }
+}
+
+bool PoundRuns() {
+    return gPlayerState.fieldAction == ACTION_GROUND_POUND && gWorld.actionTimer > POUND_HOVER_FRAMES;
+}
+
+// Walking into an enemy, or landing a pound on it.
+void TouchEnemies() {
+    GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    for (size_t i = 0; i < EnemyCount(); ++i) {
+        const FieldEnemy& e = w.fieldEnemies[i];
+        const Size s = EnemySize(e);
+        const double dx = std::fabs(p.x - e.x), dy = std::fabs(p.y - e.y);
+        int8_t approach = -1;
+        if (dx < s.w / 2 + 20 && dy < s.h / 2 + 47 && p.y < e.y && PoundRuns()) approach = APPROACH_GROUND_POUND;
+        else if (dx < s.w / 2 + 15 && dy < s.h / 2 + 35) approach = APPROACH_TOUCH;
+        if (approach < 0 || e.state <= 0 || w.invincibleTimer != 0) continue;
+        if (Lost(StartFieldBattle(static_cast<int>(i), approach))) return;
+    }
+}
+
+void PoundBlocks() {
+    GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    if (!PoundRuns()) return;
+    for (size_t i = 0; i < w.stageObjects.size();) {  // a break shifts the next object into i
+        const StageObject& o = w.stageObjects[i];
+        const Size s = PictureSize(FirstPicture(o.pictures));
+        if (o.type == TYPE_POUND_BLOCK && std::fabs(o.x - p.x) < s.w / 4 + 20 &&
+            std::fabs(o.y - p.y) < s.h / 4 + 50 && p.y < o.y) {
+            BreakPoundBlock(static_cast<int>(i), 1, 1);
+            w.blockFragmentsFlying = 1;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void MoveDebris() {
+    GameWorld& w = gWorld;
+    BreakBigBlock(0, w.blockFragmentsFlying, 0);
+    // One call per group; a call may drop a group that has fallen away.
+    for (size_t g = 0; g < w.effects.size(); ++g) BreakPoundBlock(0, w.effects[g].active, 0);
+}
+
+void KeepInsideLeftEdge() {
+    const GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    if (p.x - w.playerMargin - w.cameraX >= 0) return;
+    p.x = w.cameraX + w.playerMargin;
+    p.vx = 0;
+}
+
+void CountTimers() {
+    GameWorld& w = gWorld;
+    if (w.invincibleTimer > 0 && ++w.invincibleTimer > BLINK_FRAMES) w.invincibleTimer = 0;
+    if (w.turnTimer > 0 && ++w.turnTimer > TURN_FRAMES) w.turnTimer = 0;
+}
+
+void ShakeForPound() {
+    GameWorld& w = gWorld;
+    if (gPlayerState.fieldAction != ACTION_GROUND_POUND || w.airborne) return;
+    w.cameraY += gPoundShake;
+    gPoundShake = -gPoundShake;
+}
+
+// ---------------------------------------------------------------------------
+// The partner's abilities, drawn in the partner's layer
+// ---------------------------------------------------------------------------
+void DollLands() {
+    GameWorld& w = gWorld;
+    gView.DrawPartnerPose(PARTNER_POSE_ABILITY, w.partnerFacing, 4);
+    w.dustFrame = 0;
+    w.partnerAbilityState = 2;
+    w.partnerVY = -12;
+    w.dustX = static_cast<int>(w.partnerX);
+    w.dustY = static_cast<int>(w.partnerY);
+    PlaySound(gSoundBank.bombSound);
+}
+
+// The doll hits whatever the thrown doll may hit.
+void DollStrikes(size_t index) {
+    GameWorld& w = gWorld;
+    const int object = static_cast<int>(index);
+    switch (w.stageObjects[index].type) {
+        case TYPE_PUSH_SWITCH: PressPushSwitch(object); break;
+        case TYPE_COLOR_SWITCH: ToggleColorSwitch(object); break;
+        case TYPE_TIMER_SWITCH: StartTimerSwitch(object); break;
+        default:
+            BreakBigBlock(object, 1, 1);
+            w.blockFragmentsFlying = 1;
+            break;
+    }
+}
+
+// Partner 1's thrown doll in flight.
+void FlyThrownDoll() {
+    GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    const int doll = FirstPicture(gView.partnerPoses[PARTNER_LORRIM * PARTNER_POSES_EACH + PARTNER_POSE_IDLE]);
+    const int result = gCollider.MoveActorWithCollision(w.partnerX, w.partnerY, w.partnerVX, w.partnerVY, -1, doll,
+                                                        w.partnerAirborne, COLLIDE_NORMAL, HANDLE_THROWN);
+    w.partnerVY += 1;
+    for (size_t i = 0; i < EnemyCount(); ++i) {
+        const FieldEnemy& e = w.fieldEnemies[i];
+        const Size s = EnemySize(e);
+        if (std::fabs(e.x - w.partnerX) >= s.w / 2 + 10 || std::fabs(e.y - w.partnerY) >= s.h / 2 + 10) continue;
+        if (e.state <= 0 || w.invincibleTimer != 0) continue;
+        // What the doll struck belongs to the stage a lost battle replaced.
+        if (Lost(StartFieldBattle(static_cast<int>(i), APPROACH_THROWN_DOLL))) return;
+    }
+    if (p.currentPartner != PARTNER_LORRIM) {   // changed in the battle
+        w.partnerAbilityState = 0;
+        w.partnerVY = 0;
+        w.dustFrame = 0;
+        return;
+    }
+    const bool offScreen = w.partnerY > w.cameraY + SCREEN_HEIGHT || w.partnerX < w.cameraX ||
+                           w.partnerX > w.cameraX + SCREEN_WIDTH;
+    if (result == COLLIDE_HIT_WALL || offScreen) {
+        DollLands();
+    } else if (result > 0) {
+        const size_t index = static_cast<size_t>(result) - 1;
+        if (index < w.stageObjects.size()) DollStrikes(index);
+        DollLands();
+    } else {
+        gView.DrawPartnerPose(PARTNER_POSE_ABILITY, w.partnerFacing, (w.dustFrame / 8) % 4);
+        w.dustFrame += 1;
+    }
+}
+
+// After landing the doll flies straight up off the screen and drops back
+// to the player.
+void ReturnThrownDoll() {
+    GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    w.partnerY += w.partnerVY;
+    if (p.y - w.partnerY > 640 && w.partnerVY < 0) {
+        w.partnerVY = -w.partnerVY;
+        w.partnerX = p.x;
+    }
+    if (w.partnerVY > 0 && w.partnerY > p.y + 13) {
+        w.partnerVY = 0;
+        w.partnerAbilityState = 0;
+        w.dustFrame = 0;
+    }
+    gView.DrawPartnerPose(PARTNER_POSE_ABILITY, w.partnerFacing, 4);
+    DrawDustPuff(w.dustX, w.dustY, w.dustFrame);
+    w.dustFrame += 1;
+}
+
+// Partner 2's wave: a red glow along the screen's edges and the partner
+// half seen.  The blending stays translucent for the player drawn next.
+void DrawWave() {
+    const GameWorld& w = gWorld;
+    const Color red = MakeColor(255, 0, 0);
+    for (int k = 0; k < WAVE_RINGS; ++k) {
+        SetBlendMode(BLEND_ALPHA, 240 - 4 * k);
+        DrawRectShape(k, k, SCREEN_WIDTH - k, SCREEN_HEIGHT - k, red, 0);
+    }
+    SetBlendMode(BLEND_ALPHA, 128);
+    gView.DrawPartner(PARTNER_POSE_ABILITY, w.facing, w.dashing, w.partnerAirborne, w.walkCounter, w.turnTimer);
+}
+
+void DrawPartnerLayer() {
+    const GameWorld& w = gWorld;
+    const int partner = gPlayerState.currentPartner;
+    if (w.partnerAbilityState == 1 && partner == PARTNER_LORRIM) FlyThrownDoll();
+    else if (w.partnerAbilityState == 1 && partner == PARTNER_PILKA) DrawWave();
+    else if (w.partnerAbilityState == 2 && partner == PARTNER_LORRIM) ReturnThrownDoll();
+    else if (!w.torchLit && w.pushedBlock == 0)
+        gView.DrawPartner(PARTNER_POSE_IDLE, w.facing, w.dashing, w.partnerAirborne, w.walkCounter, w.turnTimer);
+}
+
+// ---------------------------------------------------------------------------
+// The player's layer: the field actions are timed by their drawing
+// ---------------------------------------------------------------------------
+void DrawGroundPound() {
+    GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    if (w.airborne) {
+        if (w.actionTimer > POUND_HOVER_FRAMES) {
+            w.actionTimer = POUND_HOVER_FRAMES + 1;   // held until the landing
+            p.vy = MAX_FALL_SPEED;
+            gView.DrawPlayerPose(PLAYER_POSE_POUND, 1, w.facing);
+        } else {
+            gView.DrawPlayerPose(PLAYER_POSE_POUND, 0, w.facing);
+        }
+        return;
+    }
+    gView.DrawPlayerPose(PLAYER_POSE_POUND, 2, w.facing);
+    if (w.actionTimer == POUND_QUAKE_FRAME) {
+        p.vy = 0;
+        PlaySoundFile(".\\SE\\Quake.wav");
+    }
+    if (w.actionTimer > POUND_END_FRAME) {
+        p.fieldAction = ACTION_NONE;
+        w.actionTimer = 0;
+    }
+}
+
+void DrawPlayerLayer() {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    // A landing on a lift ends an action by its timer alone; without an
+    // action the player is drawn as he stands.
+    if (w.actionTimer < 1 || p.fieldAction == ACTION_NONE) {
+        const bool blinkedOut = (w.invincibleTimer / 2) % 2 == 1;
+        if (!blinkedOut && w.pushedBlock == 0)
+            gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
+        return;
+    }
+    const auto frame = static_cast<int16_t>(w.actionTimer / 6);
+    switch (p.fieldAction) {
+        case ACTION_HAMMER_SWING: gView.DrawPlayerPose(PLAYER_POSE_HAMMER, frame, w.facing); break;
+        case ACTION_HAMMER_THROW: gView.DrawPlayerPose(PLAYER_POSE_HAMMER_THROW, frame, w.facing); break;
+        case ACTION_GROUND_POUND: DrawGroundPound(); break;
+        default: break;
+    }
+}
+
+// The moment the hammer meets its swing, or leaves the hand.
+void ActionMoment() {
+    GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    if (w.actionTimer != ACTION_MOMENT) return;
+    if (p.fieldAction == ACTION_HAMMER_SWING) {
+        PlaySound(gSoundBank.hammerSound);
+    } else if (p.fieldAction == ACTION_HAMMER_THROW) {
+        const int side = FacingLeft() ? -1 : 1;
+        w.boomerangActive = 1;
+        w.boomerangFacing = w.facing;
+        w.boomerangX = p.x + side * 20;
+        w.boomerangY = p.y;
+        w.boomerangVX = side * THROW_SPEED;
+        w.boomerangVY = 0;
+        w.boomerangAngle = 0;
+        PlaySoundFile(".\\SE\\Boomelang.wav");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The other layers
+// ---------------------------------------------------------------------------
+bool ShowsVillagers() {
+    const GameWorld& w = gWorld;
+    return (w.world == VILLAGE_WORLD && (w.area == VILLAGE_SQUARE || w.area == DOJO)) || (w.world == 3 && w.area == 15);
+}
+
+void DrawTorch() {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    if (!w.torchLit) return;
+    const bool left = FacingLeft();
+    DrawImageRotated(p.x + (left ? -TORCH_REACH : TORCH_REACH) - w.cameraX, p.y - 20 - w.cameraY, 1.0, 0.0,
+                     gView.firePicture, 1, left ? 1 : 0);
+}
+
+void DrawEffects() {
+    const GameWorld& w = gWorld;
+    for (size_t g = 0; g < w.effects.size() && g <= UINT8_MAX; ++g)
+        gView.DrawEffectParticles(static_cast<uint8_t>(g), w.effects[g].active);
+}
+
+void DrawWaterOverlay() {
+    const GameWorld& w = gWorld;
+    if (w.world == 4 && (w.area == 5 || w.area == 9) && w.waterRaised) gView.DrawWaterLayer();
+}
+
+// The status bar slides 8 px a frame toward shown or hidden; fully hidden
+// it is not drawn at all.
+void SlideStatusBar() {
+    GameWorld& w = gWorld;
+    if (w.hudShown) w.hudOffset += w.hudSlideStep;
+    else if (w.hudOffset > HUD_HIDDEN) w.hudOffset -= w.hudSlideStep;
+    w.hudOffset = std::clamp(w.hudOffset, HUD_HIDDEN, 0);
+    if (w.hudOffset == HUD_HIDDEN && !w.hudShown) return;
+    gView.DrawFieldStatusBar(w.hudOffset);
+}
+
+// The check mark over the first door, signboard, black box or chest the
+// player can use.
+void MarkUsableObject() {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    for (const StageObject& o : w.stageObjects) {
+        const bool usable = o.type == TYPE_DOOR || o.type == TYPE_SIGNBOARD || o.type == TYPE_BLACK_BOX ||
+                            o.type == TYPE_CHEST;
+        if (!usable || std::fabs(p.x - o.x) >= 25 || std::fabs(p.y - o.y) >= 70) continue;
+        DrawImage(static_cast<int>(p.x - w.cameraX - 16), static_cast<int>(p.y - w.cameraY - 87), gView.checkMark, 1);
+        return;
+    }
+}
+
+// A villager within talking reach shows the talk mark and turns to the player.
+void MarkVillagersInReach() {
+    GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    const size_t count = std::min(w.npcs.size(), gView.npcFrames.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (gView.npcFrames[i].empty()) continue;
+        const Size s = PictureSize(gView.npcFrames[i].front());
+        FieldEnemy& v = w.npcs[i];
+        if (std::fabs(p.x - v.x) >= s.w / 8 + 14) continue;
+        DrawImageRotated(v.x - w.cameraX, v.y - w.cameraY - s.h / 2 - 15, 1.0, 0.0, gView.balloonPicture, 1, 0);
+        v.facing = v.x > p.x ? 1 : 0;
+    }
+}
+
+void DrawField() {
+    GameWorld& w = gWorld;
+    gView.DrawFieldBackground();
+    SetTextureFilter(FILTER_BILINEAR);
+    if (w.houseInterior == 0) gView.DrawStageObjects();
+    else gView.DrawDoorsAndPipes(0);
+    if (ShowsVillagers()) gView.DrawNpcs();
+    DrawPartnerLayer();
+    DrawPlayerLayer();
+    ActionMoment();
+    if (w.pushedBlock != 0) gView.DrawPartnerPose(PARTNER_POSE_ABILITY, w.partnerFacing, (w.walkCounter / 8) % 4);
+    SetBlendMode(BLEND_OPAQUE, 255);
+    gView.DrawFieldEnemies();
+    gView.DrawSparkles(w.blockFragmentsFlying);
+    DrawEffects();
+    DrawTorch();
+    BurnObstaclesWithTorch();
+    if (w.boomerangActive) UpdateBoomerang();
+    if (w.houseInterior != 0) {
+        // The doors again, over the actors, half seen.
+        SetBlendMode(BLEND_ALPHA, 128);
+        gView.DrawDoorsAndPipes(1);
+        SetBlendMode(BLEND_OPAQUE, 255);
+    }
+    DrawWaterOverlay();
+    if (w.darkRoom && !w.torchLit) gView.DrawDarkness();
+    gView.DrawVillageForeground();
+    SetTextureFilter(FILTER_NEAREST);
+    SlideStatusBar();
+    if (gPlayerState.currentPartner == PARTNER_OMRA) FindNearestSleeveBar();
+    MarkUsableObject();
+    MarkVillagersInReach();
+}
+
+}  // namespace
+
+void BurnObstaclesWithTorch() {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    if (!w.torchLit) return;
+    // A burnt obstacle leaves the vector; the loop asks for its size again.
+    for (size_t i = 0; i < w.stageObjects.size(); ++i) {
+        const StageObject& o = w.stageObjects[i];
+        if (o.type != TYPE_BURNABLE) continue;
+        const Size s = PictureSize(FirstPicture(o.pictures));
+        const double flameGap = FacingLeft() ? std::fabs(o.x + TORCH_REACH - p.x) : std::fabs(o.x - TORCH_REACH - p.x);
+        if (flameGap < s.w / 4 && std::fabs(o.y - p.y + 20) < s.h / 4) BurnObstacle(static_cast<int>(i));
+    }
+}
+
+void UpdateFieldFrame() {
+    GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+
+    ClearDrawTarget();
+    CatchFallOut();
+    PlaceCamera();
+    w.prevFacing = w.facing;
+    UpdatePlayerControl();
+    PlayFootsteps();
+    if (gView.hurtTimer > 0) p.vx = 0;
+    ApplyPlayerGravity();
+    if (p.vx == 0) w.dashing = 0;
+    ApplyLooseGravity();
+    UpdateFieldEnemies();
+
+    MovePlayer();
+    MoveFieldEnemies();
+    MoveLyingItems();
+    MoveFallingBlocks();
+    UpdatePartnerFollow();
+    TakeExits();
+    UpdateFieldHazards();
+    if (p.hp < 1) {
+        RunFieldGameOver();
+        RunGameOver();
+    }
+    FadeMusicIn();
+
+    StrikeWithHammer();
+    TouchEnemies();
+    CheckItemPickups();
+    PoundBlocks();
+    UpdateObjectTimers();
+    MoveDebris();
+    KeepInsideLeftEdge();
+    CountTimers();
+    ShakeForPound();
+
+    DrawField();
+    CheckWaterFall();
+    DrawFrameRate();
+    if (w.world == WORLD_DUNGEON) DrawFormattedTextDefaultFont(10, 450, MakeColor(255, 255, 255), "%d F", w.area);
+}

@@ -1,0 +1,854 @@
+#include "field/stage_exits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "events/story_events.h"
+#include "field/collision.h"
+#include "field/field_view.h"
+#include "field/game_world.h"
+#include "field/stage_data.h"
+#include "field/stage_graphics.h"
+#include "platform/platform.h"
+#include "shell/frame_loop.h"
+#include "shell/player_state.h"
+#include "shell/save_file.h"
+#include "shell/sound_bank.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Table builders
+// ---------------------------------------------------------------------------
+constexpr ExitEdge L = ExitEdge::LEFT;
+constexpr ExitEdge R = ExitEdge::RIGHT;
+
+constexpr int16_t S(int v) { return static_cast<int16_t>(v); }
+
+constexpr ExitCondition Always() { return {}; }
+constexpr ExitCondition Bottom() { return {ExitCondition::BOTTOM}; }
+constexpr ExitCondition CamAtMost(int v) { return {ExitCondition::CAMERA_AT_MOST, S(v)}; }
+constexpr ExitCondition CamAbove(int v) { return {ExitCondition::CAMERA_ABOVE, S(v)}; }
+constexpr ExitCondition CamAtLeast(int v) { return {ExitCondition::CAMERA_AT_LEAST, S(v)}; }
+constexpr ExitCondition CamIs(int v) { return {ExitCondition::CAMERA_IS, S(v)}; }
+constexpr ExitCondition CamBetween(int a, int b) { return {ExitCondition::CAMERA_BETWEEN, S(a), S(b)}; }
+constexpr ExitCondition CamAtMostNotBottom(int v) { return {ExitCondition::CAMERA_AT_MOST_NOT_BOTTOM, S(v)}; }
+constexpr ExitCondition PlayerYAtLeast(int v) { return {ExitCondition::PLAYER_Y_AT_LEAST, S(v)}; }
+
+constexpr EntryRule AtY(int y) { return {EntryRule::AT, S(y)}; }
+constexpr EntryRule FromBottom(int d) { return {EntryRule::FROM_BOTTOM, S(d)}; }
+constexpr EntryRule KeptY(int d = 0) { return {EntryRule::KEPT, S(d)}; }
+
+constexpr CameraRule At(int v) { return {CameraRule::VALUE, S(v)}; }
+constexpr CameraRule Far() { return {CameraRule::FAR_EDGE}; }
+constexpr CameraRule Kept() { return {CameraRule::KEPT}; }
+constexpr CameraRule ObjectAt(int object, int offset) { return {CameraRule::OBJECT, S(offset), S(object)}; }
+constexpr CameraRule OldPlayerY(int offset) { return {CameraRule::OLD_PLAYER_Y, S(offset)}; }
+
+using Gate = CrossingScene::Gate;
+constexpr bool MUSIC = true;
+constexpr bool QUIET = false;
+
+struct SceneCall {
+    const char* name;
+    void (*play)();
+};
+#define SCENE(f) SceneCall{#f, &f}
+
+// A scene that takes the area's enemies also leaves the player standing.
+constexpr CrossingScene After(Gate gate, int value, SceneCall s, bool takesEnemies = false) {
+    return {gate, S(value), 0, CrossingScene::AFTER_WALK_IN, s.name, s.play, /*settles=*/takesEnemies, takesEnemies};
+}
+constexpr CrossingScene Before(Gate gate, int value, SceneCall s, bool settles = false) {
+    return {gate, S(value), 0, CrossingScene::BEFORE_WALK_IN, s.name, s.play, settles, false};
+}
+constexpr bool SETTLES = true;
+constexpr bool TAKES_ENEMIES = true;
+
+// One row per exit, as (world, area, edge, condition) -> (world, area),
+// entry y, camera (x, y), music, scenes.  The entry is at the opposite edge:
+// x 0 after leaving right, the new stage's width after leaving left.  The
+// scene first in table order of each kind also stops the player (Brisa
+// before walking in, the king fuzzball after, which also takes the area's
+// enemies with it).
+const StageExit EXITS[] = {
+    // World 0: home, the road, the village.
+    {0, 0, R, Always(), 0, 1, AtY(215), At(0), At(0), QUIET, {}},
+    {0, 1, L, Always(), 0, 0, AtY(303), At(0), At(0), QUIET, {}},
+    {0, 1, R, Always(), 0, 2, AtY(370), At(0), At(0), QUIET, {}},
+    {0, 2, L, Always(), 0, 1, AtY(296), Far(), Far(), QUIET, {}},
+    {0, 2, R, Always(), 0, 3, FromBottom(198), At(0), Far(), QUIET, {}},
+    {0, 3, L, Bottom(), 0, 2, AtY(366), Far(), Far(), QUIET, {}},
+    {0, 3, R, CamAtMost(0), 0, 4, AtY(465), At(0), Far(), QUIET, {}},
+    {0, 4, L, Always(), 0, 3, AtY(72), Far(), At(0), QUIET, {}},
+    {0, 4, R, Always(), 0, 5, AtY(457), At(0), Far(), QUIET, {}},
+    {0, 5, L, Always(), 0, 4, AtY(470), Far(), Far(), QUIET, {}},
+    {0, 5, R, Always(), 0, 7, AtY(774), At(0), Far(), QUIET,
+     {After(Gate::STORY_AT_MOST, 1, SCENE(PlayKedamaKingEvent), TAKES_ENEMIES)}},
+    {0, 7, L, Always(), 0, 5, AtY(415), Far(), Far(), QUIET, {}},
+
+    // World 1: under the village.
+    {1, 1, R, Bottom(), 1, 2, AtY(353), At(0), Far(), QUIET,
+     {After(Gate::GHOST_WINS_IS, 0, SCENE(PlayFirstGhostAmbushEvent))}},
+    {1, 2, L, Always(), 1, 1, AtY(673), Far(), Far(), QUIET, {}},
+    {1, 5, L, Bottom(), 1, 6, KeptY(-120), Far(), Far(), QUIET, {}},
+    {1, 5, R, Bottom(), 1, 8, KeptY(), At(0), Far(), QUIET, {}},
+    {1, 6, L, Bottom(), 1, 7, KeptY(), Far(), Far(), QUIET, {}},
+    {1, 6, R, Bottom(), 1, 5, KeptY(120), At(0), Far(), QUIET, {}},
+    {1, 7, R, Bottom(), 1, 6, KeptY(-2), At(0), Far(), QUIET, {}},
+    {1, 8, L, Bottom(), 1, 5, KeptY(), Far(), Far(), QUIET, {}},
+    {1, 8, R, Bottom(), 1, 9, AtY(218), At(0), Far(), QUIET, {}},
+    {1, 9, L, Bottom(), 1, 8, AtY(516), Far(), Far(), QUIET, {}},
+    {1, 12, R, Bottom(), 1, 13, KeptY(), At(0), Far(), QUIET,
+     {After(Gate::GHOST_WINS_AT_MOST, 1, SCENE(PlaySecondGhostAmbushEvent))}},
+    {1, 13, L, Bottom(), 1, 12, KeptY(), Far(), Far(), QUIET, {}},
+
+    // World 2: the forest.
+    {2, 1, L, Always(), 0, 8, AtY(373), Far(), Far(), MUSIC, {}},
+    {2, 1, R, Always(), 2, 2, AtY(639), At(0), Far(), QUIET, {}},
+    {2, 2, L, Always(), 2, 1, AtY(238), Far(), Far(), QUIET, {}},
+    {2, 2, R, Always(), 2, 3, AtY(457), At(0), Far(), MUSIC,
+     {After(Gate::STORY_AT_MOST, 4, SCENE(PlayPartnerJoinsEventLorrim))}},
+    {2, 3, L, Bottom(), 2, 2, AtY(505), Far(), Far(), MUSIC, {}},
+    {2, 3, R, Bottom(), 2, 4, AtY(2834), At(0), Far(), QUIET, {}},
+    {2, 4, L, Bottom(), 2, 3, AtY(512), Far(), Far(), QUIET, {}},
+    {2, 4, R, CamAtMost(120), 2, 5, AtY(354), At(0), OldPlayerY(-240), QUIET, {}},
+    {2, 5, L, CamAtMost(120), 2, 4, AtY(354), Far(), At(114), QUIET, {}},
+    {2, 5, R, CamAtMost(120), 2, 6, KeptY(), At(0), Kept(), QUIET, {}},
+    {2, 5, R, CamIs(1300), 2, 6, KeptY(), At(0), Kept(), QUIET, {}},
+    {2, 5, R, Bottom(), 2, 6, KeptY(), At(0), Kept(), QUIET, {}},
+    {2, 6, L, CamAtMost(120), 2, 5, KeptY(), Far(), Kept(), QUIET, {}},
+    {2, 6, L, CamIs(1300), 2, 5, KeptY(), Far(), Kept(), QUIET, {}},
+    {2, 6, L, Bottom(), 2, 5, KeptY(), Far(), Kept(), QUIET, {}},
+    {2, 6, R, Always(), 2, 7, AtY(336), At(0), At(0), QUIET,
+     {After(Gate::STORY_IS, 6, SCENE(RunScriptedFieldSequence))}},
+    {2, 7, L, Always(), 2, 6, AtY(2833), Far(), Far(), QUIET, {}},
+    {2, 7, R, Always(), 2, 8, AtY(336), At(0), At(0), QUIET,
+     {Before(Gate::STORY_AT_MOST, 7, SCENE(PlayBrisaEvent), SETTLES)}},
+    {2, 8, L, Always(), 2, 7, KeptY(), Far(), Kept(), QUIET, {}},
+
+    // World 3: the bamboo forest (1 to 5), whose upper path loops, and the
+    // mansion (6 to 15).
+    {3, 1, L, CamAtMost(0), 0, 8, AtY(373), Far(), Far(), MUSIC, {}},
+    {3, 1, R, CamAbove(50), 3, 1, AtY(149), At(0), At(0), QUIET, {}},
+    {3, 1, R, CamAtMost(50), 3, 2, AtY(239), At(0), At(0), QUIET, {}},
+    {3, 2, L, CamAtMostNotBottom(50), 3, 1, AtY(239), Far(), Kept(), QUIET, {}},
+    {3, 2, L, Bottom(), 3, 3, AtY(385), Far(), At(0), QUIET, {}},
+    {3, 2, R, CamBetween(20, 341), 3, 4, AtY(1893), At(0), Far(), QUIET, {}},
+    {3, 2, R, CamAtLeast(341), 3, 1, AtY(149), At(0), At(0), QUIET, {}},
+    {3, 2, R, CamAtMost(20), 3, 2, AtY(239), At(0), At(0), QUIET, {}},
+    {3, 3, R, PlayerYAtLeast(360), 3, 2, AtY(915), At(0), Far(), QUIET, {}},
+    {3, 4, L, Bottom(), 3, 2, AtY(577), Far(), At(337), QUIET, {}},
+    {3, 4, R, Bottom(), 3, 5, AtY(385), At(0), Far(), QUIET,
+     {After(Gate::STORY_AT_MOST, 10, SCENE(PlayPartnerJoinsEventPilka))}},
+    {3, 5, L, CamAtMost(120), 3, 4, AtY(1893), Far(), Far(), QUIET, {}},
+    {3, 5, R, Always(), 3, 6, AtY(302), At(0), Far(), MUSIC, {}},
+    {3, 6, L, Always(), 3, 5, AtY(298), Far(), Far(), MUSIC, {}},
+    {3, 6, R, Always(), 3, 7, AtY(352), At(0), Far(), QUIET, {}},
+    {3, 7, L, Always(), 3, 6, AtY(351), Far(), Far(), QUIET,
+     {After(Gate::STORY_IS, 13, SCENE(PlayPartnerJoinsEventGrenn))}},
+    {3, 7, R, Always(), 3, 9, AtY(355), At(0), Far(), QUIET, {}},
+    {3, 9, L, Always(), 3, 7, AtY(352), Far(), Far(), QUIET, {}},
+    {3, 9, R, Always(), 3, 10, KeptY(), At(0), Far(), QUIET, {}},
+    {3, 10, L, Always(), 3, 9, KeptY(), Far(), Far(), QUIET, {}},
+    {3, 10, R, Always(), 3, 11, AtY(352), At(0), Far(), QUIET,
+     {Before(Gate::STORY_AT_MOST, 12, SCENE(PlayWennaChallengeEvent)),
+      Before(Gate::STORY_IS, 15, SCENE(PlayWennaRematchEvent))}},
+    {3, 11, L, Always(), 3, 10, AtY(295), Far(), Far(), QUIET, {}},
+    {3, 12, R, Always(), 3, 13, KeptY(), At(0), Far(), QUIET, {}},
+    {3, 13, L, Always(), 3, 12, KeptY(), Far(), Far(), QUIET, {}},
+    {3, 13, R, Always(), 3, 14, KeptY(), At(0), Far(), QUIET, {}},
+    {3, 14, L, Always(), 3, 13, KeptY(), Far(), Far(), QUIET, {}},
+    {3, 14, R, Always(), 3, 15, KeptY(), At(0), Far(), QUIET,
+     {Before(Gate::STORY_IS, 14, SCENE(PlayPausaRemedyEvent))}},
+    {3, 15, L, Always(), 3, 14, KeptY(), Far(), Far(), QUIET, {}},
+
+    // World 4: underground (its other areas are joined by pipes).
+    {4, 1, L, Always(), 0, 8, AtY(373), Far(), Far(), MUSIC, {}},
+    {4, 12, R, Always(), 4, 13, AtY(351), At(0), At(0), QUIET,
+     {Before(Gate::STORY_AT_MOST, 21, SCENE(PlayOlmoRampageEvent))}},
+    {4, 13, L, Always(), 4, 12, AtY(351), At(0), At(0), QUIET, {}},
+
+    // World 5: the fields.
+    {5, 1, L, CamAtMost(0), 0, 8, AtY(373), Far(), Far(), MUSIC, {}},
+    {5, 1, R, Always(), 5, 2, AtY(260), At(0), At(0), QUIET,
+     {After(Gate::STORY_IS, 24, SCENE(PlaySorrelGlimpseEvent))}},
+    {5, 2, L, Bottom(), 5, 1, AtY(367), Far(), Far(), QUIET, {}},
+    {5, 4, R, Always(), 5, 5, AtY(301), At(0), Far(), QUIET,
+     {Before(Gate::STORY_AT_MOST, 25, SCENE(PlayPartnerJoinsEventSorrel))}},
+    {5, 5, L, Bottom(), 5, 4, AtY(76), Far(), Far(), QUIET, {}},
+    {5, 6, R, Always(), 5, 7, AtY(1020), At(0), Far(), QUIET, {}},
+    {5, 7, L, Bottom(), 5, 6, AtY(352), Far(), Far(), QUIET, {}},
+    {5, 7, R, Always(), 5, 8, AtY(301), At(0), Far(), QUIET,
+     {Before(Gate::STORY_AT_MOST, 26, SCENE(PlayOrrunSistersEvent))}},
+    {5, 8, L, CamAtMost(0), 5, 7, KeptY(), Far(), Far(), QUIET, {}},
+    {5, 9, R, Always(), 5, 12, AtY(641), At(0), Far(), QUIET, {}},
+    {5, 12, L, Bottom(), 5, 9, AtY(652), Far(), At(412), QUIET, {}},
+    {5, 12, R, Always(), 5, 14, AtY(89), At(0), At(0), QUIET, {}},
+    {5, 14, L, CamAtMost(0), 5, 12, AtY(89), Far(), At(0), QUIET, {}},
+    {5, 14, R, Always(), 5, 15, AtY(300), At(0), At(0), QUIET,
+     {Before(Gate::STORY_AT_MOST, 27, SCENE(PlayLupineFinaleEvent))}},
+    {5, 15, L, CamAtMost(0), 5, 14, AtY(390), Far(), At(0), QUIET, {}},
+};
+
+// Edges the story closes for a while: the mansion's door to the doctor
+// until the remedy is fetched, and the fields' way back once the sisters
+// are beaten.  The player is turned back instead of crossing.
+const TurnBack TURN_BACKS[] = {
+    {3, 10, R, {Gate::STORY_FROM_TO, 13, 14, CrossingScene::BEFORE_WALK_IN, "PlayTurnBackUntilRemedyEvent",
+                &PlayTurnBackUntilRemedyEvent}},
+    {5, 7, R, {Gate::STORY_AT_LEAST, 27, 0, CrossingScene::BEFORE_WALK_IN, "PlayTurnBackAfterSistersEvent",
+               &PlayTurnBackAfterSistersEvent}},
+};
+
+// ---------------------------------------------------------------------------
+// The pipe table
+// ---------------------------------------------------------------------------
+constexpr PipeMatch AnyPipe() { return {}; }
+constexpr PipeMatch Pipe(int n) { return {PipeMatch::ONE_OF, S(n), S(n)}; }
+constexpr PipeMatch Pipes(int a, int b) { return {PipeMatch::ONE_OF, S(a), S(b)}; }
+constexpr PipeMatch PipesFrom(int n) { return {PipeMatch::AT_LEAST, S(n)}; }
+constexpr PipeMatch OtherPipe() { return {PipeMatch::OTHER}; }
+
+constexpr int16_t SAME = -1;
+constexpr bool CAMERA = true;
+constexpr bool UNCHANGED = false;
+using Extra = PipeRoute::Extra;
+
+// One row per (world, areas, pipe) -> (world, area, exit pipe), camera,
+// music and what else the warp does.  "SAME" as area keeps the area, as
+// exit pipe lets the player out of the pipe he went into.
+const PipeRoute PIPES[] = {
+    // World 0: the cave below the road, the village square and its hut.
+    {0, 5, 5, AnyPipe(), 0, 6, 0, CAMERA, At(0), At(0), MUSIC},
+    {0, 6, 6, AnyPipe(), 0, 5, 5, CAMERA, At(1130), Far(), MUSIC},
+    {0, 7, 7, AnyPipe(), 0, 8, 0, CAMERA, At(0), At(0), MUSIC},
+    {0, 8, 8, Pipe(0), 0, 7, 0, CAMERA, Far(), Far(), MUSIC},
+    {0, 8, 8, Pipe(6), 1, 1, 1, CAMERA, At(0), At(0), MUSIC},
+    {0, 8, 8, Pipe(7), 0, 9, 0, CAMERA, At(0), At(0), MUSIC},
+    {0, 8, 8, OtherPipe(), 0, SAME, SAME, UNCHANGED, {}, {}, MUSIC},
+    {0, 9, 9, AnyPipe(), 0, 8, 7, CAMERA, At(1772), At(0), MUSIC, Extra::HUT},
+
+    // World 1: under the village, and the way into the dungeon.
+    {1, 1, 1, AnyPipe(), 0, 8, 6, CAMERA, At(1772), At(0), MUSIC, Extra::HUT},
+    {1, 2, 2, AnyPipe(), 1, 3, 0, UNCHANGED, {}, {}, QUIET},
+    {1, 3, 3, Pipe(0), 1, 2, 0, UNCHANGED, {}, {}, QUIET},
+    {1, 3, 3, Pipe(1), 1, 4, 0, UNCHANGED, {}, {}, QUIET},
+    {1, 3, 3, Pipe(2), 1, 5, 0, UNCHANGED, {}, {}, QUIET},
+    {1, 3, 3, OtherPipe(), 1, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {1, 4, 4, AnyPipe(), 1, 3, 1, UNCHANGED, {}, {}, QUIET},
+    {1, 5, 5, AnyPipe(), 1, 3, 2, UNCHANGED, {}, {}, QUIET},
+    {1, 9, 9, AnyPipe(), 1, 10, 0, UNCHANGED, {}, {}, QUIET},
+    {1, 10, 10, Pipes(0, 1), 1, 9, 0, UNCHANGED, {}, {}, QUIET},
+    {1, 10, 10, Pipe(2), 1, 12, 0, UNCHANGED, {}, {}, QUIET},
+    {1, 10, 10, Pipe(3), 1, 11, 0, UNCHANGED, {}, {}, QUIET},
+    {1, 11, 11, Pipe(0), 1, 10, 3, UNCHANGED, {}, {}, QUIET},
+    {1, 11, 11, Pipe(1), WORLD_DUNGEON, 1, 0, UNCHANGED, {}, {}, QUIET, Extra::ENTER_DUNGEON},
+    {1, 11, 11, OtherPipe(), 1, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {1, 12, 12, AnyPipe(), 1, 10, 2, UNCHANGED, {}, {}, QUIET},
+
+    // World 3: the mansion's cellar.
+    {3, 7, 7, AnyPipe(), 3, 8, 0, CAMERA, At(0), ObjectAt(0, -240), QUIET},
+    {3, 8, 8, AnyPipe(), 3, 7, 2, CAMERA, ObjectAt(2, -320), At(0), QUIET},
+
+    // World 4: underground.
+    {4, 1, 1, AnyPipe(), 4, 2, 0, CAMERA, At(0), At(0), MUSIC},
+    {4, 2, 2, Pipe(0), 4, 1, 0, CAMERA, Far(), At(0), MUSIC},
+    {4, 2, 2, Pipe(6), 4, 3, 0, CAMERA, At(0), At(0), QUIET},
+    {4, 2, 2, OtherPipe(), 4, 2, 6, CAMERA, At(0), At(0), QUIET},
+    {4, 3, 3, Pipe(0), 4, 2, 6, CAMERA, At(0), At(0), QUIET},
+    {4, 3, 3, Pipe(1), 4, 5, 0, UNCHANGED, {}, {}, QUIET},
+    {4, 3, 3, Pipe(2), 4, 4, 0, UNCHANGED, {}, {}, QUIET},
+    {4, 3, 3, OtherPipe(), 4, SAME, SAME, CAMERA, At(0), At(0), QUIET},
+    {4, 4, 4, AnyPipe(), 4, 3, 2, CAMERA, At(0), At(0), QUIET},
+    {4, 5, 5, Pipe(0), 4, 3, 1, CAMERA, At(0), At(0), QUIET},
+    {4, 5, 5, Pipe(1), 4, 6, 0, UNCHANGED, {}, {}, QUIET},
+    {4, 5, 5, OtherPipe(), 4, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {4, 6, 6, Pipe(0), 4, 5, 1, UNCHANGED, {}, {}, QUIET},
+    {4, 6, 6, Pipe(1), 4, 7, 1, UNCHANGED, {}, {}, QUIET},
+    {4, 6, 6, OtherPipe(), 4, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {4, 7, 7, Pipe(1), 4, 6, 1, UNCHANGED, {}, {}, QUIET},
+    {4, 7, 7, Pipe(5), 4, 9, 1, UNCHANGED, {}, {}, QUIET},
+    {4, 7, 7, Pipe(6), 4, 8, 0, UNCHANGED, {}, {}, QUIET},
+    {4, 7, 7, Pipe(8), 4, 9, 0, UNCHANGED, {}, {}, QUIET},
+    {4, 7, 7, OtherPipe(), 4, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {4, 8, 8, Pipes(0, 1), 4, 7, 6, UNCHANGED, {}, {}, QUIET},
+    {4, 8, 8, OtherPipe(), 4, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {4, 9, 9, Pipe(0), 4, 7, 8, UNCHANGED, {}, {}, QUIET},
+    {4, 9, 9, Pipe(1), 4, 7, 5, UNCHANGED, {}, {}, QUIET},
+    {4, 9, 9, Pipe(2), 4, 10, 0, UNCHANGED, {}, {}, QUIET},
+    {4, 9, 9, OtherPipe(), 4, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {4, 10, 10, Pipes(0, 3), 4, 9, 2, UNCHANGED, {}, {}, QUIET},
+    {4, 10, 10, Pipe(1), 4, 11, 0, UNCHANGED, {}, {}, QUIET},
+    {4, 10, 10, Pipe(2), 4, 12, 2, UNCHANGED, {}, {}, QUIET},
+    {4, 10, 10, Pipe(4), 4, 9, 2, UNCHANGED, {}, {}, QUIET},
+    {4, 10, 10, PipesFrom(5), 4, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {4, 11, 11, AnyPipe(), 4, 10, 1, UNCHANGED, {}, {}, QUIET},
+    {4, 12, 12, AnyPipe(), 4, 9, 2, UNCHANGED, {}, {}, QUIET},
+
+    // World 5: the fields.
+    {5, 2, 2, Pipe(4), 5, 3, 0, UNCHANGED, {}, {}, QUIET},
+    {5, 2, 2, Pipe(5), 5, 4, 0, UNCHANGED, {}, {}, QUIET},
+    {5, 2, 2, Pipe(6), 5, 6, 2, UNCHANGED, {}, {}, QUIET},
+    {5, 2, 2, OtherPipe(), 5, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {5, 3, 3, AnyPipe(), 5, 2, 4, UNCHANGED, {}, {}, QUIET},
+    {5, 4, 4, Pipe(0), 5, 2, 5, UNCHANGED, {}, {}, QUIET},
+    {5, 4, 4, Pipe(1), 5, 9, 0, UNCHANGED, {}, {}, QUIET},
+    {5, 4, 4, OtherPipe(), 5, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {5, 6, 6, AnyPipe(), 5, 2, 6, UNCHANGED, {}, {}, QUIET},
+    {5, 9, 9, Pipe(0), 5, 4, 1, UNCHANGED, {}, {}, QUIET},
+    {5, 9, 9, Pipe(1), 5, 10, 0, UNCHANGED, {}, {}, QUIET},
+    {5, 9, 9, Pipe(5), 5, 11, 0, UNCHANGED, {}, {}, QUIET},
+    {5, 9, 9, OtherPipe(), 5, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {5, 10, 10, Pipe(0), 5, 9, 1, UNCHANGED, {}, {}, QUIET},
+    {5, 10, 10, OtherPipe(), 5, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {5, 11, 11, AnyPipe(), 5, 9, 5, UNCHANGED, {}, {}, QUIET},
+    {5, 12, 12, Pipe(0), 5, 13, 0, UNCHANGED, {}, {}, QUIET},
+    {5, 12, 12, Pipe(1), 5, 9, 0, UNCHANGED, {}, {}, QUIET},
+    {5, 12, 12, OtherPipe(), 5, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {5, 13, 13, AnyPipe(), 5, 12, 0, UNCHANGED, {}, {}, QUIET},
+
+    // World 6, reached only through pipes.  From area 1 only areas 1 to 3
+    // can be reached, and no pipe leads back to the village.
+    {6, 1, 1, AnyPipe(), 6, 2, 0, CAMERA, At(0), At(0), MUSIC},
+    {6, 2, 2, Pipe(0), 6, 1, 0, CAMERA, Far(), At(0), MUSIC},
+    {6, 2, 2, Pipe(1), 6, 3, 0, UNCHANGED, {}, {}, QUIET},
+    {6, 2, 2, OtherPipe(), 6, SAME, SAME, CAMERA, At(0), At(0), QUIET},
+    {6, 3, 3, AnyPipe(), 6, 2, 1, CAMERA, At(0), At(0), QUIET},
+    {6, 4, 4, Pipe(0), 6, 2, 5, CAMERA, At(0), At(0), QUIET},
+    {6, 4, 4, Pipe(1), 6, 9, 0, UNCHANGED, {}, {}, QUIET},
+    {6, 4, 4, OtherPipe(), 6, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {6, 6, 6, AnyPipe(), 6, 2, 6, CAMERA, At(0), At(0), QUIET},
+    {6, 9, 9, Pipe(0), 6, 4, 1, UNCHANGED, {}, {}, QUIET},
+    {6, 9, 9, Pipe(1), 6, 10, 0, UNCHANGED, {}, {}, QUIET},
+    {6, 9, 9, Pipe(5), 6, 11, 0, UNCHANGED, {}, {}, QUIET},
+    {6, 9, 9, OtherPipe(), 6, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {6, 10, 10, Pipe(0), 6, 9, 1, UNCHANGED, {}, {}, QUIET},
+    {6, 10, 10, OtherPipe(), 6, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {6, 11, 11, AnyPipe(), 6, 9, 5, UNCHANGED, {}, {}, QUIET},
+    {6, 12, 12, Pipe(0), 6, 13, 0, UNCHANGED, {}, {}, QUIET},
+    {6, 12, 12, Pipe(1), 6, 9, 0, UNCHANGED, {}, {}, QUIET},
+    {6, 12, 12, OtherPipe(), 6, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {6, 13, 13, AnyPipe(), 6, 12, 0, UNCHANGED, {}, {}, QUIET},
+
+    // The dungeon: every pipe leads one floor deeper; the pipe of floor 100
+    // ends the run, and the game returns as the save file of its slot holds
+    // it.
+    {WORLD_DUNGEON, 1, 99, AnyPipe(), WORLD_DUNGEON, SAME, 0, UNCHANGED, {}, {}, QUIET, Extra::NEXT_FLOOR},
+    {WORLD_DUNGEON, 100, 100, AnyPipe(), 1, 11, 1, UNCHANGED, {}, {}, QUIET, Extra::LEAVE_DUNGEON},
+};
+
+// Scenes that wait for the party's arrival through a pipe.
+struct PipeArrival {
+    int16_t world, area;
+    CrossingScene scene;
+    bool needsWater;
+};
+const PipeArrival PIPE_ARRIVALS[] = {
+    {4, 3, {Gate::STORY_BELOW, 19, 0, CrossingScene::AFTER_WALK_IN, "PlayDarknessTutorialEvent",
+            &PlayDarknessTutorialEvent},
+     false},
+    {4, 5, {Gate::STORY_BELOW, 20, 0, CrossingScene::AFTER_WALK_IN, "PlayWaterTutorialEvent", &PlayWaterTutorialEvent},
+     true},
+    {0, 8, {Gate::STORY_BELOW, 3, 0, CrossingScene::AFTER_WALK_IN, "PlayVillageArrivalEvent",
+            &PlayVillageArrivalEvent},
+     false},
+};
+
+// ---------------------------------------------------------------------------
+// Shared pieces
+// ---------------------------------------------------------------------------
+constexpr int VIEW_WIDTH = 640;
+constexpr int VIEW_HEIGHT = 480;
+constexpr int GHOST_WIN_STEP = 50;   // sideProgress: dojo wins in fifties, ghost wins below
+constexpr double MAX_WALK_OUT_FALL = 32;
+constexpr int FADE_STEP = 9;
+constexpr int PIPE_STEP = 2;
+constexpr double PIPE_SPIN_UPRIGHT = 25;
+constexpr double PIPE_SPIN_SIDEWAYS = 20;
+constexpr int PARTNER_BEHIND = 80;
+constexpr int PARTNER_ABOVE = 40;
+constexpr int WALKING_PARTNER_DROP = 46;   // partner 2 stands on the ground beside the player
+constexpr int WALKING_PARTNER_PIPE_RISE = 15;
+
+constexpr int TYPE_PIPE = 8;
+constexpr int TYPE_SIGNBOARD = 10;
+constexpr int VILLAGE_WORLD = 0;
+constexpr int VILLAGE_SQUARE = 8;
+constexpr int HUT_INTERIOR = 3;
+constexpr int HUT_DOOR = 4;
+
+std::function<void(const char*)> gSceneObserver;
+
+void Play(const CrossingScene& scene) {
+    if (gSceneObserver) gSceneObserver(scene.name);
+    scene.play();
+}
+
+bool GateOpen(const CrossingScene& scene) {
+    const int story = gWorld.storyProgress;
+    const int ghostWins = gWorld.sideProgress % GHOST_WIN_STEP;
+    switch (scene.gate) {
+        case Gate::NONE: return false;
+        case Gate::STORY_AT_MOST: return story <= scene.value;
+        case Gate::STORY_BELOW: return story < scene.value;
+        case Gate::STORY_IS: return story == scene.value;
+        case Gate::STORY_FROM_TO: return story >= scene.value && story <= scene.value2;
+        case Gate::STORY_AT_LEAST: return story >= scene.value;
+        case Gate::GHOST_WINS_IS: return ghostWins == scene.value;
+        case Gate::GHOST_WINS_AT_MOST: return ghostWins <= scene.value;
+    }
+    return false;
+}
+
+bool AtEdge(ExitEdge edge) {
+    const double x = gPlayerState.x;
+    return edge == ExitEdge::RIGHT ? x >= gWorld.stageWidth - EXIT_EDGE_REACH : x <= EXIT_EDGE_REACH;
+}
+
+bool ConditionHolds(const ExitCondition& c) {
+    const int camera = gWorld.cameraY;
+    const bool bottom = camera >= gWorld.stageHeight - VIEW_HEIGHT;
+    switch (c.kind) {
+        case ExitCondition::ALWAYS: return true;
+        case ExitCondition::BOTTOM: return bottom;
+        case ExitCondition::CAMERA_AT_MOST: return camera <= c.value;
+        case ExitCondition::CAMERA_ABOVE: return camera > c.value;
+        case ExitCondition::CAMERA_AT_LEAST: return camera >= c.value;
+        case ExitCondition::CAMERA_IS: return camera == c.value;
+        case ExitCondition::CAMERA_BETWEEN: return camera > c.value && camera < c.value2;
+        case ExitCondition::CAMERA_AT_MOST_NOT_BOTTOM: return camera <= c.value && !bottom;
+        case ExitCondition::PLAYER_Y_AT_LEAST: return gPlayerState.y >= c.value;
+    }
+    return false;
+}
+
+bool ValidObject(int index) { return index >= 0 && static_cast<size_t>(index) < gWorld.stageObjects.size(); }
+
+const StageObject& Object(int index) { return gWorld.stageObjects[static_cast<size_t>(index)]; }
+
+// A camera coordinate by its rule; false when it names an object the stage
+// does not hold.
+bool CameraValue(const CameraRule& rule, bool horizontal, int old, double oldPlayerY, int& out) {
+    const GameWorld& w = gWorld;
+    switch (rule.kind) {
+        case CameraRule::VALUE: out = rule.value; return true;
+        case CameraRule::FAR_EDGE: out = horizontal ? w.stageWidth - VIEW_WIDTH : w.stageHeight - VIEW_HEIGHT; return true;
+        case CameraRule::KEPT: out = old; return true;
+        case CameraRule::OBJECT:
+            if (!ValidObject(rule.object)) return false;
+            out = static_cast<int>((horizontal ? Object(rule.object).x : Object(rule.object).y) + rule.value);
+            return true;
+        case CameraRule::OLD_PLAYER_Y: out = static_cast<int>(oldPlayerY + rule.value); return true;
+    }
+    return false;
+}
+
+// Both coordinates, or FollowCamera when a rule names a missing object.
+void PlaceCamera(const CameraRule& x, const CameraRule& y, int oldX, int oldY, double oldPlayerY) {
+    int cx = 0, cy = 0;
+    if (CameraValue(x, true, oldX, oldPlayerY, cx) && CameraValue(y, false, oldY, oldPlayerY, cy)) {
+        gWorld.cameraX = cx;
+        gWorld.cameraY = cy;
+    } else {
+        FollowCamera();
+    }
+}
+
+void DrawBlackOver(int alpha) {
+    SetBlendMode(BLEND_ALPHA, alpha);
+    DrawRectShape(0, 0, VIEW_WIDTH, VIEW_HEIGHT, MakeColor(0, 0, 0), 1);
+    SetBlendMode(BLEND_OPAQUE, 255);
+}
+
+void DrawOverlays() {
+    gView.DrawWaterLayer();
+    if (gWorld.darkRoom && !gWorld.torchLit) gView.DrawDarkness();
+    gView.DrawVillageForeground();
+}
+
+void DrawPartnerStanding() {
+    const GameWorld& w = gWorld;
+    gView.DrawPartner(PARTNER_POSE_IDLE, w.facing, w.dashing, w.partnerAirborne, w.walkCounter, w.turnTimer);
+}
+
+void DrawWalkingPlayer() {
+    const GameWorld& w = gWorld;
+    if (w.actionTimer > 0) gView.DrawPlayerPose(PLAYER_POSE_HAMMER, static_cast<int16_t>(w.actionTimer / 6), w.facing);
+    else gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
+}
+
+// The old stage is dropped and the one of GameWorld.world and area loaded;
+// the whole graphics bank when the world changed.
+void ReloadStage(bool worldChanged) {
+    GameWorld& w = gWorld;
+    FreeCollisionGrid();
+    w.stageObjects.clear();
+    w.lyingItems.clear();
+    LoadStageData(false);
+    if (worldChanged) gView.LoadGraphicsBank();
+    else gView.LoadStageGraphics();
+}
+
+void PlacePartnerBehind(double speed) {
+    GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    w.partnerX = speed > 0 ? p.x - PARTNER_BEHIND : p.x + PARTNER_BEHIND;
+    if (p.currentPartner == PARTNER_PILKA) {
+        int width = 0, height = 0;
+        GetImageSize(FirstPicture(gView.partnerPoses[PARTNER_PILKA * PARTNER_POSES_EACH + PARTNER_POSE_IDLE]), &width,
+                     &height);
+        w.partnerY = p.y + WALKING_PARTNER_DROP - height / 2;
+    } else {
+        w.partnerY = p.y - PARTNER_ABOVE;
+    }
+}
+
+uint32_t CurrentPad() { return ReadPadState(PAD_KEYBOARD_AND_PAD1); }
+
+void Cross(const StageExit& exit) {
+    GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    const bool right = exit.edge == ExitEdge::RIGHT;
+    const double speed = right ? CROSSING_WALK_SPEED : -CROSSING_WALK_SPEED;
+    w.facing = right ? 0 : 1;
+
+    const bool open = RunTimedLoop(CROSSING_WALK_FRAMES, [&](int k) {
+        w.walkCounter += 1;
+        p.x += speed;
+        w.partnerX += speed;
+        p.vy = std::min(p.vy + w.gravity, MAX_WALK_OUT_FALL);
+        double noSideways = 0;
+        gCollider.MoveActorWithCollision(p.x, p.y, noSideways, p.vy, -1,
+                                         FirstPicture(gView.playerFrames[PLAYER_FRAMES_STANDING]), w.airborne,
+                                         COLLIDE_NORMAL, HANDLE_PLAYER);
+        gView.DrawFieldBackground();
+        DrawPartnerStanding();
+        DrawWalkingPlayer();
+        gView.DrawFieldEnemies();
+        gView.DrawStageObjects();
+        gView.DrawStageForeground();
+        DrawBlackOver(FADE_STEP * k);
+        DrawOverlays();
+    });
+    if (!open) return;
+
+    const int oldWorld = w.world;
+    const double oldY = p.y;
+    const int oldCameraX = w.cameraX, oldCameraY = w.cameraY;
+    w.world = exit.toWorld;
+    w.area = exit.toArea;
+    ReloadStage(w.world != oldWorld);
+
+    p.x = right ? 0 : w.stageWidth;
+    switch (exit.entry.kind) {
+        case EntryRule::AT: p.y = exit.entry.value; break;
+        case EntryRule::FROM_BOTTOM: p.y = w.stageHeight - exit.entry.value; break;
+        case EntryRule::KEPT: p.y = oldY + exit.entry.value; break;
+    }
+    PlaceCamera(exit.cameraX, exit.cameraY, oldCameraX, oldCameraY, oldY);
+    if (exit.music) PlayAreaMusic();
+    PlacePartnerBehind(speed);
+    w.facing = right ? 0 : 1;
+
+    for (const CrossingScene& scene : exit.scenes) {
+        if (scene.time != CrossingScene::BEFORE_WALK_IN || !GateOpen(scene)) continue;
+        Play(scene);
+        if (scene.settles) {
+            p.vx = 0;
+            w.actionTimer = 0;
+        }
+        w.prevPad = CurrentPad();
+        return;
+    }
+
+    const bool stillOpen = RunTimedLoop(CROSSING_WALK_FRAMES, [&](int k) {
+        p.x += speed;
+        w.partnerX += speed;
+        gView.DrawFieldBackground();
+        DrawPartnerStanding();
+        gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
+        gView.DrawFieldEnemies();
+        gView.DrawStageObjects();
+        DrawBlackOver(270 - FADE_STEP * k);
+    });
+    if (!stillOpen) return;
+
+    for (const CrossingScene& scene : exit.scenes) {
+        if (scene.time != CrossingScene::AFTER_WALK_IN || !GateOpen(scene)) continue;
+        Play(scene);
+        if (scene.takesEnemies) {
+            w.fieldEnemies.clear();
+            w.fieldEnemyCount = 0;
+        }
+        if (scene.settles) {
+            p.vx = 0;
+            w.actionTimer = 0;
+        }
+    }
+    w.prevPad = CurrentPad();
+}
+
+// ---------------------------------------------------------------------------
+// Pipes
+// ---------------------------------------------------------------------------
+void DrawPipeFrame(int direction, int frame) {
+    FieldView& v = gView;
+    v.DrawFieldBackground();
+    const double angle = frame * std::numbers::pi / 10;
+    if (direction == 0 || direction == 1) v.DrawPlayerSpin(PIPE_SPIN_UPRIGHT, angle);
+    else v.DrawPlayerFlip(PIPE_SPIN_SIDEWAYS, angle);
+    v.DrawStageObjects();
+    v.DrawNpcs();
+    v.DrawFieldEnemies();
+    DrawOverlays();
+}
+
+// Per-frame motion of the player through a pipe that opens to `direction`,
+// going in (sign +1) or coming out (sign -1).
+void PipeMotion(int direction, int sign, double& dx, double& dy) {
+    dx = dy = 0;
+    switch (direction) {
+        case 0: dy = PIPE_STEP * sign; break;
+        case 1: dy = -PIPE_STEP * sign; break;
+        case 2: dx = PIPE_STEP * sign; break;
+        case 3: dx = -PIPE_STEP * sign; break;
+        default: break;
+    }
+}
+
+bool RunPipeAnimation(int direction, double dx, double dy) {
+    PlayerState& p = gPlayerState;
+    PlaySoundFile(".\\SE\\Dokan.wav");
+    return RunTimedLoop(PIPE_ANIMATION_FRAMES, [&](int i) {
+        p.x += dx;
+        p.y += dy;
+        DrawPipeFrame(direction, i);
+    });
+}
+
+// OTHER takes every pipe; it is reached only when no row before it in its
+// area took the pipe.
+bool PipeMatches(const PipeRoute& row, int pipe) {
+    switch (row.pipe.kind) {
+        case PipeMatch::ANY: case PipeMatch::OTHER: return true;
+        case PipeMatch::ONE_OF: return pipe == row.pipe.value || pipe == row.pipe.value2;
+        case PipeMatch::AT_LEAST: return pipe >= row.pipe.value;
+    }
+    return false;
+}
+
+// The exit pipe in the new stage: the one the table names, or when the
+// stage lacks it the first pipe it has; -1 for none.
+int ExitPipeIn(int wanted) {
+    if (ValidObject(wanted)) return wanted;
+    const std::vector<StageObject>& objects = gWorld.stageObjects;
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].type == TYPE_PIPE) return static_cast<int>(i);
+    return -1;
+}
+
+StageObject MakeHutObject(int type, double x, double y, const char* picture) {
+    StageObject o;
+    o.type = type;
+    o.x = x;
+    o.y = y;
+    o.centreX = static_cast<int>(x);
+    o.centreY = static_cast<int>(y);
+    o.halfWidth = 50;
+    o.halfHeight = 100;
+    AppendGraphic(o.pictures, picture);
+    return o;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Public
+// ---------------------------------------------------------------------------
+std::span<const StageExit> StageExitTable() { return EXITS; }
+std::span<const TurnBack> TurnBackTable() { return TURN_BACKS; }
+std::span<const PipeRoute> PipeRouteTable() { return PIPES; }
+
+void SetCrossingSceneObserver(std::function<void(const char*)> observer) { gSceneObserver = std::move(observer); }
+
+const StageExit* FindStageExit() {
+    const GameWorld& w = gWorld;
+    for (const StageExit& exit : EXITS)
+        if (exit.world == w.world && exit.area == w.area && AtEdge(exit.edge) && ConditionHolds(exit.condition))
+            return &exit;
+    return nullptr;
+}
+
+void CheckStageExits() {
+    GameWorld& w = gWorld;
+    for (const TurnBack& turn : TURN_BACKS)
+        if (turn.world == w.world && turn.area == w.area && AtEdge(turn.edge) && GateOpen(turn.scene)) {
+            Play(turn.scene);
+            w.prevPad = CurrentPad();
+            return;
+        }
+    if (const StageExit* exit = FindStageExit()) Cross(*exit);
+}
+
+const PipeRoute* FindPipeRoute(int world, int area, int pipe) {
+    for (const PipeRoute& row : PIPES)
+        if (row.world == world && area >= row.firstArea && area <= row.lastArea && PipeMatches(row, pipe))
+            return &row;
+    return nullptr;
+}
+
+bool PlayPipeEnterAnimation(int pipe, int direction) {
+    if (!ValidObject(pipe)) return PumpWindowMessages() == 0;
+    PlayerState& p = gPlayerState;
+    const StageObject& o = Object(pipe);
+    if (direction == 2 || direction == 3) {
+        p.y = o.y;
+        p.x = direction == 2 ? o.x - 115 : o.x + 115;
+    } else {
+        p.x = o.x;
+    }
+    double dx = 0, dy = 0;
+    PipeMotion(direction, 1, dx, dy);
+    return RunPipeAnimation(direction, dx, dy);
+}
+
+bool PlayPipeExitAnimation(int pipe, int direction) {
+    if (!ValidObject(pipe)) return PumpWindowMessages() == 0;
+    GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    const StageObject& o = Object(pipe);
+    p.x = o.x;
+    p.y = o.y;
+    switch (direction) {
+        case 0: p.y = o.y - PIPE_MOUTH_UPRIGHT; break;
+        case 1: p.y = o.y + PIPE_MOUTH_UPRIGHT; break;
+        case 2:
+            p.x = o.x - PIPE_MOUTH_SIDEWAYS;
+            w.facing = 1;
+            break;
+        case 3:
+            p.x = o.x + PIPE_MOUTH_SIDEWAYS;
+            w.facing = 0;
+            break;
+        default: break;
+    }
+    // In world 0 and in every area 8 the camera stays where the warp put it.
+    if (w.world != VILLAGE_WORLD && w.area != VILLAGE_SQUARE) FollowCamera();
+    double dx = 0, dy = 0;
+    PipeMotion(direction, -1, dx, dy);
+    const bool open = RunPipeAnimation(direction, dx, dy);
+    w.partnerX = p.x;
+    w.partnerY = p.currentPartner == PARTNER_PILKA ? p.y - WALKING_PARTNER_PIPE_RISE : p.y;
+    p.vx = 0;
+    return open;
+}
+
+void UsePipeInArea(int pipe) {
+    GameWorld& w = gWorld;
+    if (!ValidObject(pipe)) return;
+    // The target comes from the stage file: only a pipe of this area will do.
+    const int target = Object(pipe).flagIndex - 1;
+    if (!ValidObject(target) || Object(target).type != TYPE_PIPE) return;
+
+    if (!PlayPipeEnterAnimation(pipe, Object(pipe).param)) return;
+
+    const StageObject& t = Object(target);
+    int goalX = std::max(0, static_cast<int>(t.x) - VIEW_WIDTH / 2);
+    int goalY = std::max(0, static_cast<int>(t.y) - VIEW_HEIGHT / 2);
+    if (t.x > w.stageWidth - VIEW_WIDTH / 2) goalX = w.stageWidth - VIEW_WIDTH;
+    if (t.y > w.stageHeight - VIEW_HEIGHT / 2) goalY = w.stageHeight - VIEW_HEIGHT;
+    const double stepX = (goalX - w.cameraX) / static_cast<double>(PIPE_PAN_FRAMES);
+    const double stepY = (goalY - w.cameraY) / static_cast<double>(PIPE_PAN_FRAMES);
+    const bool open = RunTimedLoop(PIPE_PAN_FRAMES, [&](int) {
+        w.cameraX = static_cast<int>(w.cameraX + stepX);
+        w.cameraY = static_cast<int>(w.cameraY + stepY);
+        gView.DrawFieldBackground();
+        gView.DrawStageObjects();
+        gView.DrawNpcs();
+        gView.DrawFieldEnemies();
+    });
+    if (!open) return;
+    PlayPipeExitAnimation(target, Object(target).param);
+}
+
+bool SetUpVillageHut() {
+    GameWorld& w = gWorld;
+    if (!ValidObject(HUT_DOOR)) return false;
+    const int x4 = static_cast<int>(Object(HUT_DOOR).x);
+    w.houseInterior = HUT_INTERIOR;
+    ReleaseHandle(gView.interiorPictures[0]);
+    gView.interiorPictures[0] = LoadGraphic("Boroya-House.png");
+    w.stageObjects.push_back(MakeHutObject(TYPE_SIGNBOARD, x4 - 120, 369, "Kanban.png"));
+    for (int side : {-1, 1}) {
+        StageObject pipe = MakeHutObject(TYPE_PIPE, x4 + side * 260, 420, "Dokan.png");
+        const int px = static_cast<int>(pipe.x), py = static_cast<int>(pipe.y);
+        // The whole box is solid, cut at the stage's edges.
+        w.grid.Fill(px - pipe.halfWidth, py - pipe.halfHeight, px + pipe.halfWidth, py + pipe.halfHeight, 1);
+        w.stageObjects.push_back(std::move(pipe));
+    }
+    return true;
+}
+
+void WarpThroughPipe(int pipe) {
+    GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    if (!ValidObject(pipe)) return;
+    if (!PlayPipeEnterAnimation(pipe, Object(pipe).param)) return;
+    const bool open = RunTimedLoop(PIPE_FADE_FRAMES, [&](int k) {
+        gView.DrawStageObjects();
+        gView.DrawFieldEnemies();
+        gView.DrawNpcs();
+        DrawBlackOver(FADE_STEP * k);
+        DrawOverlays();
+    });
+    if (!open) return;
+
+    // A pipe the table does not list keeps the area and lets the player out
+    // where he went in.
+    static const PipeRoute STAY{0, 0, 0, AnyPipe(), 0, SAME, SAME, UNCHANGED, {}, {}, QUIET};
+    const PipeRoute* found = FindPipeRoute(w.world, w.area, pipe);
+    const PipeRoute& route = found ? *found : STAY;
+    const int fromWorld = w.world, fromArea = w.area;
+    const int oldCameraX = w.cameraX, oldCameraY = w.cameraY;
+
+    int toWorld = found ? route.toWorld : fromWorld;
+    int toArea = route.toArea == SAME ? fromArea : route.toArea;
+    switch (route.extra) {
+        case Extra::ENTER_DUNGEON: ResetForDungeon(); break;
+        case Extra::NEXT_FLOOR: toArea = fromArea + 1; break;
+        case Extra::LEAVE_DUNGEON:
+            // Everything of the dungeon run is lost: the game returns as
+            // its save file holds it (read once: StartGame has read it
+            // already when the game was continued from the file select).
+            w.StartGame();
+            if (!w.continueFromSave) LoadSaveFile();
+            break;
+        default: break;
+    }
+    w.world = static_cast<int16_t>(toWorld);
+    w.area = static_cast<int16_t>(toArea);
+    ReloadStage(w.world != fromWorld || route.extra == Extra::LEAVE_DUNGEON);
+
+    if (route.setsCamera) PlaceCamera(route.cameraX, route.cameraY, oldCameraX, oldCameraY, p.y);
+    if (route.music) PlayAreaMusic();
+    if (route.extra == Extra::HUT && !SetUpVillageHut()) FollowCamera();
+
+    const int exitPipe = ExitPipeIn(route.exitPipe == SAME ? pipe : route.exitPipe);
+    if (exitPipe >= 0) {
+        if (!PlayPipeExitAnimation(exitPipe, Object(exitPipe).param)) return;
+    } else {
+        p.x = std::clamp(p.x, 0.0, static_cast<double>(std::max(0, w.stageWidth - 1)));
+        p.y = std::clamp(p.y, 0.0, static_cast<double>(std::max(0, w.stageHeight - 1)));
+        FollowCamera();
+    }
+
+    for (const PipeArrival& arrival : PIPE_ARRIVALS)
+        if (arrival.world == w.world && arrival.area == w.area && GateOpen(arrival.scene) &&
+            (!arrival.needsWater || w.waterRaised))
+            Play(arrival.scene);
+    w.prevPad = CurrentPad();
+}

@@ -1,0 +1,272 @@
+// The field battle start and the thrown hammer: what each battle result
+// leaves on the field, a lost battle's rebuilt world, the record of beaten
+// enemies and the hammer's flight.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "field/field_battle.h"
+#include "field/field_view.h"
+#include "field/game_world.h"
+#include "field/stage_data.h"
+#include "field/stage_graphics.h"
+#include "harness/harness.h"
+#include "platform/platform.h"
+#include "shell/config.h"
+#include "shell/player_state.h"
+#include "shell/sound_bank.h"
+
+namespace {
+
+struct BattleCall {
+    int index;
+    int approach;
+};
+
+class FieldBattle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game_.Started());
+        gConfig = DefaultConfig();
+        gWorld = GameWorld();
+        gPlayerState = PlayerState();
+        ApplyNewGameStatistics(gPlayerState);
+        gPlayerState.partnerCount = 1;
+        gPlayerState.hammerLevel = 1;   // the hammer that can be thrown
+        LoadSoundBank();
+        ClearFieldEnemyDefeats();
+        // A battle moves the player about its own scene; the field must put
+        // him back where he stood.
+        SetBattleOutcome([this](int index, int8_t approach) {
+            calls_.push_back({index, approach});
+            gPlayerState.x = 140;
+            gPlayerState.y = 320;
+            gPlayerState.vx = gPlayerState.vy = 0;
+            const int result = results_.empty() ? BATTLE_WON : results_.front();
+            if (!results_.empty()) results_.erase(results_.begin());
+            return result;
+        });
+    }
+    void TearDown() override {
+        SetBattleOutcome(nullptr);
+        ClearFieldEnemyDefeats();
+        FreeCollisionGrid();
+        gWorld = GameWorld();
+    }
+
+    static void Load(int world, int area) {
+        gWorld.world = static_cast<int16_t>(world);
+        gWorld.area = static_cast<int16_t>(area);
+        FreeCollisionGrid();
+        LoadStageData(false);
+        gView.LoadGraphicsBank();
+    }
+
+    // The player in open air in world 0 area 1 (its floor is at 263 there),
+    // the hammer in his hand, thrown toward `facing`.
+    static void Throw(uint8_t facing) {
+        GameWorld& w = gWorld;
+        gPlayerState.x = 300;
+        gPlayerState.y = 160;
+        w.facing = w.boomerangFacing = facing;
+        w.boomerangActive = 1;
+        w.boomerangX = gPlayerState.x + (facing == 0 ? 20 : -20);
+        w.boomerangY = gPlayerState.y;
+        w.boomerangVX = facing == 0 ? 20 : -20;
+        w.boomerangVY = 0;
+        w.boomerangAngle = 0;
+    }
+
+    // Runs the hammer until it is caught; the frames it flew, at most `limit`.
+    static int Fly(int limit, double* farthest = nullptr) {
+        int frames = 0;
+        while (gWorld.boomerangActive && frames < limit) {
+            UpdateBoomerang();
+            ++frames;
+            if (farthest) *farthest = std::max(*farthest, std::fabs(gWorld.boomerangX - gPlayerState.x));
+        }
+        return frames;
+    }
+
+    HeadlessGame game_{HeadlessGame::GeneratedGame()};
+    std::vector<BattleCall> calls_;
+    std::vector<int> results_;
+};
+
+TEST_F(FieldBattle, EachResultPutsTheFieldBackAsItSays) {
+    struct Case {
+        const char* name;
+        int world, area;
+        int8_t approach;
+        int result;
+        int16_t state;      // the enemy's afterwards
+        bool recorded;      // beaten for good
+        int invincible;     // the blink after a flight
+    };
+    const Case cases[] = {
+        {"a touch, won", 0, 1, APPROACH_TOUCH, BATTLE_WON, 0, true, 0},
+        {"a touch, fled", 0, 1, APPROACH_TOUCH, BATTLE_FLED, 1, false, 1},
+        {"a hammer hit, fled: the enemy stays struck", 0, 1, APPROACH_HAMMER, BATTLE_FLED, 2, false, 1},
+        {"the thrown doll, won", 0, 1, APPROACH_THROWN_DOLL, BATTLE_WON, 0, true, 0},
+        {"a ground pound on a dungeon floor, won", WORLD_DUNGEON, 1, APPROACH_GROUND_POUND, BATTLE_WON, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearFieldEnemyDefeats();
+        Load(c.world, c.area);
+        ASSERT_FALSE(gWorld.fieldEnemies.empty());
+        PlayerState& p = gPlayerState;
+        p.x = 850;
+        p.y = 215;
+        p.vx = 2.5;
+        p.vy = -3;
+        gWorld.partnerAbilityState = 1;
+        gWorld.musicFadeIn = 0;
+        calls_.clear();
+        results_ = {c.result};
+
+        EXPECT_EQ(StartFieldBattle(0, c.approach), BATTLE_WON);
+
+        ASSERT_EQ(calls_.size(), 1u);
+        EXPECT_EQ(calls_[0].index, 0);
+        EXPECT_EQ(calls_[0].approach, c.approach);
+        EXPECT_EQ(p.x, 850);
+        EXPECT_EQ(p.y, 215);
+        EXPECT_EQ(p.vx, 2.5);
+        EXPECT_EQ(p.vy, -3);
+        EXPECT_EQ(gWorld.fieldEnemies[0].state, c.state);
+        EXPECT_EQ(IsFieldEnemyDefeated(c.world, c.area, 0), c.recorded);
+        EXPECT_EQ(gWorld.invincibleTimer, c.invincible);
+        EXPECT_EQ(gWorld.musicFadeIn, 1);
+        EXPECT_EQ(gWorld.partnerAbilityState, 0);
+    }
+}
+
+TEST_F(FieldBattle, ALostBattleRebuildsTheWorldAndStopsTheHammersHits) {
+    Load(0, 1);
+    Throw(0);
+    // Two enemies in the hammer's way: the first battle is lost.
+    ASSERT_GE(gWorld.fieldEnemies.size(), 2u);
+    for (FieldEnemy& e : gWorld.fieldEnemies) {
+        e.x = gWorld.boomerangX + 10;
+        e.y = gWorld.boomerangY;
+    }
+    // The battle is lost; on the game-over screen A confirms, then B leaves
+    // the file select on the slot in use, which has no file, so a new game
+    // is built.
+    SetBattleOutcome([this](int index, int8_t approach) {
+        calls_.push_back({index, approach});
+        const int now = game_.Frame();
+        std::vector<uint32_t> script(static_cast<size_t>(now) + 300, 0);
+        script[static_cast<size_t>(now) + 20] = 16;
+        script[static_cast<size_t>(now) + 80] = 32;
+        game_.ScriptPad(script);
+        game_.CloseAtFrame(now + 600);
+        return BATTLE_LOST;
+    });
+    gWorld.saveSlot = 3;
+    gWorld.continueFromSave = 0;
+    gWorld.storyProgress = 9;
+
+    UpdateBoomerang();
+
+    ASSERT_EQ(PumpWindowMessages(), 0);
+    EXPECT_EQ(calls_.size(), 1u) << "no battle after the lost one";
+    EXPECT_EQ(gWorld.storyProgress, 1);   // the new game's opening has run
+    EXPECT_EQ(gWorld.boomerangActive, 0);
+}
+
+TEST_F(FieldBattle, TheDefeatRecordKeepsEveryEnemyApart) {
+    struct Case {
+        const char* name;
+        int world, area, enemy;   // beaten
+        int qWorld, qArea, qEnemy;
+        bool defeated;
+    };
+    const Case cases[] = {
+        {"the same enemy", 2, 4, 1, 2, 4, 1, true},
+        {"the eleventh enemy of an area and the first of the next", 2, 4, 10, 2, 5, 0, false},
+        {"the first of the next and the eleventh", 2, 5, 0, 2, 4, 10, false},
+        {"the thirty-first area and the next world", 1, 30, 0, 2, 0, 0, false},
+        {"a crowded area's last enemy", 3, 7, 200, 3, 7, 200, true},
+        {"another world's same place", 1, 4, 1, 2, 4, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearFieldEnemyDefeats();
+        RecordFieldEnemyDefeated(c.world, c.area, c.enemy);
+        EXPECT_EQ(IsFieldEnemyDefeated(c.qWorld, c.qArea, c.qEnemy), c.defeated);
+    }
+    ClearFieldEnemyDefeats();
+    EXPECT_FALSE(IsFieldEnemyDefeated(3, 7, 200));
+
+    // The stage loader leaves a recorded enemy of an area's first ten inactive.
+    RecordFieldEnemyDefeated(0, 1, 1);
+    Load(0, 1);
+    ASSERT_GE(gWorld.fieldEnemies.size(), 2u);
+    EXPECT_EQ(gWorld.fieldEnemies[0].state, 1);
+    EXPECT_EQ(gWorld.fieldEnemies[1].state, 0);
+}
+
+TEST_F(FieldBattle, TheThrownHammerFliesOutAndHome) {
+    Load(0, 1);
+    for (uint8_t facing : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(facing == 0 ? "thrown right" : "thrown left");
+        Throw(facing);
+        double farthest = 0;
+        const int frames = Fly(60, &farthest);
+        EXPECT_EQ(gWorld.boomerangActive, 0);
+        // 20 frames out, slowing by 1 a frame, then back faster and faster.
+        EXPECT_GE(frames, 38);
+        EXPECT_LE(frames, 44);
+        EXPECT_GE(farthest, 200);
+        EXPECT_LE(farthest, 235);
+        EXPECT_EQ(gWorld.boomerangX, gPlayerState.x);
+        EXPECT_EQ(gWorld.boomerangY, gPlayerState.y);
+    }
+
+    // A wall right in front: it turns back at once.
+    Throw(0);
+    gWorld.grid.Fill(350, 0, 360, 263, 1);
+    double farthest = 0;
+    EXPECT_LE(Fly(20, &farthest), 12);
+    EXPECT_EQ(gWorld.boomerangActive, 0);
+    EXPECT_LT(farthest, 50);
+    gWorld.grid.Fill(350, 0, 360, 263, 0);
+
+    // Coming home less than a pixel from the player's x, off his height:
+    // the homing line has no slope to speak of, the hammer is caught.
+    Throw(0);
+    gWorld.boomerangX = gPlayerState.x + 1.05;
+    gWorld.boomerangY = gPlayerState.y + 30;
+    gWorld.boomerangVX = -1;
+    UpdateBoomerang();
+    EXPECT_EQ(gWorld.boomerangActive, 0);
+    EXPECT_TRUE(std::isfinite(gWorld.boomerangVY));
+    EXPECT_LT(std::fabs(gWorld.boomerangVY), 100);
+}
+
+TEST_F(FieldBattle, TheThrownHammerBringsItemsAndStartsBattles) {
+    Load(0, 1);
+    Throw(0);
+    gWorld.lyingItems.resize(1);
+    gWorld.lyingItems[0].x = gPlayerState.x + 110;
+    gWorld.lyingItems[0].y = gPlayerState.y + 10;
+    FieldEnemy& e = gWorld.fieldEnemies[0];
+    e.x = gPlayerState.x + 170;
+    e.y = gPlayerState.y;
+    Fly(60);
+    EXPECT_EQ(gWorld.boomerangActive, 0);
+    EXPECT_EQ(gWorld.lyingItems[0].x, gPlayerState.x);
+    EXPECT_EQ(gWorld.lyingItems[0].y, gPlayerState.y);
+    ASSERT_EQ(calls_.size(), 1u);
+    EXPECT_EQ(calls_[0].index, 0);
+    EXPECT_EQ(calls_[0].approach, APPROACH_THROWN_HAMMER);
+    EXPECT_EQ(gWorld.fieldEnemies[0].state, 0);
+}
+
+}  // namespace

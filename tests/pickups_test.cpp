@@ -1,0 +1,298 @@
+// Taking lying items: what each kind adds, the full-bag choice, the
+// get-item window's warning, a new hammer, the power peach and the badge
+// query of the battles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "field/field_view.h"
+#include "field/game_world.h"
+#include "field/master_lists.h"
+#include "field/pickups.h"
+#include "harness/harness.h"
+#include "platform/platform.h"
+#include "platform/seams.h"
+#include "shell/config.h"
+#include "shell/player_state.h"
+#include "shell/sound_bank.h"
+
+namespace {
+
+int gPowerUpRuns = 0;
+void CountPowerUp() { ++gPowerUpRuns; }
+
+class Pickups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game_.Started());
+        gWorld = GameWorld();
+        gPlayerState = PlayerState();
+        gSoundBank = SoundBank();
+        gConfig = DefaultConfig();
+        gPowerUpRuns = 0;
+        gPowerUpMenu = CountPowerUp;
+        gWorld.pickupHalfWidth = 28;
+        gWorld.playerMargin = 16;
+        gWorld.stageWidth = 1000;
+        gWorld.stageHeight = 600;
+        gPlayerState.x = 300;
+        gPlayerState.y = 300;
+        gPlayerState.hp = 10;
+        gPlayerState.maxHp = 100;
+        gPlayerState.maxSpiritPower = 24;
+        for (FrameList& l : gView.playerPoses) l.clear();
+        SetScriptedPad([this] {
+            const size_t i = static_cast<size_t>(GetFlipCount() - base_);
+            return i < pads_.size() ? pads_[i] : 0u;
+        });
+    }
+    void TearDown() override {
+        gPowerUpMenu = nullptr;
+        for (FrameList& l : gView.playerPoses) l.clear();
+        gView.hammerPicture = 0;
+        gWorld = GameWorld();
+        gPlayerState = PlayerState();
+    }
+
+    // The pads read from the next frame on, one a frame.
+    void Script(std::vector<uint32_t> pads) {
+        pads_ = std::move(pads);
+        base_ = GetFlipCount();
+    }
+    static LyingItem& AddItem(int kind, int id, double dx = 0, double dy = 0, int flag = 9) {
+        LyingItem item;
+        item.kind = static_cast<uint8_t>(kind);
+        item.id = static_cast<int16_t>(id);
+        item.x = gPlayerState.x + dx;
+        item.y = gPlayerState.y + dy;
+        item.flagIndex = flag;
+        gWorld.lyingItems.push_back(item);
+        return gWorld.lyingItems.back();
+    }
+    static void FillBag(int id, int count) {
+        for (int i = 0; i < count; ++i) gPlayerState.bag.push_back(MakeItemRecord(id));
+    }
+
+    static constexpr uint32_t A = 16;
+    HeadlessGame game_{HeadlessGame::GeneratedGame()};
+    std::vector<uint32_t> pads_;
+    int base_ = 0;
+};
+
+TEST_F(Pickups, EachKindAddsWhatItIs) {
+    Script({0, A});
+    AddItem(0, 2, 0, 0, 11);
+    CheckItemPickups();
+    ASSERT_EQ(gPlayerState.bag.size(), 1u);
+    EXPECT_EQ(gPlayerState.bag[0].id, 2);
+    EXPECT_EQ(gPlayerState.bag[0].name, MakeItemRecord(2).name);
+    EXPECT_FALSE(gPlayerState.bag[0].name.empty());
+    EXPECT_EQ(gWorld.itemTakenFlags[11], 1);
+    EXPECT_TRUE(gWorld.lyingItems.empty());
+    EXPECT_EQ(gWorld.prevPad, A) << "the confirming press does not act again in the field";
+
+    Script({0, A});
+    AddItem(2, 4, 0, 0, 12);
+    CheckItemPickups();
+    ASSERT_EQ(gPlayerState.badges.size(), 1u);
+    const BadgeRecord wanted = MakeBadgeRecord(4);
+    EXPECT_EQ(gPlayerState.badges[0].id, 4);
+    EXPECT_EQ(gPlayerState.badges[0].name, wanted.name);
+    EXPECT_EQ(gPlayerState.badges[0].bp, wanted.bp);
+    EXPECT_EQ(gPlayerState.badges[0].lines[1], wanted.lines[1]);
+    EXPECT_EQ(gPlayerState.badges[0].equipped, 0);
+    EXPECT_EQ(gPlayerState.badges[0].icon, 0) << "a menu sets the icon when it shows the badge";
+
+    Script({0, A});
+    AddItem(4, 0, 0, 0, 13);
+    CheckItemPickups();
+    EXPECT_EQ(gPlayerState.peachCoins, 1);
+    EXPECT_EQ(gWorld.itemTakenFlags[13], 1);
+}
+
+TEST_F(Pickups, CardPickupCountsThePickedCard) {
+    for (int id : {1, 12, 25}) {
+        for (int& n : gPlayerState.ownedCards) n = 0;
+        Script({0, A});
+        AddItem(3, id);
+        CheckItemPickups();
+        for (int k = 0; k < CARD_ID_COUNT; ++k)
+            EXPECT_EQ(gPlayerState.ownedCards[k], k + 1 == id ? 1 : 0) << "card " << id << ", entry " << k;
+    }
+}
+
+TEST_F(Pickups, TakesOnlyTheFirstItemWithinReach) {
+    struct Case {
+        double dx, dy;
+        bool taken;
+    };
+    const Case cases[] = {{55, 0, true}, {56, 0, false}, {-55, 31, true}, {0, 32, false}, {0, -31.5, true}};
+    for (const Case& c : cases) {
+        gWorld.lyingItems.clear();
+        gPlayerState.peachCoins = 0;
+        Script({0, A});
+        AddItem(4, 0, c.dx, c.dy, 20);
+        CheckItemPickups();
+        EXPECT_EQ(gPlayerState.peachCoins, c.taken ? 1 : 0) << c.dx << "," << c.dy;
+        EXPECT_EQ(gWorld.lyingItems.empty(), c.taken) << c.dx << "," << c.dy;
+    }
+
+    gWorld.lyingItems.clear();
+    gPlayerState.peachCoins = 0;
+    AddItem(4, 0, 200, 0, 30);
+    AddItem(4, 0, 10, 0, 31);
+    AddItem(4, 0, -10, 0, 32);
+    Script({0, A});
+    CheckItemPickups();
+    EXPECT_EQ(gPlayerState.peachCoins, 1) << "one item per call";
+    ASSERT_EQ(gWorld.lyingItems.size(), 2u);
+    EXPECT_EQ(gWorld.lyingItems[0].flagIndex, 30);
+    EXPECT_EQ(gWorld.lyingItems[1].flagIndex, 32);
+    EXPECT_EQ(gWorld.itemTakenFlags[31], 1);
+    EXPECT_EQ(gWorld.itemTakenFlags[32], 0);
+}
+
+TEST_F(Pickups, EleventhItemMustBeUsedOrThrownAway) {
+    struct Case {
+        int id;
+        int hp;        // after, from 10 of 100
+        double spirit; // after, from 3 of 24
+        bool used;
+    };
+    const Case cases[] = {
+        {1, 15, 3, true}, {2, 25, 3, true}, {3, 60, 3, true}, {5, 10, 24, true},
+        {4, 10, 3, false}, {6, 10, 3, false},
+    };
+    for (const Case& c : cases) {
+        gPlayerState.bag.clear();
+        FillBag(7, 10);
+        gPlayerState.hp = 10;
+        gPlayerState.spiritPower = 3;
+        // Confirm the get-item window, go up from the first row to the last
+        // (the new item), confirm, then confirm the discard window.
+        Script({0, A, 0, PAD_UP, 0, A, 0, A});
+        AddItem(0, c.id);
+        const int start = GetFlipCount();
+        CheckItemPickups();
+        EXPECT_EQ(gPlayerState.hp, c.hp) << "item " << c.id;
+        EXPECT_EQ(gPlayerState.spiritPower, c.spirit) << "item " << c.id;
+        ASSERT_EQ(gPlayerState.bag.size(), 10u) << "item " << c.id;
+        for (const ItemRecord& r : gPlayerState.bag) EXPECT_EQ(r.id, 7) << "item " << c.id;
+        // Use: a 50-frame pose and a 70-frame effect; throw: one more window.
+        EXPECT_EQ(GetFlipCount() - start, c.used ? 6 + 50 + 70 : 8) << "item " << c.id;
+    }
+}
+
+TEST_F(Pickups, DiscardMenuCursorWrapsBothWays) {
+    FillBag(7, 10);
+    // Down twice from the first row picks the third carried item.
+    gPlayerState.bag[2] = MakeItemRecord(4);
+    Script({0, A, 0, PAD_DOWN, 0, PAD_DOWN, 0, A, 0, A});
+    AddItem(0, 6);
+    CheckItemPickups();
+    ASSERT_EQ(gPlayerState.bag.size(), 10u);
+    for (const ItemRecord& r : gPlayerState.bag) EXPECT_NE(r.id, 4);
+    EXPECT_EQ(gPlayerState.bag.back().id, 6);
+
+    // Up from the first row lands on the last, down from the last on the first.
+    gPlayerState.bag.clear();
+    FillBag(7, 10);
+    gPlayerState.bag[0] = MakeItemRecord(4);
+    Script({0, A, 0, PAD_UP, 0, PAD_DOWN, 0, A, 0, A});
+    AddItem(0, 6);
+    CheckItemPickups();
+    ASSERT_EQ(gPlayerState.bag.size(), 10u);
+    EXPECT_EQ(gPlayerState.bag[0].id, 7);
+    EXPECT_EQ(gPlayerState.bag.back().id, 6);
+}
+
+TEST_F(Pickups, FullBagWarningOnlyForBagItemsPastTen) {
+    struct Case {
+        int carried;
+        int suppress;
+        bool warned;
+    };
+    const Case cases[] = {{10, 0, false}, {11, 0, true}, {12, 0, true}, {11, 1, false}};
+    for (const Case& c : cases) {
+        gPlayerState.bag.clear();
+        FillBag(7, c.carried);
+        ClearDrawTarget();
+        ShowItemGetBanner("x", static_cast<uint8_t>(c.suppress));
+        EXPECT_EQ(Rgb(game_.Pixel(162, 112)) == 0xFFFFFF, c.warned) << c.carried << " items, " << c.suppress;
+    }
+}
+
+TEST_F(Pickups, NewHammerChangesTheSwingAtOnce) {
+    struct Case {
+        int id;
+        int level;
+    };
+    const Case cases[] = {{6, 1}, {7, 2}};
+    for (const Case& c : cases) {
+        // Stand-in handles no load in this test can reach.
+        constexpr int kOld = 1000000;
+        gView.playerPoses[PLAYER_POSE_HAMMER] = {kOld + 1, kOld + 2};
+        gView.playerPoses[PLAYER_POSE_HAMMER_THROW] = {kOld + 3};
+        gView.hammerPicture = 0;
+        gPlayerState.hammerPower = 1;
+        Script({0, A});
+        AddItem(1, c.id);
+        CheckItemPickups();
+        EXPECT_EQ(gPlayerState.hammerLevel, c.level);
+        EXPECT_EQ(gPlayerState.hammerPower, 2);
+        const FrameList& swing = gView.playerPoses[PLAYER_POSE_HAMMER];
+        ASSERT_EQ(swing.size(), 4u);
+        for (int h : swing) {
+            EXPECT_GT(h, 0) << "a loaded picture";
+            EXPECT_LT(h, kOld) << "new pictures, not the old ones";
+        }
+        EXPECT_EQ(gView.playerPoses[PLAYER_POSE_HAMMER_THROW].size(), 2u);
+        EXPECT_GT(gView.hammerPicture, 0);
+        EXPECT_TRUE(gPlayerState.bag.empty());
+    }
+}
+
+TEST_F(Pickups, PowerPeachOpensThePowerUpMenuAfterItsWindow) {
+    int runsDuringWindow = -1;
+    game_.AtFrame(GetFlipCount() + 1, [&] { runsDuringWindow = gPowerUpRuns; });
+    Script({0, A});
+    AddItem(1, 5);
+    CheckItemPickups();
+    EXPECT_EQ(runsDuringWindow, 0);
+    EXPECT_EQ(gPowerUpRuns, 1);
+    for (int id : {1, 2, 6}) {
+        Script({0, A});
+        AddItem(1, id);
+        CheckItemPickups();
+    }
+    EXPECT_EQ(gPowerUpRuns, 1) << "only the peach";
+}
+
+TEST_F(Pickups, FindEquippedBadgeGivesTheFirstEquippedCopy) {
+    auto badge = [](int id, uint8_t equipped) {
+        BadgeRecord b;
+        b.id = id;
+        b.equipped = equipped;
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<BadgeRecord> badges;
+        int id;
+        int position;
+    };
+    const Case cases[] = {
+        {"none owned", {}, 3, 0},
+        {"owned, not equipped", {badge(3, 0)}, 3, 0},
+        {"second copy equipped", {badge(3, 0), badge(3, 1)}, 3, 2},
+        {"both equipped", {badge(5, 0), badge(3, 1), badge(3, 1)}, 3, 2},
+        {"another badge equipped", {badge(4, 1), badge(3, 0)}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        gPlayerState.badges = c.badges;
+        EXPECT_EQ(FindEquippedBadge(static_cast<uint8_t>(c.id)), c.position) << c.name;
+    }
+}
+
+}  // namespace

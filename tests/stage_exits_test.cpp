@@ -1,0 +1,627 @@
+// Stage exits and pipes: every row of both connection tables crossed on the
+// generated game, the story gates at crossings, pipes inside one area, the
+// village hut, destinations that lack the objects a row names, and the end
+// of the dungeon.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "field/collision.h"
+#include "field/field_view.h"
+#include "field/game_world.h"
+#include "field/master_lists.h"
+#include "field/stage_data.h"
+#include "field/stage_exits.h"
+#include "field/stage_graphics.h"
+#include "harness/harness.h"
+#include "platform/platform.h"
+#include "platform/seams.h"
+#include "shell/config.h"
+#include "shell/player_state.h"
+#include "shell/save_file.h"
+#include "shell/sound_bank.h"
+
+namespace {
+
+class StageExits : public ::testing::Test {
+protected:
+    explicit StageExits(const std::string& folder = HeadlessGame::GeneratedGame()) : game_(folder) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(game_.Started());
+        gConfig = DefaultConfig();
+        gWorld = GameWorld();
+        gPlayerState = PlayerState();
+        ApplyNewGameStatistics(gPlayerState);
+        ApplyNewGamePartners();
+        gPlayerState.partnerCount = 1;
+        LoadSoundBank();
+        SetCrossingSceneObserver([this](const char* scene) { scenes_.push_back(scene); });
+    }
+    void TearDown() override {
+        SetCrossingSceneObserver(nullptr);
+        FreeCollisionGrid();
+        gWorld = GameWorld();
+    }
+
+    static bool StageExists(int world, int area) {
+        const std::string table = StageTablePath(world == WORLD_DUNGEON ? 10 : world, world == WORLD_DUNGEON ? 1 : area,
+                                                 "Object");
+        return std::filesystem::exists(ResolveGamePath(table.c_str()));
+    }
+
+    // Loads a stage as a crossing does, with the whole bank when the world
+    // is not the one the bank was loaded for.
+    void Load(int world, int area) {
+        gWorld.world = static_cast<int16_t>(world);
+        gWorld.area = static_cast<int16_t>(area);
+        FreeCollisionGrid();
+        gWorld.stageObjects.clear();
+        gWorld.lyingItems.clear();
+        LoadStageData(false);
+        if (bankWorld_ != world) gView.LoadGraphicsBank();
+        else gView.LoadStageGraphics();
+        bankWorld_ = world;
+    }
+
+    // Drops the player at x from above the stage until he stands.
+    static void StandAt(double x, double fromY = 0) {
+        PlayerState& p = gPlayerState;
+        p.x = x;
+        p.y = fromY;
+        p.vx = p.vy = 0;
+        const int picture = FirstPicture(gView.playerFrames[PLAYER_FRAMES_STANDING]);
+        for (int i = 0; i < 400; ++i) {
+            p.vy = std::min(p.vy + 1.5, 20.0);
+            gCollider.MoveActorWithCollision(p.x, p.y, p.vx, p.vy, -1, picture, gWorld.airborne, COLLIDE_NORMAL,
+                                             HANDLE_PLAYER);
+            if (!gWorld.airborne && p.vy == 0) break;
+        }
+        p.vy = 0;
+    }
+
+    HeadlessGame game_;
+    std::vector<std::string> scenes_;
+    int bankWorld_ = -1;
+};
+
+// The camera a row's condition is met with, at its boundary.
+int CameraMeeting(const ExitCondition& c, int stageHeight, int otherwise) {
+    switch (c.kind) {
+        case ExitCondition::BOTTOM: return stageHeight - 480;
+        case ExitCondition::CAMERA_AT_MOST:
+        case ExitCondition::CAMERA_AT_LEAST:
+        case ExitCondition::CAMERA_IS:
+        case ExitCondition::CAMERA_AT_MOST_NOT_BOTTOM: return c.value;
+        case ExitCondition::CAMERA_ABOVE:
+        case ExitCondition::CAMERA_BETWEEN: return c.value + 1;
+        default: return otherwise;
+    }
+}
+
+// The story and side progress that open a scene's gate.
+struct Progress {
+    int story = 0, side = 0;
+};
+Progress Opening(const CrossingScene& s) {
+    switch (s.gate) {
+        case CrossingScene::GHOST_WINS_IS:
+        case CrossingScene::GHOST_WINS_AT_MOST: return {0, s.value};
+        default: return {s.value, 0};
+    }
+}
+std::string Name(const StageExit& e) {
+    std::ostringstream s;
+    s << e.world << "/" << e.area << (e.edge == ExitEdge::RIGHT ? " right" : " left") << " -> " << e.toWorld << "/"
+      << e.toArea << " (condition " << int(e.condition.kind) << ")";
+    return s.str();
+}
+
+// The rows of one world, each crossed from the edge with its condition met
+// and its first scene's gate open.  A row that starts where the crossing
+// before ended goes next, so that most stages are loaded only once.
+class StageExitRows : public StageExits, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StageExitRows, CrossAsTheExitTableSays) {
+    std::vector<const StageExit*> pending;
+    for (const StageExit& exit : StageExitTable())
+        if (exit.world == GetParam()) pending.push_back(&exit);
+    ASSERT_FALSE(pending.empty());
+    bool loaded = false;
+    while (!pending.empty()) {
+        auto next = pending.begin();
+        for (auto it = pending.begin(); loaded && it != pending.end(); ++it)
+            if ((*it)->world == gWorld.world && (*it)->area == gWorld.area) {
+                next = it;
+                break;
+            }
+        const StageExit& exit = **next;
+        pending.erase(next);
+        SCOPED_TRACE(Name(exit));
+        ASSERT_TRUE(StageExists(exit.world, exit.area));
+        ASSERT_TRUE(StageExists(exit.toWorld, exit.toArea));
+        if (!loaded || exit.world != gWorld.world || exit.area != gWorld.area) Load(exit.world, exit.area);
+        loaded = true;
+
+        const bool right = exit.edge == ExitEdge::RIGHT;
+        PlayerState& p = gPlayerState;
+        const int W = gWorld.stageWidth;
+        StandAt(right ? W - EXIT_EDGE_REACH : EXIT_EDGE_REACH);
+        if (exit.condition.kind == ExitCondition::PLAYER_Y_AT_LEAST) StandAt(p.x, exit.condition.value);
+        gWorld.cameraX = right ? W - 640 : 0;
+        gWorld.cameraY = CameraMeeting(exit.condition, gWorld.stageHeight, 0);
+        const CrossingScene& scene = exit.scenes[0];
+        const bool withScene = scene.gate != CrossingScene::NONE;
+        const Progress progress = withScene ? Opening(scene) : Progress{};
+        gWorld.storyProgress = static_cast<int16_t>(progress.story);
+        gWorld.sideProgress = static_cast<int16_t>(progress.side);
+
+        const double oldY = p.y;
+        const int oldCameraY = gWorld.cameraY;
+        const int music = gSoundBank.areaMusic;
+        ASSERT_EQ(FindStageExit(), &exit) << "an earlier row takes this edge first";
+        scenes_.clear();
+        CheckStageExits();
+        ASSERT_EQ(PumpWindowMessages(), 0);
+        bankWorld_ = gWorld.world;
+
+        EXPECT_EQ(gWorld.world, exit.toWorld);
+        EXPECT_EQ(gWorld.area, exit.toArea);
+        const int newW = gWorld.stageWidth, newH = gWorld.stageHeight;
+        const bool stopsBefore = withScene && scene.time == CrossingScene::BEFORE_WALK_IN;
+        const double walkedIn = stopsBefore ? 0 : CROSSING_WALK_FRAMES * CROSSING_WALK_SPEED;
+        EXPECT_EQ(p.x, right ? walkedIn : newW - walkedIn);
+        double y = exit.entry.value;
+        if (exit.entry.kind == EntryRule::FROM_BOTTOM) y = newH - exit.entry.value;
+        if (exit.entry.kind == EntryRule::KEPT) y = oldY + exit.entry.value;
+        EXPECT_EQ(p.y, y);
+        EXPECT_EQ(gWorld.facing, right ? 0 : 1);
+
+        const int cameraX = exit.cameraX.kind == CameraRule::FAR_EDGE ? newW - 640 : exit.cameraX.value;
+        int cameraY = exit.cameraY.value;
+        if (exit.cameraY.kind == CameraRule::FAR_EDGE) cameraY = newH - 480;
+        if (exit.cameraY.kind == CameraRule::KEPT) cameraY = oldCameraY;
+        if (exit.cameraY.kind == CameraRule::OLD_PLAYER_Y) cameraY = static_cast<int>(oldY) + exit.cameraY.value;
+        EXPECT_EQ(gWorld.cameraX, cameraX);
+        EXPECT_EQ(gWorld.cameraY, cameraY);
+        EXPECT_EQ(gSoundBank.areaMusic != music, exit.music) << "the area music";
+
+        std::vector<std::string> expected;
+        if (withScene) expected.push_back(scene.name);
+        EXPECT_EQ(scenes_, expected);
+        if (withScene && scene.takesEnemies) {
+            EXPECT_TRUE(gWorld.fieldEnemies.empty());
+            EXPECT_EQ(gWorld.fieldEnemyCount, 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StageExits, StageExitRows, ::testing::Range(0, 6));
+
+// Cases around the rows: what waits for the camera or the story.
+TEST_F(StageExits, EdgesWaitForTheCameraAndTheStory) {
+    struct Case {
+        const char* name;
+        int world, area;
+        bool right;
+        int cameraY;    // -1: the stage's bottom
+        int story;
+        int toWorld, toArea;   // the stage after the check
+        bool crosses;          // the walk out of the area plays
+        std::vector<std::string> scenes;
+        int fromEdge = 0;      // how far from the edge the player stands
+    };
+    const Case cases[] = {
+        {"a bottom exit with the view scrolled up", 1, 1, true, 100, 5, 1, 1, false, {}},
+        {"the same exit at the bottom", 1, 1, true, -1, 5, 1, 2, true, {"PlayFirstGhostAmbushEvent"}},
+        {"the road's climb before the view is at its top", 0, 3, true, 1, 5, 0, 3, false, {}},
+        {"the bamboo forest's upper path loops", 3, 1, true, 51, 5, 3, 1, true, {}},
+        {"and its lower path goes on", 3, 1, true, 50, 5, 3, 2, true, {}},
+        {"the mansion until the remedy is fetched", 3, 10, true, 0, 13, 3, 10, false,
+         {"PlayTurnBackUntilRemedyEvent"}},
+        {"Wenna waits once more after the remedy", 3, 10, true, 0, 15, 3, 11, true, {"PlayWennaRematchEvent"}},
+        {"the fields after the sisters", 5, 7, true, 0, 27, 5, 7, false, {"PlayTurnBackAfterSistersEvent"}},
+        {"the king fuzzball only before partner 1", 0, 5, true, 0, 2, 0, 7, true, {}},
+        {"Brisa only until she is beaten", 2, 7, true, 0, 8, 2, 8, true, {}},
+        {"a pixel short of the edge", 0, 1, false, 0, 5, 0, 1, false, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.world, c.area);
+        StandAt(c.right ? gWorld.stageWidth - EXIT_EDGE_REACH - c.fromEdge : EXIT_EDGE_REACH + c.fromEdge);
+        gWorld.cameraY = c.cameraY < 0 ? gWorld.stageHeight - 480 : c.cameraY;
+        gWorld.storyProgress = static_cast<int16_t>(c.story);
+        gWorld.sideProgress = 0;
+        scenes_.clear();
+        const int frames = game_.Frame();
+        CheckStageExits();
+        EXPECT_EQ(gWorld.world, c.toWorld);
+        EXPECT_EQ(gWorld.area, c.toArea);
+        EXPECT_EQ(scenes_, c.scenes);
+        EXPECT_EQ(game_.Frame() != frames, c.crosses);
+        bankWorld_ = gWorld.world;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Pipes
+// ---------------------------------------------------------------------------
+class Pipes : public StageExits {};
+std::string Name(const PipeRoute& r, int area, int pipe) {
+    std::ostringstream s;
+    s << r.world << "/" << area << " pipe " << pipe << " -> " << r.toWorld << "/" << r.toArea << " exit " << r.exitPipe;
+    return s.str();
+}
+
+// The pipe indices of (world, area) that rows before `row` name.
+std::set<int> ListedBefore(const PipeRoute& row, int area) {
+    std::set<int> listed;
+    for (const PipeRoute& r : PipeRouteTable()) {
+        if (&r == &row) break;
+        if (r.world != row.world || area < r.firstArea || area > r.lastArea) continue;
+        if (r.pipe.kind == PipeMatch::ONE_OF) listed.insert({r.pipe.value, r.pipe.value2});
+        if (r.pipe.kind == PipeMatch::AT_LEAST)
+            for (int i = r.pipe.value; i < 64; ++i) listed.insert(i);
+    }
+    return listed;
+}
+
+// Where the exit animation leaves the player: 146 px out of the mouth of
+// the pipe (56 to the mouth, then 45 frames of 2 px).
+void ExpectOutOf(const StageObject& pipe) {
+    const PlayerState& p = gPlayerState;
+    double x = pipe.x, y = pipe.y;
+    switch (pipe.param) {
+        case 0: y -= 146; break;
+        case 1: y += 146; break;
+        case 2: x -= 126; break;
+        case 3: x += 126; break;
+        default: break;
+    }
+    EXPECT_EQ(p.x, x);
+    EXPECT_EQ(p.y, y);
+    EXPECT_EQ(p.vx, 0);
+}
+
+// The rows of one world, each taken through a pipe index that reaches it.
+// A row that starts where the warp before ended goes next.
+class PipeRows : public StageExits, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PipeRows, LeadWhereThePipeTableSays) {
+    struct Item {
+        const PipeRoute* row;
+        int area;
+    };
+    std::vector<Item> pending;
+    for (const PipeRoute& row : PipeRouteTable())
+        if (row.world == GetParam()) {
+            pending.push_back({&row, row.firstArea});
+            // The other end of a range, and the second of two pipes, take
+            // the same row.
+            if (row.lastArea != row.firstArea) {
+                EXPECT_EQ(FindPipeRoute(row.world, row.lastArea, row.pipe.value), &row);
+            }
+            if (row.pipe.kind == PipeMatch::ONE_OF) {
+                EXPECT_EQ(FindPipeRoute(row.world, row.firstArea, row.pipe.value2), &row);
+            }
+        }
+    ASSERT_FALSE(pending.empty());
+    PlayerState newGame;
+    ApplyNewGameStatistics(newGame);
+    std::vector<std::string> unreachable;
+    bool loaded = false;
+    while (!pending.empty()) {
+        auto next = pending.begin();
+        for (auto it = pending.begin(); loaded && it != pending.end(); ++it)
+            if (it->row->world == gWorld.world && it->area == gWorld.area) {
+                next = it;
+                break;
+            }
+        const PipeRoute& row = *next->row;
+        const int area = next->area;
+        pending.erase(next);
+        ASSERT_TRUE(StageExists(row.world, area));
+        if (!loaded || row.world != gWorld.world || area != gWorld.area) Load(row.world, area);
+        loaded = true;
+
+        // A pipe index that reaches the row: a real pipe where the row takes
+        // any, else the index the row names or one no row before it names.
+        const int count = static_cast<int>(gWorld.stageObjects.size());
+        int pipe = row.pipe.value;
+        if (row.pipe.kind == PipeMatch::ANY) {
+            pipe = count;
+            for (int i = count - 1; i >= 0; --i)
+                if (gWorld.stageObjects[static_cast<size_t>(i)].type == 8) pipe = i;
+        } else if (row.pipe.kind == PipeMatch::OTHER) {
+            const std::set<int> listed = ListedBefore(row, area);
+            pipe = 0;
+            while (listed.count(pipe)) ++pipe;
+        }
+        SCOPED_TRACE(Name(row, area, pipe));
+        // The hut's pipes are there once the hut is.
+        if (row.world == 0 && area == 8 && pipe >= count && SetUpVillageHut()) {
+            ASSERT_GT(static_cast<int>(gWorld.stageObjects.size()), pipe);
+        } else if (pipe >= count) {
+            unreachable.push_back(Name(row, area, pipe));
+            continue;
+        }
+        const int toArea = row.extra == PipeRoute::NEXT_FLOOR ? area + 1 : row.toArea < 0 ? area : row.toArea;
+        ASSERT_TRUE(StageExists(row.toWorld, toArea));
+        ASSERT_EQ(FindPipeRoute(row.world, area, pipe), &row);
+        gWorld.storyProgress = 5;
+        gWorld.saveSlot = 4;   // never saved: leaving the dungeon starts anew
+        gWorld.continueFromSave = 0;
+        gPlayerState.maxHp = 77;
+        const int music = gSoundBank.areaMusic;
+        StandAt(gWorld.stageObjects[static_cast<size_t>(pipe)].x);
+        const int oldCameraX = gWorld.cameraX, oldCameraY = gWorld.cameraY;
+        WarpThroughPipe(pipe);
+        ASSERT_EQ(PumpWindowMessages(), 0);
+        bankWorld_ = gWorld.world;
+
+        EXPECT_EQ(gWorld.world, row.toWorld);
+        EXPECT_EQ(gWorld.area, toArea);
+        const int exitPipe = row.exitPipe < 0 ? pipe : row.exitPipe;
+        ASSERT_LT(exitPipe, static_cast<int>(gWorld.stageObjects.size()));
+        ExpectOutOf(gWorld.stageObjects[static_cast<size_t>(exitPipe)]);
+        EXPECT_EQ(gSoundBank.areaMusic != music, row.music) << "the area music";
+
+        const int W = gWorld.stageWidth, H = gWorld.stageHeight;
+        const StageObject& out = gWorld.stageObjects[static_cast<size_t>(exitPipe)];
+        int cameraX = oldCameraX, cameraY = oldCameraY;
+        if (gWorld.world != 0 && gWorld.area != 8) {
+            // The way out of the pipe follows the player where he appears.
+            const PlayerState p = gPlayerState;
+            gPlayerState.x = out.x + (out.param == 2 ? -36 : out.param == 3 ? 36 : 0);
+            gPlayerState.y = out.y + (out.param == 0 ? -56 : out.param == 1 ? 56 : 0);
+            FollowCamera();
+            cameraX = gWorld.cameraX;
+            cameraY = gWorld.cameraY;
+            gPlayerState = p;
+        } else if (row.setsCamera) {
+            auto value = [&](const CameraRule& r, bool horizontal) {
+                if (r.kind == CameraRule::FAR_EDGE) return horizontal ? W - 640 : H - 480;
+                if (r.kind == CameraRule::OBJECT) {
+                    const StageObject& o = gWorld.stageObjects[static_cast<size_t>(r.object)];
+                    return static_cast<int>(horizontal ? o.x : o.y) + r.value;
+                }
+                return static_cast<int>(r.value);
+            };
+            cameraX = value(row.cameraX, true);
+            cameraY = value(row.cameraY, false);
+        }
+        EXPECT_EQ(gWorld.cameraX, cameraX);
+        EXPECT_EQ(gWorld.cameraY, cameraY);
+        if (row.extra == PipeRoute::HUT) {
+            EXPECT_EQ(gWorld.houseInterior, 3);
+            ASSERT_EQ(gWorld.stageObjects.size(), 8u);
+            EXPECT_EQ(gWorld.stageObjects[5].type, 10);
+            EXPECT_EQ(gWorld.stageObjects[6].type, 8);
+            EXPECT_EQ(gWorld.stageObjects[7].type, 8);
+        }
+        const bool fresh = row.extra == PipeRoute::ENTER_DUNGEON || row.extra == PipeRoute::LEAVE_DUNGEON;
+        EXPECT_EQ(gPlayerState.maxHp, fresh ? newGame.maxHp : 77);
+    }
+    // Rows whose pipe the generated stages do not hold.
+    for (const std::string& r : unreachable) std::printf("  no such pipe in the generated stage: %s\n", r.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pipes, PipeRows, ::testing::Values(0, 1, 3, 4, 5, 6, WORLD_DUNGEON));
+
+TEST_F(Pipes, ArrivalsStartTheirScenes) {
+    struct Case {
+        const char* name;
+        int world, area, pipe, story;
+        uint8_t water;
+        std::vector<std::string> scenes;
+    };
+    const Case cases[] = {
+        {"the village at its first visit", 0, 7, 0, 2, 0, {"PlayVillageArrivalEvent"}},
+        {"the village later", 0, 7, 0, 3, 0, {}},
+        {"the dark rooms", 4, 2, 6, 18, 0, {"PlayDarknessTutorialEvent"}},
+        {"the water, raised", 4, 3, 1, 19, 1, {"PlayWaterTutorialEvent"}},
+        {"the water, low", 4, 3, 1, 19, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.world, c.area);
+        gWorld.storyProgress = static_cast<int16_t>(c.story);
+        gWorld.waterRaised = c.water;
+        scenes_.clear();
+        WarpThroughPipe(c.pipe);
+        EXPECT_EQ(scenes_, c.scenes);
+        bankWorld_ = gWorld.world;
+    }
+}
+
+TEST_F(Pipes, APipeInsideTheAreaEndsOnlyAtAPipeOfTheArea) {
+    struct Case {
+        const char* name;
+        int flagIndex;   // of pipe 0 of world 1 area 3 (pipes 0, 1 and 2; the save block is 3)
+        bool moves;
+    };
+    const Case cases[] = {
+        {"to the far pipe", 3, true},
+        {"to the save block", 4, false},
+        {"past the last object", 40, false},
+        {"to no pipe at all", 0, false},
+        {"to itself", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(1, 3);
+        ASSERT_EQ(gWorld.stageObjects[3].type, 3);
+        gWorld.stageObjects[0].flagIndex = c.flagIndex;
+        StandAt(gWorld.stageObjects[0].x);
+        gWorld.cameraX = gWorld.cameraY = 0;
+        const double x = gPlayerState.x, y = gPlayerState.y;
+        const int frames = game_.Frame();
+        UsePipeInArea(0);
+        if (!c.moves) {
+            EXPECT_EQ(game_.Frame(), frames);
+            EXPECT_EQ(gPlayerState.x, x);
+            EXPECT_EQ(gPlayerState.y, y);
+            continue;
+        }
+        EXPECT_EQ(game_.Frame(), frames + 2 * PIPE_ANIMATION_FRAMES + PIPE_PAN_FRAMES);
+        const StageObject& target = gWorld.stageObjects[static_cast<size_t>(c.flagIndex - 1)];
+        ExpectOutOf(target);
+        // The pan ends within a pixel a frame of the view centred on the
+        // target (clamped to the stage).
+        const int goalX = std::clamp(static_cast<int>(target.x) - 320, 0, gWorld.stageWidth - 640);
+        EXPECT_LE(std::abs(gWorld.cameraX - goalX), PIPE_PAN_FRAMES);
+        EXPECT_EQ(gWorld.world, 1);
+        EXPECT_EQ(gWorld.area, 3);
+    }
+}
+
+TEST_F(Pipes, TheHutIsCutAtTheStageEdges) {
+    Load(0, 8);
+    ASSERT_EQ(gWorld.stageObjects.size(), 5u);
+    // The hut's door moved next to the stage's right edge: the right pipe
+    // lies wholly outside, the left one partly, and both reach below it.
+    gWorld.stageObjects[4].x = gWorld.stageWidth - 10;
+    ASSERT_TRUE(SetUpVillageHut());
+    ASSERT_EQ(gWorld.stageObjects.size(), 8u);
+    const StageObject& left = gWorld.stageObjects[6];
+    EXPECT_EQ(left.x, gWorld.stageWidth - 270);
+    EXPECT_EQ(gWorld.grid.At(static_cast<int>(left.x), 320), 1);
+    EXPECT_EQ(gWorld.grid.At(static_cast<int>(left.x) + 49, gWorld.stageHeight - 1), 1);
+    EXPECT_EQ(gWorld.grid.At(static_cast<int>(left.x) + 50, 330), 0);
+    EXPECT_EQ(gWorld.grid.At(static_cast<int>(left.x), 319), 0);
+    EXPECT_EQ(gWorld.houseInterior, 3);
+}
+
+// A copy of the game in which some destinations lack the objects the pipe
+// table names for them.
+class PipesIntoBareStages : public StageExits {
+protected:
+    PipesIntoBareStages() : StageExits(Folder()) {}
+    static std::string Folder() {
+        const std::string folder = HeadlessGame::GeneratedGameCopy("bare-stages");
+        const char* header = "type x y radius angularSpeed valueA valueB param flagIndex\n";
+        // The mansion cellar's way back: one pipe where the table names
+        // object 2 for both the exit and the camera.
+        std::ofstream(folder + "/Data/Stage3-7Object.txt") << header << "8 700 400 0 0 0 0 0 0\n";
+        // A village square with nothing of its own: the doors alone, so no
+        // object 4 to build the hut by, and no pipe 6 to come out of.
+        std::ofstream(folder + "/Data/Stage0-8Object.txt") << header;
+        return folder;
+    }
+};
+
+TEST_F(PipesIntoBareStages, MissingObjectsFallBackToTheFirstPipeAndTheFollowingCamera) {
+    Load(3, 8);
+    WarpThroughPipe(0);
+    ASSERT_EQ(gWorld.area, 7);
+    ASSERT_EQ(gWorld.stageObjects.size(), 1u);
+    ExpectOutOf(gWorld.stageObjects[0]);
+    int x = gWorld.cameraX, y = gWorld.cameraY;
+    FollowCamera();
+    EXPECT_EQ(gWorld.cameraX, x);
+    EXPECT_EQ(gWorld.cameraY, y);
+
+    Load(1, 1);
+    WarpThroughPipe(1);
+    ASSERT_EQ(gWorld.world, 0);
+    ASSERT_EQ(gWorld.area, 8);
+    EXPECT_EQ(gWorld.houseInterior, 0);
+    EXPECT_EQ(gWorld.stageObjects.size(), 3u);   // the three doors, no hut
+    EXPECT_GE(gPlayerState.x, 0);
+    EXPECT_LT(gPlayerState.x, gWorld.stageWidth);
+    x = gWorld.cameraX;
+    y = gWorld.cameraY;
+    FollowCamera();
+    EXPECT_EQ(gWorld.cameraX, x);
+    EXPECT_EQ(gWorld.cameraY, y);
+}
+
+// ---------------------------------------------------------------------------
+// The end of the dungeon
+// ---------------------------------------------------------------------------
+class PipesLeavingTheDungeon : public StageExits {
+protected:
+    PipesLeavingTheDungeon() : StageExits(HeadlessGame::GeneratedGameCopy("dungeon-end")) {}
+
+    static std::vector<int> BadgeIds() {
+        std::vector<int> ids;
+        for (const BadgeRecord& b : gPlayerState.badges) ids.push_back(b.id);
+        return ids;
+    }
+    static std::vector<int> BagIds() {
+        std::vector<int> ids;
+        for (const ItemRecord& i : gPlayerState.bag) ids.push_back(i.id);
+        return ids;
+    }
+};
+
+TEST_F(PipesLeavingTheDungeon, Floor100ReturnsTheSavedGameOnce) {
+    struct Case {
+        const char* name;
+        bool saved;        // the slot has a file
+        bool continued;    // the game was continued from it at the file select
+    };
+    const Case cases[] = {
+        {"continued from the file select", true, true},
+        {"started new and saved since", true, false},
+        {"never saved", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int slot = 2;
+        std::filesystem::remove(GetGameFolder() + "/" + SaveFileName(slot));
+        gWorld.saveSlot = slot;
+        gWorld.continueFromSave = 0;
+        gWorld.StartGame();
+        PlayerState& p = gPlayerState;
+        p.coins = 4321;
+        p.level = 6;
+        p.badges = {MakeBadgeRecord(3), MakeBadgeRecord(9)};
+        p.bag = {MakeItemRecord(1), MakeItemRecord(2)};
+        gWorld.world = 1;
+        gWorld.area = 11;
+        gWorld.storyProgress = 9;
+        if (c.saved) {
+            ASSERT_TRUE(WriteSaveFile(slot));
+        }
+        gWorld.continueFromSave = c.continued ? 1 : 0;
+
+        // The run: first-level values, and whatever the floors gave.
+        ResetForDungeon();
+        p.coins = 999;
+        p.badges = {MakeBadgeRecord(20)};
+        p.bag = {MakeItemRecord(5)};
+        Load(WORLD_DUNGEON, 100);
+        WarpThroughPipe(0);
+
+        EXPECT_EQ(gWorld.world, 1);
+        EXPECT_EQ(gWorld.area, 11);
+        ExpectOutOf(gWorld.stageObjects[1]);
+        if (c.saved) {
+            EXPECT_EQ(p.coins, 4321);
+            EXPECT_EQ(p.level, 6);
+            EXPECT_EQ(BadgeIds(), (std::vector<int>{3, 9}));
+            EXPECT_EQ(BagIds(), (std::vector<int>{1, 2}));
+            EXPECT_EQ(gWorld.storyProgress, 9);
+        } else {
+            PlayerState fresh;
+            ApplyNewGameStatistics(fresh);
+            EXPECT_EQ(p.coins, fresh.coins);
+            EXPECT_EQ(p.level, fresh.level);
+            EXPECT_TRUE(p.badges.empty());
+            EXPECT_TRUE(p.bag.empty());
+            EXPECT_EQ(gWorld.storyProgress, 0);
+        }
+        bankWorld_ = gWorld.world;
+    }
+}
+
+}  // namespace
