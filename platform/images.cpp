@@ -22,6 +22,7 @@ struct Texture {
     std::vector<uint8_t> original;  // RGBA as loaded, kept until the opaque twin exists
     int width = 0, height = 0;
     bool isTarget = false;          // a blank picture that captures can write into
+    bool fullyOpaque = false;       // no pixel is even partly clear
 
     ~Texture() {
         if (opaque && opaque != keyed) SDL_DestroyTexture(opaque);
@@ -112,6 +113,9 @@ int AddImageFromPixels(RgbaImage&& drawn, std::vector<uint8_t>&& original) {
     if (!texture->keyed) return -1;
     texture->width = drawn.width;
     texture->height = drawn.height;
+    texture->fullyOpaque = true;
+    for (size_t i = 3; i < drawn.pixels.size() && texture->fullyOpaque; i += 4)
+        texture->fullyOpaque = drawn.pixels[i] == 255;
     texture->original = std::move(original);
     return AddImage(std::move(texture));
 }
@@ -141,7 +145,10 @@ SDL_Texture* Prepare(Image& img, int trans) {
     const Uint8 alpha = s.Alpha();
     SDL_SetTextureColorMod(t, static_cast<Uint8>(s.tintR), static_cast<Uint8>(s.tintG), static_cast<Uint8>(s.tintB));
     SDL_SetTextureAlphaMod(t, alpha);
-    SDL_SetTextureBlendMode(t, (!trans && alpha == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Blending an opaque picture at full opacity changes nothing but costs a
+    // lot on the software renderer (whole-screen backgrounds every frame).
+    const bool opaque = !trans || img.texture->fullyOpaque || img.texture->isTarget;
+    SDL_SetTextureBlendMode(t, (opaque && alpha == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, s.filter == FILTER_BILINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return t;
 }
