@@ -48,7 +48,7 @@ ItemRecord MakeItemRecord(int id) {
     return record;
 }
 
-BadgeRecord MakeBadgeRecord(int id) {
+BadgeRecord MakeBadgeRecordWithoutIcon(int id) {
     BadgeRecord record;
     record.id = id;
     std::vector<std::string> t;
@@ -59,6 +59,11 @@ BadgeRecord MakeBadgeRecord(int id) {
     record.lines[0] = t[0];
     record.lines[1] = t[1];
     record.equipped = 0;
+    return record;
+}
+
+BadgeRecord MakeBadgeRecord(int id) {
+    BadgeRecord record = MakeBadgeRecordWithoutIcon(id);
     SetBadgeRecordIcon(record);
     return record;
 }

@@ -29,6 +29,8 @@ bool ReadMasterEntry(const char* path, int id, int tokensPerId, std::vector<std:
 // what the game's name buffers hold, on a character boundary.
 ItemRecord MakeItemRecord(int id);
 BadgeRecord MakeBadgeRecord(int id);
+// The same without loading the icon (a picked-up badge gets it from the menus).
+BadgeRecord MakeBadgeRecordWithoutIcon(int id);
 // A card's name (cut at CARD_NAME_MAX_SJIS_BYTES) and its two lines.
 std::string CardName(int id);
 void CardExplanation(int id, std::string lines[2]);

@@ -76,20 +76,6 @@ void TakeHammer(bool ultra) {
     gView.hammerPicture = LoadGraphic(ultra ? "Velka-UHammer.png" : "Velka-SHammer.png");
 }
 
-// The badge's record without its icon: the menus set that when they show it.
-BadgeRecord MakePickedBadge(int id) {
-    BadgeRecord record;
-    record.id = id;
-    std::vector<std::string> t;
-    ReadMasterEntry(BADGE_LIST_FILE, id, 2, t);
-    record.name = SjisPrefix(t[0], ITEM_NAME_MAX_SJIS_BYTES);
-    record.bp = TokenToInt(t[1]);
-    ReadMasterEntry(BADGE_EXPLAIN_LIST_FILE, id, 2, t);
-    record.lines[0] = t[0];
-    record.lines[1] = t[1];
-    record.equipped = 0;
-    return record;
-}
 
 // What taking the item adds to the player's belongings, and its texts.
 PickupText TakeItem(const LyingItem& item) {
@@ -108,7 +94,7 @@ PickupText TakeItem(const LyingItem& item) {
             if (item.id == KEY_ULTRA_HAMMER) TakeHammer(true);
             break;
         case LYING_BADGE: {
-            BadgeRecord record = MakePickedBadge(item.id);
+            BadgeRecord record = MakeBadgeRecordWithoutIcon(item.id);
             text = {record.name, {record.lines[0], record.lines[1]}};
             p.badges.push_back(std::move(record));
             break;
