@@ -1,7 +1,6 @@
 #include "field/stage_exits.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -75,7 +74,7 @@ constexpr bool TAKES_ENEMIES = true;
 // before walking in, the king fuzzball after, which also takes the area's
 // enemies with it).
 const StageExit EXITS[] = {
-    // World 0: home, the road, the village.
+    // World 0: the home and the road (the village is reached by a pipe).
     {0, 0, R, Always(), 0, 1, AtY(215), At(0), At(0), QUIET, {}},
     {0, 1, L, Always(), 0, 0, AtY(303), At(0), At(0), QUIET, {}},
     {0, 1, R, Always(), 0, 2, AtY(370), At(0), At(0), QUIET, {}},

@@ -30,8 +30,11 @@ HeadlessGame::HeadlessGame(const std::string& gameFolder, uint32_t seed) {
     });
     SetFlipHook([] {
         const int frame = GetFlipCount();
+        // Copied first: an action may schedule further actions.
+        std::vector<std::function<void()>> due;
         auto [from, to] = gCurrent->actions_.equal_range(frame);
-        for (auto it = from; it != to; ++it) it->second();
+        for (auto it = from; it != to; ++it) due.push_back(it->second);
+        for (auto& action : due) action();
         if (gCurrent->closeAt_ >= 0 && frame >= gCurrent->closeAt_) RequestWindowClose();
     });
     SetWindowedMode(1);
