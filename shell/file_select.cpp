@@ -189,8 +189,7 @@ void RunFieldGameOver() {
         gView.DrawFieldBackground();
         gView.DrawStageObjects();
         gView.DrawPartnerPose(0, w.facing, 0);
-        const FrameList& frames = gView.playerFrames[playerList];
-        const int picture = frames.empty() ? 0 : frames[0];
+        const int picture = FirstPicture(gView.playerFrames[playerList]);
         DrawImageRotated(p.x - w.cameraX, p.y + yOffset - w.cameraY, 1.0, 0.0, picture, 1, w.facing == 1);
         gView.DrawFieldEnemies();
     };
