@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <set>
-#include <tuple>
 #include <utility>
 
 #include "exploration/exploration.h"
@@ -135,42 +133,7 @@ int FightBattle(int index, int8_t approach) {
     return RunBattle(index, approach);
 }
 
-// Enemies 0 to 9 of an area keep the byte the stage loader reads (enemy +
-// area x 10 + world x 300, which no other enemy of those shares); the
-// enemies past the tenth of an area, whose byte would be another area's,
-// are kept by their own key.
-constexpr int SHARED_ENEMIES_PER_AREA = 10;
-constexpr int SHARED_AREAS_PER_WORLD = 30;
-constexpr int SHARED_WORLDS = DEFEAT_RECORD_SIZE / (SHARED_ENEMIES_PER_AREA * SHARED_AREAS_PER_WORLD);
-
-std::set<std::tuple<int, int, int>> gDefeatedByKey;
-
-bool SharedSlot(int world, int area, int enemy, int& slot) {
-    if (world < 0 || world >= SHARED_WORLDS || area < 0 || area >= SHARED_AREAS_PER_WORLD || enemy < 0 ||
-        enemy >= SHARED_ENEMIES_PER_AREA)
-        return false;
-    slot = enemy + area * SHARED_ENEMIES_PER_AREA + world * SHARED_ENEMIES_PER_AREA * SHARED_AREAS_PER_WORLD;
-    return true;
-}
-
 }  // namespace
-
-bool IsFieldEnemyDefeated(int world, int area, int enemy) {
-    int slot = 0;
-    if (SharedSlot(world, area, enemy, slot)) return gWorld.defeatedEnemies[slot] != 0;
-    return gDefeatedByKey.count({world, area, enemy}) != 0;
-}
-
-void RecordFieldEnemyDefeated(int world, int area, int enemy) {
-    int slot = 0;
-    if (SharedSlot(world, area, enemy, slot)) gWorld.defeatedEnemies[slot] = 1;
-    else gDefeatedByKey.insert({world, area, enemy});
-}
-
-void ClearFieldEnemyDefeats() {
-    std::fill(std::begin(gWorld.defeatedEnemies), std::end(gWorld.defeatedEnemies), uint8_t{0});
-    gDefeatedByKey.clear();
-}
 
 void SetFieldBattleStandIn(FieldBattleStandIn standIn) { gStandIn = std::move(standIn); }
 void SetBattleOutcome(BattleOutcome battle) { gOutcome = std::move(battle); }
@@ -207,7 +170,7 @@ int StartFieldBattle(int index, int8_t approach) {
     } else if (static_cast<size_t>(index) < w.fieldEnemies.size()) {
         w.fieldEnemies[static_cast<size_t>(index)].state = 0;
         // The dungeon's floors are built anew each time: their enemies come back.
-        if (w.world != WORLD_DUNGEON) RecordFieldEnemyDefeated(w.world, w.area, index);
+        if (w.world != WORLD_DUNGEON) w.defeatedEnemies.Add(w.world, w.area, index);
         OnFieldEnemyDefeated(index);
         OpenGate(-1);
     }

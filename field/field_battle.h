@@ -46,12 +46,3 @@ void SetBattleOutcome(BattleOutcome battle);
 // its flight out and back, the items it carries, the enemies and switches
 // it hits, and its picture.
 void UpdateBoomerang();
-
-// The record of beaten field enemies, by world, area and the enemy's index
-// in its area.  Beaten enemies load inactive until the next game starts;
-// the record is not saved.  Two different enemies never share an entry,
-// however many enemies an area holds.
-bool IsFieldEnemyDefeated(int world, int area, int enemy);
-void RecordFieldEnemyDefeated(int world, int area, int enemy);
-// Forgets every beaten enemy (a new game or a game over).
-void ClearFieldEnemyDefeats();

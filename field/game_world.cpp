@@ -47,7 +47,7 @@ void GameWorld::StartGame() {
     world = area = storyProgress = sideProgress = 0;
 
     std::memset(itemTakenFlags, 0, sizeof itemTakenFlags);
-    std::memset(defeatedEnemies, 0, sizeof defeatedEnemies);
+    defeatedEnemies.Clear();
     std::memset(gKnownEnemyKinds, 0, sizeof gKnownEnemyKinds);
     std::memset(objectFlags, 0, sizeof objectFlags);
     std::memset(badgeTradeSold, 0, sizeof badgeTradeSold);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "field/collision_grid.h"
@@ -13,10 +15,23 @@
 constexpr int ITEM_FLAG_COUNT = 192;
 constexpr int OBJECT_FLAG_COUNT = 256;
 constexpr int BADGE_TRADE_SLOTS = 16;
-constexpr int DEFEAT_RECORD_SIZE = 3000;
 constexpr int ITEM_ID_SLOTS = 10;
 constexpr int PARTNER_TRAIL_LENGTH = 100;
 constexpr int WORLD_DUNGEON = 10;
+
+// The field enemies beaten in this game, by world, area and the enemy's
+// line in its area's table, so that however many enemies an area holds no
+// two share an entry.  Beaten enemies load inactive; the record is not
+// saved, and a new game clears it.
+class DefeatRecord {
+public:
+    bool Has(int world, int area, int enemy) const { return beaten_.count({world, area, enemy}) != 0; }
+    void Add(int world, int area, int enemy) { beaten_.insert({world, area, enemy}); }
+    void Clear() { beaten_.clear(); }
+
+private:
+    std::set<std::tuple<int, int, int>> beaten_;
+};
 
 struct GameWorld {
     uint32_t pad = 0;
@@ -38,7 +53,7 @@ struct GameWorld {
     uint8_t itemTakenFlags[ITEM_FLAG_COUNT] = {};
     uint8_t objectFlags[OBJECT_FLAG_COUNT] = {};
     uint8_t badgeTradeSold[BADGE_TRADE_SLOTS] = {};
-    uint8_t defeatedEnemies[DEFEAT_RECORD_SIZE] = {};
+    DefeatRecord defeatedEnemies;
     uint8_t itemBuyCount[ITEM_ID_SLOTS] = {};
     double partnerX = 0, partnerY = 0;
     double partnerVX = 0, partnerVY = 0;

@@ -400,9 +400,7 @@ void LoadFieldEnemies() {
         e.spare1 = TokenToReal(t[4]);
         e.spare2 = TokenToReal(t[5]);
         e.spare3 = TokenToReal(t[6]);
-        const long defeatIndex = static_cast<long>(w.world) * 300 + w.area * 10 + static_cast<long>(n);
-        if (bad || (defeatIndex >= 0 && defeatIndex < DEFEAT_RECORD_SIZE && w.defeatedEnemies[defeatIndex] != 0))
-            e.state = 0;
+        if (bad || w.defeatedEnemies.Has(w.world, w.area, static_cast<int>(n))) e.state = 0;
         w.fieldEnemies.push_back(e);
     }
     // Every complete entry, and no more: the field loops index the vector

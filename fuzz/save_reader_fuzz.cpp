@@ -30,8 +30,7 @@ bool IdsWithin(const std::vector<int>& ids, int maxId) {
 void RequireRecordInRange(const SaveRecord& r) {
     if (r.linesRead >= 1) {
         const bool stage = r.world == WORLD_DUNGEON ? r.area >= 1 && r.area <= 100
-                                                    : r.world >= 0 && r.world < WORLD_DUNGEON && r.area >= 0 &&
-                                                          r.area * 10 + r.world * 300 + 9 < DEFEAT_RECORD_SIZE;
+                                                    : r.world >= 0 && r.world < WORLD_DUNGEON && r.area >= 0 && r.area < 30;
         Require(stage, "world and area");
     }
     for (const SavedBadge& b : r.badges)

@@ -319,9 +319,8 @@ SaveParse ParseSaveText(std::string_view text, SaveRecord& out) {
 // ---------------------------------------------------------------------------
 namespace {
 
-// Stages the defeat record and the stage tables are made for: worlds 0..9
-// with areas 0..29 (index enemy + area x 10 + world x 300 stays below
-// 3000) and the dungeon's 100 floors.
+// Stages the stage tables are made for: worlds 0..9 with areas 0..29 and
+// the dungeon's 100 floors.
 bool IsStageInRange(int world, int area) {
     if (world == WORLD_DUNGEON) return area >= 1 && area <= 100;
     return world >= 0 && world < WORLD_DUNGEON && area >= 0 && area < 30;

@@ -38,7 +38,6 @@ protected:
         gPlayerState.partnerCount = 1;
         gPlayerState.hammerLevel = 1;   // the hammer that can be thrown
         LoadSoundBank();
-        ClearFieldEnemyDefeats();
         // A battle moves the player about its own scene; the field must put
         // him back where he stood.
         SetBattleOutcome([this](int index, int8_t approach) {
@@ -53,7 +52,6 @@ protected:
     }
     void TearDown() override {
         SetBattleOutcome(nullptr);
-        ClearFieldEnemyDefeats();
         FreeCollisionGrid();
         gWorld = GameWorld();
     }
@@ -116,7 +114,7 @@ TEST_F(FieldBattle, EachResultPutsTheFieldBackAsItSays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ClearFieldEnemyDefeats();
+        gWorld.defeatedEnemies.Clear();
         Load(c.world, c.area);
         ASSERT_FALSE(gWorld.fieldEnemies.empty());
         PlayerState& p = gPlayerState;
@@ -139,7 +137,7 @@ TEST_F(FieldBattle, EachResultPutsTheFieldBackAsItSays) {
         EXPECT_EQ(p.vx, 2.5);
         EXPECT_EQ(p.vy, -3);
         EXPECT_EQ(gWorld.fieldEnemies[0].state, c.state);
-        EXPECT_EQ(IsFieldEnemyDefeated(c.world, c.area, 0), c.recorded);
+        EXPECT_EQ(gWorld.defeatedEnemies.Has(c.world, c.area, 0), c.recorded);
         EXPECT_EQ(gWorld.invincibleTimer, c.invincible);
         EXPECT_EQ(gWorld.musicFadeIn, 1);
         EXPECT_EQ(gWorld.partnerAbilityState, 0);
@@ -185,29 +183,28 @@ TEST_F(FieldBattle, TheDefeatRecordKeepsEveryEnemyApart) {
         const char* name;
         int world, area, enemy;   // beaten
         int qWorld, qArea, qEnemy;
-        bool defeated;
     };
+    // Places an index of enemy + area x 10 + world x 300 would have mixed up.
     const Case cases[] = {
-        {"the same enemy", 2, 4, 1, 2, 4, 1, true},
-        {"the eleventh enemy of an area and the first of the next", 2, 4, 10, 2, 5, 0, false},
-        {"the first of the next and the eleventh", 2, 5, 0, 2, 4, 10, false},
-        {"the thirty-first area and the next world", 1, 30, 0, 2, 0, 0, false},
-        {"a crowded area's last enemy", 3, 7, 200, 3, 7, 200, true},
-        {"another world's same place", 1, 4, 1, 2, 4, 1, false},
+        {"the eleventh enemy of an area and the first of the next", 2, 4, 10, 2, 5, 0},
+        {"the first of the next and the eleventh", 2, 5, 0, 2, 4, 10},
+        {"the thirty-first area and the next world", 1, 30, 0, 2, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ClearFieldEnemyDefeats();
-        RecordFieldEnemyDefeated(c.world, c.area, c.enemy);
-        EXPECT_EQ(IsFieldEnemyDefeated(c.qWorld, c.qArea, c.qEnemy), c.defeated);
+        gWorld.defeatedEnemies.Clear();
+        gWorld.defeatedEnemies.Add(c.world, c.area, c.enemy);
+        EXPECT_TRUE(gWorld.defeatedEnemies.Has(c.world, c.area, c.enemy));
+        EXPECT_FALSE(gWorld.defeatedEnemies.Has(c.qWorld, c.qArea, c.qEnemy));
     }
-    ClearFieldEnemyDefeats();
-    EXPECT_FALSE(IsFieldEnemyDefeated(3, 7, 200));
 
-    // The stage loader leaves a recorded enemy of an area's first ten inactive.
-    RecordFieldEnemyDefeated(0, 1, 1);
+    // A battle won on the field leaves that enemy, and only it, inactive
+    // when the stage is loaded again.
+    gWorld.defeatedEnemies.Clear();
     Load(0, 1);
     ASSERT_GE(gWorld.fieldEnemies.size(), 2u);
+    EXPECT_EQ(StartFieldBattle(1, APPROACH_TOUCH), BATTLE_WON);
+    Load(0, 1);
     EXPECT_EQ(gWorld.fieldEnemies[0].state, 1);
     EXPECT_EQ(gWorld.fieldEnemies[1].state, 0);
 }

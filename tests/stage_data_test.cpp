@@ -158,7 +158,7 @@ TEST(StageData, BeatenAndBadEnemiesStayInTheirPlaces) {
                  "1 200 200 2 0 0 0 0 0\n"
                  "999 300 200 3 0 0 0 0 0\n"   // no such kind
                  "4 400 200 4 7 8 9 0 0\n");   // no settings row: those of the entry before
-    gWorld.defeatedEnemies[2 * 300 + 4 * 10 + 1] = 1;
+    gWorld.defeatedEnemies.Add(2, 4, 1);
     testing::internal::CaptureStderr();
     stage.Load(2, 4);
     const std::string warnings = testing::internal::GetCapturedStderr();

@@ -410,8 +410,8 @@ TEST_P(PipeRows, LeadWhereThePipeTableSays) {
         const bool fresh = row.extra == PipeRoute::ENTER_DUNGEON || row.extra == PipeRoute::LEAVE_DUNGEON;
         EXPECT_EQ(gPlayerState.maxHp, fresh ? newGame.maxHp : 77);
     }
-    // Rows whose pipe the generated stages do not hold.
-    for (const std::string& r : unreachable) std::printf("  no such pipe in the generated stage: %s\n", r.c_str());
+    // Every row can be reached in the generated stages.
+    for (const std::string& r : unreachable) ADD_FAILURE() << "no such pipe in the generated stage: " << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeRows, ::testing::Values(0, 1, 3, 4, 5, 6, WORLD_DUNGEON));

@@ -137,7 +137,7 @@ const std::vector<StageText> kStages = {
      "item 1850 2; pipe 2200; foe 32 1350; foe 27 1950"},
     {4, 8, 1280, 480, "floor 0 1280 402; pipe 200; item 700 3; save 500; hidden 1000 4 #40; foe 29 900"},
     {4, 9, 1920, 480, "floor 0 1920 402; pipe 200; pipe 600; pipe 1400; empty 1000; save 800; foe 30 1200"},
-    {4, 10, 1920, 480, "floor 0 1920 402; pipe 200; pipe 600; pipe 1000; pipe 1400; save 1700; foe 31 800"},
+    {4, 10, 1920, 480, "floor 0 1920 402; pipe 150; pipe 450; pipe 750; pipe 1050; pipe 1350; pipe 1650; save 1820; foe 31 900"},
     {4, 11, 1280, 480, "floor 0 1280 402; pipe 200; badge 700 19; item 900 5; foe 28 1000; lying 1 1 1150 #51"},
     {4, 12, 1920, 480, "floor 0 1400 402; floor 1400 1920 399; save 300; item 600 1; pipe 900; foe 29 1200"},
     {4, 13, 1280, 480, "floor 0 1280 399; save 300; badge 800 20"},
