@@ -30,16 +30,21 @@ bool CellIndex(float v, int limit, int& index) {
 
 bool IsBlockStruckFromBelow(int type) {
     switch (type) {
-        case 0: case 1: case 2: case 3: case 12: case 17: case 21: case 28: case 34:
+        case OBJECT_EMPTY_BLOCK: case OBJECT_ITEM_BLOCK: case OBJECT_HEAL_BLOCK: case OBJECT_SAVE_BLOCK:
+        case OBJECT_BADGE_BLOCK: case OBJECT_SUPER_BLOCK: case OBJECT_LEVER: case OBJECT_HIDDEN_ITEM_BLOCK:
+        case OBJECT_NUMBER_PANEL:
             return true;
         default:
             return false;
     }
 }
 
-bool IsHitByThrownThing(int type) { return type == 11 || type == 14 || type == 25 || type == 33; }
+bool IsHitByThrownThing(int type) {
+    return type == OBJECT_EXPLOSIVE_ROCK || type == OBJECT_PUSH_SWITCH || type == OBJECT_COLOR_SWITCH ||
+           type == OBJECT_TIMER_SWITCH;
+}
 
-bool IsLift(int type) { return type == 4 || type == 31; }
+bool IsLift(int type) { return type == OBJECT_LIFT || type == OBJECT_SUNFLOWER_LIFT; }
 
 // Cells of rectangle a that are not in rectangle b, set to value.  Each
 // rectangle is [x1, x2) x [y1, y2).

@@ -7,6 +7,8 @@
 
 #include "exploration/exploration.h"
 #include "field/collision.h"
+#include "field/field_constants.h"
+#include "field/field_enemies.h"
 #include "field/field_seams.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -17,14 +19,6 @@
 
 namespace {
 
-constexpr int TYPE_PUSH_SWITCH = 14;
-constexpr int TYPE_COLOR_SWITCH = 25;
-constexpr int TYPE_TIMER_SWITCH = 33;
-
-constexpr uint8_t ACTION_HAMMER_SWING = 1;
-constexpr uint8_t ACTION_HAMMER_THROW = 2;
-constexpr uint8_t ACTION_GROUND_POUND = 3;
-constexpr int PLAYER_POSE_POUND = 13;
 constexpr int DOLL_LANDED_FRAME = 4;
 constexpr int DOLL_BOUNCE_STATE = 2;
 constexpr double DOLL_BOUNCE_SPEED = -12;
@@ -40,19 +34,6 @@ constexpr double HAMMER_HOME_DISTANCE = 1;
 
 FieldBattleStandIn gStandIn;
 BattleOutcome gOutcome;
-
-// The field enemies the loops visit: the count read as a signed byte (128
-// and more mean none) and never past the vector.
-size_t EnemyCount() {
-    const int count = static_cast<int8_t>(gWorld.fieldEnemyCount);
-    if (count <= 0) return 0;
-    return std::min(static_cast<size_t>(count), gWorld.fieldEnemies.size());
-}
-
-int EnemyPicture(const FieldEnemy& e) {
-    if (e.kind < 0 || e.kind >= ENEMY_KIND_SLOTS) return 0;
-    return FirstPicture(gView.enemyFrames[e.kind * ENEMY_LISTS_EACH + ENEMY_FRAMES_MOVING]);
-}
 
 void PlaySound(int handle) { PlaySoundHandle(handle, PLAY_BACKGROUND, 1); }
 
@@ -219,10 +200,10 @@ void UpdateBoomerang() {
             item.y = w.boomerangY;
         }
 
-    for (size_t i = 0; i < EnemyCount(); ++i) {
+    for (size_t i = 0; i < ActiveFieldEnemyCount(); ++i) {
         const FieldEnemy& e = w.fieldEnemies[i];
         int width = 0, height = 0;
-        GetImageSize(EnemyPicture(e), &width, &height);
+        GetImageSize(FieldEnemyPicture(e), &width, &height);
         if (std::fabs(e.x - w.boomerangX) < width / 2 + HAMMER_ENEMY_MARGIN &&
             std::fabs(e.y - w.boomerangY) < height / 2 + HAMMER_ENEMY_MARGIN && e.state > 0 &&
             w.invincibleTimer == 0) {
@@ -239,9 +220,9 @@ void UpdateBoomerang() {
     if (struck > 0 && struck != COLLIDE_HIT_WALL && static_cast<size_t>(struck - 1) < w.stageObjects.size()) {
         const int object = struck - 1;
         switch (w.stageObjects[static_cast<size_t>(object)].type) {
-            case TYPE_PUSH_SWITCH: PressPushSwitch(object); break;
-            case TYPE_COLOR_SWITCH: ToggleColorSwitch(object); break;
-            case TYPE_TIMER_SWITCH: StartTimerSwitch(object); break;
+            case OBJECT_PUSH_SWITCH: PressPushSwitch(object); break;
+            case OBJECT_COLOR_SWITCH: ToggleColorSwitch(object); break;
+            case OBJECT_TIMER_SWITCH: StartTimerSwitch(object); break;
             default: break;
         }
     }

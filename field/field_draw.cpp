@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "field/field_constants.h"
+#include "field/field_enemies.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "platform/platform.h"
@@ -25,21 +27,8 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 constexpr int CLOCK_WRAP = 100000;
 constexpr int ENEMY_CLOCK_WRAP = 3000;
-constexpr int TURN_FRAMES = 10;
 constexpr Color WHITE = 0xFFFFFF;
 constexpr Color BLACK = 0x000000;
-
-enum ObjectType {
-    OBJECT_PIPE = 8,
-    OBJECT_DOOR = 9,
-    OBJECT_BLACK_BOX = 16,
-    OBJECT_ROTATING_PLATFORM = 20,
-    OBJECT_WALL = 24,
-    OBJECT_HIDDEN_ITEM_BLOCK = 28,
-    OBJECT_LONG_WALL = 29,
-    OBJECT_TIMER_SWITCH = 33,
-    OBJECT_NUMBER_PANEL = 34,
-};
 
 constexpr int SPIDER_KIND = 25;
 
@@ -81,14 +70,6 @@ const FrameList& EnemyList(int kind, int list) {
     static const FrameList none;
     if (kind < 0 || kind >= ENEMY_KIND_SLOTS || list < 0 || list >= ENEMY_LISTS_EACH) return none;
     return gView.enemyFrames[kind * ENEMY_LISTS_EACH + list];
-}
-
-// The field enemies in use.  The count is read as a signed byte, as every
-// loop of the field frame reads it (128 and more, as after a missing enemy
-// file, means none), and never runs past the vector.
-int ActiveEnemyCount() {
-    const int count = static_cast<int8_t>(gWorld.fieldEnemyCount);
-    return std::clamp(count, 0, static_cast<int>(gWorld.fieldEnemies.size()));
 }
 
 // A 640 x 480 window of a stage-sized picture at the camera.
@@ -219,7 +200,7 @@ void FieldView::DrawFieldBackground() {
     const int farHeight = PictureHeight(farBackground);
     DrawAtCamera(farBackground, w.cameraX / 2, w.cameraY / 10 + farHeight - (w.stageHeight - 480) / 10 - 480);
 
-    const int enemies = ActiveEnemyCount();
+    const int enemies = static_cast<int>(ActiveFieldEnemyCount());
     for (int i = 0; i < enemies; ++i) {
         const FieldEnemy& e = w.fieldEnemies[static_cast<size_t>(i)];
         if (e.state == 0 || e.kind != SPIDER_KIND) continue;
@@ -387,7 +368,7 @@ void FieldView::DrawFieldEnemies() {
     const int c = Tick(enemyClock, ENEMY_CLOCK_WRAP);
     SetTextureFilter(FILTER_BILINEAR);
 
-    const int enemies = ActiveEnemyCount();
+    const int enemies = static_cast<int>(ActiveFieldEnemyCount());
     for (int i = 0; i < enemies; ++i) {
         FieldEnemy& e = w.fieldEnemies[static_cast<size_t>(i)];
         if (e.state == 0) continue;

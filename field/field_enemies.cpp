@@ -13,6 +13,17 @@
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 
+size_t ActiveFieldEnemyCount() {
+    const int count = static_cast<int8_t>(gWorld.fieldEnemyCount);
+    if (count <= 0) return 0;
+    return std::min(static_cast<size_t>(count), gWorld.fieldEnemies.size());
+}
+
+int FieldEnemyPicture(const FieldEnemy& e) {
+    if (e.kind < 0 || e.kind >= ENEMY_KIND_SLOTS) return 0;
+    return FirstPicture(gView.enemyFrames[e.kind * ENEMY_LISTS_EACH + ENEMY_FRAMES_MOVING]);
+}
+
 namespace {
 
 constexpr int BALLOON_FRAMES = 20;
@@ -21,15 +32,6 @@ constexpr double ENEMY_FALL_CAP = 20;
 constexpr int HOPPER_REST_FRAMES = 60;
 
 enum Behaviour : uint8_t { CHASER = 0, SHOOTER = 1, HOPPER = 2 };
-
-// How many field enemies the frame works on: the count is a byte that the
-// game has always read as signed (128 and more mean none), and never more
-// than the vector holds.
-size_t ActiveEnemyCount() {
-    const int count = static_cast<int8_t>(gWorld.fieldEnemyCount);
-    if (count <= 0) return 0;
-    return std::min(static_cast<size_t>(count), gWorld.fieldEnemies.size());
-}
 
 // Kinds that never shoot have no spawner; an inherited shooter behaviour
 // (a kind without its own settings row) or a kind past the table must not
@@ -40,17 +42,11 @@ void FireVolley(size_t index) {
     if (FieldEnemyShotSpawner spawner = FIELD_ENEMY_SHOT_TABLE[kind]) spawner(static_cast<int>(index));
 }
 
-// The reference picture of an enemy's kind (its first moving frame).
-int EnemyPicture(const FieldEnemy& e) {
-    if (e.kind < 0 || e.kind >= ENEMY_KIND_SLOTS) return 0;
-    return FirstPicture(gView.enemyFrames[e.kind * ENEMY_LISTS_EACH + ENEMY_FRAMES_MOVING]);
-}
-
 // Nothing under either foot within three pixels, probed as the
 // move-and-collide step probes the ground.
 bool IsAirborne(const FieldEnemy& e) {
     int width = 0, height = 0;
-    GetImageSize(EnemyPicture(e), &width, &height);
+    GetImageSize(FieldEnemyPicture(e), &width, &height);
     width = std::max(width, 4);
     const int q = width / 4;
     const double bottom = e.y + height / 2;
@@ -207,7 +203,7 @@ void UpdateEnemy(size_t index) {
 }  // namespace
 
 void UpdateFieldEnemies() {
-    const size_t count = ActiveEnemyCount();
+    const size_t count = ActiveFieldEnemyCount();
     for (size_t i = 0; i < count && i < gWorld.fieldEnemies.size(); ++i) {
         if (gWorld.fieldEnemies[i].state == 0) continue;  // beaten
         UpdateEnemy(i);

@@ -7,6 +7,7 @@
 #include "exploration/exploration.h"
 #include "field/collision.h"
 #include "field/field_battle.h"
+#include "field/field_constants.h"
 #include "field/field_enemies.h"
 #include "field/field_seams.h"
 #include "field/field_view.h"
@@ -25,42 +26,11 @@
 
 namespace {
 
-// Stage object types the frame tells apart.
-constexpr int TYPE_EMPTY_BLOCK = 0;
-constexpr int TYPE_ITEM_BLOCK = 1;
-constexpr int TYPE_HEAL_BLOCK = 2;
-constexpr int TYPE_SAVE_BLOCK = 3;
-constexpr int TYPE_BIG_BLOCK = 7;
-constexpr int TYPE_DOOR = 9;
-constexpr int TYPE_SIGNBOARD = 10;
-constexpr int TYPE_BADGE_BLOCK = 12;
-constexpr int TYPE_PUSH_SWITCH = 14;
-constexpr int TYPE_BLACK_BOX = 16;
-constexpr int TYPE_SUPER_BLOCK = 17;
-constexpr int TYPE_SUPER_BIG_BLOCK = 19;
-constexpr int TYPE_LEVER = 21;
-constexpr int TYPE_CHEST = 22;
-constexpr int TYPE_BURNABLE = 23;
-constexpr int TYPE_COLOR_SWITCH = 25;
-constexpr int TYPE_POUND_BLOCK = 26;
-constexpr int TYPE_FALLING_BLOCK = 27;   // the push blocks fall too
-constexpr int TYPE_HIDDEN_ITEM_BLOCK = 28;
-constexpr int TYPE_ULTRA_BIG_BLOCK = 32;
-constexpr int TYPE_TIMER_SWITCH = 33;
-
-constexpr uint8_t ACTION_NONE = 0;
-constexpr uint8_t ACTION_HAMMER_SWING = 1;
-constexpr uint8_t ACTION_HAMMER_THROW = 2;
-constexpr uint8_t ACTION_GROUND_POUND = 3;
-
-constexpr int PLAYER_POSE_POUND = 13;
 constexpr int PEACH_COIN_KIND = 4;
 
 constexpr double MAX_FALL_SPEED = 20;
-constexpr int FALL_OUT_DEPTH = 300;      // below the stage's bottom
 constexpr int HOUSE_WALL_MARGIN = 14;
 constexpr int BLINK_FRAMES = 180;
-constexpr int TURN_FRAMES = 10;
 constexpr int HUD_HIDDEN = -80;
 constexpr int HAMMER_REACH = 65;
 constexpr int ACTION_MOMENT = 7;         // the swing sounds, the throw leaves the hand
@@ -90,24 +60,7 @@ Size PictureSize(int picture) {
     return s;
 }
 
-// The field enemies the loops visit: the count read as a signed byte (128
-// and more mean none, as for a stage without its enemy file), and never
-// past the vector, which a battle or a scene may have rebuilt.  The loops
-// ask again on every pass.
-size_t EnemyCount() {
-    const int count = static_cast<int8_t>(gWorld.fieldEnemyCount);
-    if (count <= 0) return 0;
-    return std::min(static_cast<size_t>(count), gWorld.fieldEnemies.size());
-}
-
-// The first picture of the enemy's kind, which gives its size; 0 (size
-// 0 x 0) for a kind without pictures in this world.
-int EnemyPicture(const FieldEnemy& e) {
-    if (e.kind < 0 || e.kind >= ENEMY_KIND_SLOTS) return 0;
-    return FirstPicture(gView.enemyFrames[e.kind * ENEMY_LISTS_EACH + ENEMY_FRAMES_MOVING]);
-}
-
-Size EnemySize(const FieldEnemy& e) { return PictureSize(EnemyPicture(e)); }
+Size EnemySize(const FieldEnemy& e) { return PictureSize(FieldEnemyPicture(e)); }
 
 bool FacingLeft() { return gWorld.facing == 1; }
 
@@ -167,23 +120,23 @@ void ApplyLooseGravity() {
     GameWorld& w = gWorld;
     for (LyingItem& item : w.lyingItems) item.vy = std::min(item.vy + w.gravity, MAX_FALL_SPEED);
     for (StageObject& o : w.stageObjects)
-        if (o.type == TYPE_FALLING_BLOCK) o.angularSpeed = std::min(o.angularSpeed + w.gravity, MAX_FALL_SPEED);
+        if (o.type == OBJECT_PUSH_BLOCK) o.angularSpeed = std::min(o.angularSpeed + w.gravity, MAX_FALL_SPEED);
 }
 
 // A block the player's head struck from below.
 void StrikeFromBelow(size_t index) {
     const int object = static_cast<int>(index);
     switch (gWorld.stageObjects[index].type) {
-        case TYPE_EMPTY_BLOCK:
-        case TYPE_ITEM_BLOCK:
-        case TYPE_BADGE_BLOCK:
-        case TYPE_HIDDEN_ITEM_BLOCK:
+        case OBJECT_EMPTY_BLOCK:
+        case OBJECT_ITEM_BLOCK:
+        case OBJECT_BADGE_BLOCK:
+        case OBJECT_HIDDEN_ITEM_BLOCK:
             HitItemBlock(object);
             break;
-        case TYPE_HEAL_BLOCK: UseHealBlock(object); break;
-        case TYPE_SAVE_BLOCK: UseSaveBlock(object); break;
-        case TYPE_SUPER_BLOCK: UseSuperBlock(object); break;
-        case TYPE_LEVER: PullLever(object); break;
+        case OBJECT_HEAL_BLOCK: UseHealBlock(object); break;
+        case OBJECT_SAVE_BLOCK: UseSaveBlock(object); break;
+        case OBJECT_SUPER_BLOCK: UseSuperBlock(object); break;
+        case OBJECT_LEVER: PullLever(object); break;
         default: break;
     }
 }
@@ -204,11 +157,11 @@ void MovePlayer() {
 
 void MoveFieldEnemies() {
     GameWorld& w = gWorld;
-    for (size_t i = 0; i < EnemyCount(); ++i) {
+    for (size_t i = 0; i < ActiveFieldEnemyCount(); ++i) {
         FieldEnemy& e = w.fieldEnemies[i];
         // The enemies keep no ground flag: a hopper knows it stands by its speed.
         uint8_t airborne = 0;
-        gCollider.MoveActorWithCollision(e.x, e.y, e.vx, e.vy, static_cast<int>(i), EnemyPicture(e), airborne,
+        gCollider.MoveActorWithCollision(e.x, e.y, e.vx, e.vy, static_cast<int>(i), FieldEnemyPicture(e), airborne,
                                          COLLIDE_NORMAL, HANDLE_ENEMY);
     }
 }
@@ -226,7 +179,7 @@ void MoveFallingBlocks() {
     GameWorld& w = gWorld;
     for (size_t i = 0; i < w.stageObjects.size(); ++i) {
         StageObject& o = w.stageObjects[i];
-        if (o.type != TYPE_FALLING_BLOCK) continue;
+        if (o.type != OBJECT_PUSH_BLOCK) continue;
         uint8_t airborne = 0;
         gCollider.MoveActorWithCollision(o.x, o.y, o.radius, o.angularSpeed, static_cast<int>(i),
                                          FirstPicture(o.pictures), airborne, COLLIDE_FALLING_BLOCK, HANDLE_ITEM);
@@ -271,8 +224,8 @@ bool HammerReachesSwitch(const StageObject& o) {
 
 bool HammerBreaks(const StageObject& o) {
     const int level = gPlayerState.hammerLevel;
-    return o.type == TYPE_BIG_BLOCK || (o.type == TYPE_SUPER_BIG_BLOCK && level > 0) ||
-           (o.type == TYPE_ULTRA_BIG_BLOCK && level == 2);
+    return o.type == OBJECT_BIG_BLOCK || (o.type == OBJECT_SUPER_BIG_BLOCK && level > 0) ||
+           (o.type == OBJECT_ULTRA_BIG_BLOCK && level == 2);
 }
 
 bool HammerReachesBlock(const StageObject& o) {
@@ -286,7 +239,7 @@ bool HammerReachesBlock(const StageObject& o) {
 void StrikeWithHammer() {
     GameWorld& w = gWorld;
     if (w.actionTimer <= 5 || gPlayerState.fieldAction != ACTION_HAMMER_SWING) return;
-    for (size_t i = 0; i < EnemyCount(); ++i) {
+    for (size_t i = 0; i < ActiveFieldEnemyCount(); ++i) {
         const FieldEnemy& e = w.fieldEnemies[i];
         if (!HammerReachesEnemy(e, EnemySize(e)) || e.state != 1 || w.invincibleTimer != 0) continue;
         // After a lost battle the swing belongs to a world that is gone.
@@ -294,9 +247,9 @@ void StrikeWithHammer() {
     }
     for (size_t i = 0; i < w.stageObjects.size(); ++i) {
         const StageObject& o = w.stageObjects[i];
-        if (o.type != TYPE_PUSH_SWITCH && o.type != TYPE_TIMER_SWITCH) continue;
+        if (o.type != OBJECT_PUSH_SWITCH && o.type != OBJECT_TIMER_SWITCH) continue;
         if (!HammerReachesSwitch(o)) continue;
-        if (o.type == TYPE_PUSH_SWITCH) PressPushSwitch(static_cast<int>(i));
+        if (o.type == OBJECT_PUSH_SWITCH) PressPushSwitch(static_cast<int>(i));
         else StartTimerSwitch(static_cast<int>(i));
     }
     // A break takes the block out of the list, so the next object moves
@@ -320,7 +273,7 @@ bool PoundRuns() {
 void TouchEnemies() {
     GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
-    for (size_t i = 0; i < EnemyCount(); ++i) {
+    for (size_t i = 0; i < ActiveFieldEnemyCount(); ++i) {
         const FieldEnemy& e = w.fieldEnemies[i];
         const Size s = EnemySize(e);
         const double dx = std::fabs(p.x - e.x), dy = std::fabs(p.y - e.y);
@@ -339,7 +292,7 @@ void PoundBlocks() {
     for (size_t i = 0; i < w.stageObjects.size();) {  // a break shifts the next object into i
         const StageObject& o = w.stageObjects[i];
         const Size s = PictureSize(FirstPicture(o.pictures));
-        if (o.type == TYPE_POUND_BLOCK && std::fabs(o.x - p.x) < s.w / 4 + 20 &&
+        if (o.type == OBJECT_POUND_BLOCK && std::fabs(o.x - p.x) < s.w / 4 + 20 &&
             std::fabs(o.y - p.y) < s.h / 4 + 50 && p.y < o.y) {
             BreakPoundBlock(static_cast<int>(i), 1, 1);
             w.blockFragmentsFlying = 1;
@@ -396,9 +349,9 @@ void DollStrikes(size_t index) {
     GameWorld& w = gWorld;
     const int object = static_cast<int>(index);
     switch (w.stageObjects[index].type) {
-        case TYPE_PUSH_SWITCH: PressPushSwitch(object); break;
-        case TYPE_COLOR_SWITCH: ToggleColorSwitch(object); break;
-        case TYPE_TIMER_SWITCH: StartTimerSwitch(object); break;
+        case OBJECT_PUSH_SWITCH: PressPushSwitch(object); break;
+        case OBJECT_COLOR_SWITCH: ToggleColorSwitch(object); break;
+        case OBJECT_TIMER_SWITCH: StartTimerSwitch(object); break;
         default:
             BreakBigBlock(object, 1, 1);
             w.blockFragmentsFlying = 1;
@@ -414,7 +367,7 @@ void FlyThrownDoll() {
     const int result = gCollider.MoveActorWithCollision(w.partnerX, w.partnerY, w.partnerVX, w.partnerVY, -1, doll,
                                                         w.partnerAirborne, COLLIDE_NORMAL, HANDLE_THROWN);
     w.partnerVY += 1;
-    for (size_t i = 0; i < EnemyCount(); ++i) {
+    for (size_t i = 0; i < ActiveFieldEnemyCount(); ++i) {
         const FieldEnemy& e = w.fieldEnemies[i];
         const Size s = EnemySize(e);
         if (std::fabs(e.x - w.partnerX) >= s.w / 2 + 10 || std::fabs(e.y - w.partnerY) >= s.h / 2 + 10) continue;
@@ -597,8 +550,8 @@ void MarkUsableObject() {
     const GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
     for (const StageObject& o : w.stageObjects) {
-        const bool usable = o.type == TYPE_DOOR || o.type == TYPE_SIGNBOARD || o.type == TYPE_BLACK_BOX ||
-                            o.type == TYPE_CHEST;
+        const bool usable = o.type == OBJECT_DOOR || o.type == OBJECT_SIGNBOARD || o.type == OBJECT_BLACK_BOX ||
+                            o.type == OBJECT_CHEST;
         if (!usable || std::fabs(p.x - o.x) >= 25 || std::fabs(p.y - o.y) >= 70) continue;
         DrawImage(static_cast<int>(p.x - w.cameraX - 16), static_cast<int>(p.y - w.cameraY - 87), gView.checkMark, 1);
         return;
@@ -663,7 +616,7 @@ void BurnObstaclesWithTorch() {
     // A burnt obstacle leaves the vector; the loop asks for its size again.
     for (size_t i = 0; i < w.stageObjects.size(); ++i) {
         const StageObject& o = w.stageObjects[i];
-        if (o.type != TYPE_BURNABLE) continue;
+        if (o.type != OBJECT_PAPER_OBSTACLE) continue;
         const Size s = PictureSize(FirstPicture(o.pictures));
         const double flameGap = FacingLeft() ? std::fabs(o.x + TORCH_REACH - p.x) : std::fabs(o.x - TORCH_REACH - p.x);
         if (flameGap < s.w / 4 && std::fabs(o.y - p.y + 20) < s.h / 4) BurnObstacle(static_cast<int>(i));

@@ -50,6 +50,7 @@ enum PlayerPoseList {
     PLAYER_POSE_DASH = 3,
     PLAYER_POSE_WALK = 4,
     PLAYER_POSE_HAMMER_THROW = 12,
+    PLAYER_POSE_POUND = 13,
 };
 
 // Partner pose lists, index partner * PARTNER_POSES_EACH + pose.

@@ -6,6 +6,7 @@
 #include "events/story_events.h"
 #include "exploration/exploration.h"
 #include "field/collision.h"
+#include "field/field_constants.h"
 #include "field/field_seams.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -19,13 +20,6 @@
 int gDashTimes[2] = {0, 0};
 
 namespace {
-
-constexpr int TYPE_PIPE = 8;
-constexpr int TYPE_DOOR = 9;
-constexpr int TYPE_SIGNBOARD = 10;
-constexpr int TYPE_BLACK_BOX = 16;
-constexpr int TYPE_CHEST = 22;
-constexpr int TYPE_PUSH_BLOCK = 27;
 
 constexpr int PAPER_SPIN_FRAMES = 25;
 constexpr double WAVE_COST = 0.25;
@@ -94,13 +88,13 @@ void WalkIntoObjects(int side) {
     bool pushed = false;
     for (size_t i = 0; i < w.stageObjects.size(); ++i) {
         const StageObject& o = w.stageObjects[i];
-        if (o.type == TYPE_PIPE && o.param == (side > 0 ? 2 : 3) &&
+        if (o.type == OBJECT_PIPE && o.param == (side > 0 ? 2 : 3) &&
             std::fabs(p.x - o.x) < o.halfWidth + 18 && (side > 0 ? o.x > p.x : o.x < p.x) &&
             std::fabs(p.y - o.y) < 12) {
             EnterPipe(i);
             return;
         }
-        if (o.type == TYPE_PUSH_BLOCK && w.pushedBlock != 0 && !pushed) {
+        if (o.type == OBJECT_PUSH_BLOCK && w.pushedBlock != 0 && !pushed) {
             pushed = true;
             PushHeldBlock(side);
         }
@@ -205,15 +199,15 @@ Confirm ConfirmAtObject() {
     for (size_t i = 0; i < w.stageObjects.size(); ++i) {
         const StageObject& o = w.stageObjects[i];
         if (!Within(o, 25, 70)) continue;
-        if (o.type == TYPE_SIGNBOARD) {
+        if (o.type == OBJECT_SIGNBOARD) {
             ReadSignboard(static_cast<int>(i));
             w.prevPad = w.pad;
             return Confirm::EndStep;
         }
         bool scene = true;
-        if (o.type == TYPE_BLACK_BOX && w.storyProgress < 6) PlayBlackBoxEvent();
-        else if (o.type == TYPE_CHEST && w.storyProgress < 12) PlaySuperHammerChestEvent();
-        else if (o.type == TYPE_CHEST && w.storyProgress < 21) PlaySuperBootsChestEvent();
+        if (o.type == OBJECT_BLACK_BOX && w.storyProgress < 6) PlayBlackBoxEvent();
+        else if (o.type == OBJECT_CHEST && w.storyProgress < 12) PlaySuperHammerChestEvent();
+        else if (o.type == OBJECT_CHEST && w.storyProgress < 21) PlaySuperBootsChestEvent();
         else scene = false;
         if (scene) {
             w.prevPad = ReadPadState(PAD_KEYBOARD_AND_PAD1);
@@ -270,7 +264,7 @@ void UsePartnerAbility() {
             if (idle && !w.airborne && w.pushedBlock == 0) {
                 for (size_t i = 0; i < w.stageObjects.size(); ++i) {
                     const StageObject& o = w.stageObjects[i];
-                    if (o.type != TYPE_PUSH_BLOCK || std::fabs(o.y - p.y) >= o.halfWidth) continue;
+                    if (o.type != OBJECT_PUSH_BLOCK || std::fabs(o.y - p.y) >= o.halfWidth) continue;
                     // The side of the block the player faces, against his front.
                     const double side = w.facing ? o.x + o.halfWidth : o.x - o.halfWidth;
                     const double front = w.facing ? p.x - 14 : p.x + 14;
@@ -327,9 +321,9 @@ int UpdatePlayerControl() {
 
     // 1. A hammer swing or throw ends after 16 frames; a ground pound is
     // ended by the field frame when it lands.
-    if (p.fieldAction != 3 && w.actionTimer >= 17) {
+    if (p.fieldAction != ACTION_GROUND_POUND && w.actionTimer >= 17) {
         w.actionTimer = 0;
-        p.fieldAction = 0;
+        p.fieldAction = ACTION_NONE;
     }
     // 2. While an action runs the input is not read.
     if (w.actionTimer >= 1) {
@@ -376,7 +370,7 @@ int UpdatePlayerControl() {
     const bool freeHands = !p.paperMode && !w.boomerangActive && !w.torchLit;
     if (NewlyPressed(buttonB) && !w.airborne && freeHands && w.pushedBlock == 0) {
         w.actionTimer = 1;
-        p.fieldAction = 1;
+        p.fieldAction = ACTION_HAMMER_SWING;
         w.prevPad = w.pad;
         p.vx = 0;
         return 0;
@@ -386,13 +380,13 @@ int UpdatePlayerControl() {
     if (NewlyPressed(buttonD) && !w.airborne && freeHands && p.hammerLevel > 0 &&
         w.pushedBlock == 0) {
         w.actionTimer = 1;
-        p.fieldAction = 2;
+        p.fieldAction = ACTION_HAMMER_THROW;
         w.prevPad = w.pad;
         p.vx = 0;
     } else if (Held(PAD_DOWN) && NewlyPressed(buttonA) && w.airborne && freeHands &&
                p.bootsLevel > 0) {
         w.actionTimer = 1;
-        p.fieldAction = 3;
+        p.fieldAction = ACTION_GROUND_POUND;
         w.prevPad = w.pad;
         p.vx = 0;
         p.vy = 0;
@@ -415,7 +409,7 @@ int UpdatePlayerControl() {
     if (NewlyPressed(PAD_DOWN)) {
         for (size_t i = 0; i < w.stageObjects.size(); ++i) {
             const StageObject& o = w.stageObjects[i];
-            if (o.type == TYPE_PIPE && o.param == 0 && std::fabs(p.x - o.x) < 25 &&
+            if (o.type == OBJECT_PIPE && o.param == 0 && std::fabs(p.x - o.x) < 25 &&
                 std::fabs((p.y + 50) - (o.y - 100)) < 10) {
                 EnterPipe(i);
                 break;
@@ -427,7 +421,7 @@ int UpdatePlayerControl() {
     bool door = false;
     if (NewlyPressed(PAD_UP) && !w.airborne) {
         for (size_t i = 0; i < w.stageObjects.size(); ++i) {
-            if (w.stageObjects[i].type == TYPE_DOOR && Within(w.stageObjects[i], 25, 70)) {
+            if (w.stageObjects[i].type == OBJECT_DOOR && Within(w.stageObjects[i], 25, 70)) {
                 door = true;
                 UseDoor(i);
                 break;
@@ -437,7 +431,7 @@ int UpdatePlayerControl() {
     if (!door && Held(PAD_UP)) {
         for (size_t i = 0; i < w.stageObjects.size(); ++i) {
             const StageObject& o = w.stageObjects[i];
-            if (o.type == TYPE_PIPE && o.param == 1 && std::fabs(p.x - o.x) < 25 &&
+            if (o.type == OBJECT_PIPE && o.param == 1 && std::fabs(p.x - o.x) < 25 &&
                 std::fabs((p.y - 50) - (o.y + 100)) < 10) {
                 EnterPipe(i);
                 break;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "events/story_events.h"
+#include "field/field_constants.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "platform/platform.h"
@@ -193,21 +194,23 @@ bool StageObjectHalfSize(int type, int param, int& w, int& h) {
         return true;
     };
     switch (type) {
-        case 0: case 1: case 2: case 3: case 12: case 14: case 17: case 18: case 20: case 21: case 25:
-        case 26: case 28: case 33: case 34:
+        case OBJECT_EMPTY_BLOCK: case OBJECT_ITEM_BLOCK: case OBJECT_HEAL_BLOCK: case OBJECT_SAVE_BLOCK:
+        case OBJECT_BADGE_BLOCK: case OBJECT_PUSH_SWITCH: case OBJECT_SUPER_BLOCK: case OBJECT_USED_SUPER_BLOCK:
+        case OBJECT_ROTATING_PLATFORM: case OBJECT_LEVER: case OBJECT_COLOR_SWITCH: case OBJECT_POUND_BLOCK:
+        case OBJECT_HIDDEN_ITEM_BLOCK: case OBJECT_TIMER_SWITCH: case OBJECT_NUMBER_PANEL:
             return set(25, 25);
-        case 4: return set(35, 20);
-        case 5: return set(18, 18);
-        case 7: case 19: case 32: return set(115, 115);
-        case 8: return param > 1 ? set(100, 50) : set(50, 100);
-        case 9: return set(53, 58);
-        case 11: return set(90, 100);
-        case 13: return set(20, 60);
-        case 15: case 22: case 23: case 30: return set(0, 0);
-        case 24: return param != 0 ? set(200, 15) : set(15, 200);
-        case 27: return set(50, 50);
-        case 29: return param != 0 ? set(375, 20) : set(20, 375);
-        case 31: return set(40, 10);
+        case OBJECT_LIFT: return set(35, 20);
+        case OBJECT_SLEEVE_BAR: return set(18, 18);
+        case OBJECT_BIG_BLOCK: case OBJECT_SUPER_BIG_BLOCK: case OBJECT_ULTRA_BIG_BLOCK: return set(115, 115);
+        case OBJECT_PIPE: return param > 1 ? set(100, 50) : set(50, 100);
+        case OBJECT_DOOR: return set(53, 58);
+        case OBJECT_EXPLOSIVE_ROCK: return set(90, 100);
+        case OBJECT_LATTICE: return set(20, 60);
+        case OBJECT_PRESSED_SWITCH: case OBJECT_CHEST: case OBJECT_PAPER_OBSTACLE: case OBJECT_PAPER_BALL: return set(0, 0);
+        case OBJECT_WALL: return param != 0 ? set(200, 15) : set(15, 200);
+        case OBJECT_PUSH_BLOCK: return set(50, 50);
+        case OBJECT_LONG_WALL: return param != 0 ? set(375, 20) : set(20, 375);
+        case OBJECT_SUNFLOWER_LIFT: return set(40, 10);
         default: return false;   // 6, 10, 16: the size of the entry before
     }
 }
@@ -219,8 +222,10 @@ namespace {
 
 constexpr int WORLD_VILLAGE = 0;
 
-bool IsItemBlock(int type) { return type == 1 || type == 12 || type == 28; }
-bool IsPipe(int type) { return type == 8; }
+bool IsItemBlock(int type) {
+    return type == OBJECT_ITEM_BLOCK || type == OBJECT_BADGE_BLOCK || type == OBJECT_HIDDEN_ITEM_BLOCK;
+}
+bool IsPipe(int type) { return type == OBJECT_PIPE; }
 
 bool ObjectFlagSet(int index) {
     return index >= 0 && index < OBJECT_FLAG_COUNT && gWorld.objectFlags[index] != 0;
@@ -283,21 +288,24 @@ void LoadStageObjects(bool continuing) {
         const bool flagSet = !IsPipe(o.type) && ObjectFlagSet(o.flagIndex);
         // Broken blocks, blown-up rocks and burnt obstacles stay gone.
         switch (o.type) {
-            case 7: case 11: case 19: case 23: case 26: case 32:
+            case OBJECT_BIG_BLOCK: case OBJECT_EXPLOSIVE_ROCK: case OBJECT_SUPER_BIG_BLOCK: case OBJECT_PAPER_OBSTACLE:
+            case OBJECT_POUND_BLOCK: case OBJECT_ULTRA_BIG_BLOCK:
                 if (flagSet) continue;
                 break;
             default: break;
         }
         if (flagSet) {
-            if (o.type == 13) o.y -= 120;        // an opened lattice (centreY keeps the file's value)
-            else if (o.type == 14) o.type = 15;  // a pressed switch stays pressed
-            else if (o.type == 17) o.type = 18;  // a used super block stays used
+            // An opened lattice is raised (centreY keeps the file's value), a
+            // pressed switch stays pressed and a used super block stays used.
+            if (o.type == OBJECT_LATTICE) o.y -= 120;
+            else if (o.type == OBJECT_PUSH_SWITCH) o.type = OBJECT_PRESSED_SWITCH;
+            else if (o.type == OBJECT_SUPER_BLOCK) o.type = OBJECT_USED_SUPER_BLOCK;
         }
         StageObjectHalfSize(o.type, o.param, halfWidth, halfHeight);
         o.halfWidth = halfWidth;
         o.halfHeight = halfHeight;
-        if (IsItemBlock(o.type) && ItemFlagSet(o.flagIndex)) o.type = 0;
-        if (o.type == 3 && continuing) gPlayerState.x = o.x;
+        if (IsItemBlock(o.type) && ItemFlagSet(o.flagIndex)) o.type = OBJECT_EMPTY_BLOCK;
+        if (o.type == OBJECT_SAVE_BLOCK && continuing) gPlayerState.x = o.x;
         w.stageObjects.push_back(o);
         lines.push_back(line);
     }
@@ -511,7 +519,7 @@ void ResetStageState() {
     w.actionTimer = 0;
     w.pushedBlock = 0;
     w.darkRoom = 0;
-    gPlayerState.fieldAction = 0;
+    gPlayerState.fieldAction = ACTION_NONE;
     gStoryEvents.pushedSwitchOrder.clear();
     if (w.torchLit) {
         SetPlayerSpriteSet(false);

@@ -373,8 +373,6 @@ constexpr int PARTNER_ABOVE = 40;
 constexpr int WALKING_PARTNER_DROP = 46;   // partner 2 stands on the ground beside the player
 constexpr int WALKING_PARTNER_PIPE_RISE = 15;
 
-constexpr int TYPE_PIPE = 8;
-constexpr int TYPE_SIGNBOARD = 10;
 constexpr int VILLAGE_WORLD = 0;
 constexpr int VILLAGE_SQUARE = 8;
 constexpr int HUT_INTERIOR = 3;
@@ -646,7 +644,7 @@ int ExitPipeIn(int wanted) {
     if (ValidObject(wanted)) return wanted;
     const std::vector<StageObject>& objects = gWorld.stageObjects;
     for (size_t i = 0; i < objects.size(); ++i)
-        if (objects[i].type == TYPE_PIPE) return static_cast<int>(i);
+        if (objects[i].type == OBJECT_PIPE) return static_cast<int>(i);
     return -1;
 }
 
@@ -751,7 +749,7 @@ void UsePipeInArea(int pipe) {
     if (!ValidObject(pipe)) return;
     // The target comes from the stage file: only a pipe of this area will do.
     const int target = Object(pipe).flagIndex - 1;
-    if (!ValidObject(target) || Object(target).type != TYPE_PIPE) return;
+    if (!ValidObject(target) || Object(target).type != OBJECT_PIPE) return;
 
     if (!PlayPipeEnterAnimation(pipe, Object(pipe).param)) return;
 
@@ -781,9 +779,9 @@ bool SetUpVillageHut() {
     w.houseInterior = HUT_INTERIOR;
     ReleaseHandle(gView.interiorPictures[0]);
     gView.interiorPictures[0] = LoadGraphic("Boroya-House.png");
-    w.stageObjects.push_back(MakeHutObject(TYPE_SIGNBOARD, x4 - 120, 369, "Kanban.png"));
+    w.stageObjects.push_back(MakeHutObject(OBJECT_SIGNBOARD, x4 - 120, 369, "Kanban.png"));
     for (int side : {-1, 1}) {
-        StageObject pipe = MakeHutObject(TYPE_PIPE, x4 + side * 260, 420, "Dokan.png");
+        StageObject pipe = MakeHutObject(OBJECT_PIPE, x4 + side * 260, 420, "Dokan.png");
         const int px = static_cast<int>(pipe.x), py = static_cast<int>(pipe.y);
         // The whole box is solid, cut at the stage's edges.
         w.grid.Fill(px - pipe.halfWidth, py - pipe.halfHeight, px + pipe.halfWidth, py + pipe.halfHeight, 1);

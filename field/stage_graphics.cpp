@@ -52,9 +52,9 @@ void StampObjectIntoGrid(const StageObject& o, CollisionGrid& grid) {
     // Fill is half-open: [x1, x2) x [y1, y2), clipped to the grid.
     auto box = [&](int cx, int cy, int i1, int i2, int k1, int k2) { grid.Fill(cx + i1, cy + k1, cx + i2, cy + k2, 1); };
     switch (o.type) {
-        case 4: case 9: case 10:   // lifts, doors and signboards have no cells
+        case OBJECT_LIFT: case OBJECT_DOOR: case OBJECT_SIGNBOARD:   // these have no cells
             return;
-        case 8:
+        case OBJECT_PIPE:
             switch (o.param) {
                 case 0: box(x, y, -hw, hw, -hh, 0); break;   // upper half
                 case 1: box(x, y, -hw, hw, 0, hh); break;    // lower half
@@ -63,7 +63,7 @@ void StampObjectIntoGrid(const StageObject& o, CollisionGrid& grid) {
                 default: break;
             }
             return;
-        case 20:
+        case OBJECT_ROTATING_PLATFORM:
             // Five boxes along the platform's resting diagonal.
             for (int d = -100; d <= 100; d += 50) box(x + d, o.param != 0 ? y + d : y - d, -hw, hw, -hh, hh);
             return;
@@ -121,52 +121,52 @@ void LoadObjectPictures(StageObject& o, size_t index) {
     static const char* const SWITCHES[] = {"Switch-Blue", "Switch-Red", "Switch-Green", "Switch-Purple"};
     const bool switchColour = o.param >= 0 && o.param <= 3;
     switch (o.type) {
-        case 0: AppendGraphic(p, "EmptyBlock.png"); break;
-        case 1: AppendGraphic(p, "ItemBlock.png"); break;
-        case 2: AppendGraphic(p, "HealBlock.png"); break;
-        case 3: AppendNumbered(p, "SaveBlock%d.png", 1, 10); break;
-        case 4:
+        case OBJECT_EMPTY_BLOCK: AppendGraphic(p, "EmptyBlock.png"); break;
+        case OBJECT_ITEM_BLOCK: AppendGraphic(p, "ItemBlock.png"); break;
+        case OBJECT_HEAL_BLOCK: AppendGraphic(p, "HealBlock.png"); break;
+        case OBJECT_SAVE_BLOCK: AppendNumbered(p, "SaveBlock%d.png", 1, 10); break;
+        case OBJECT_LIFT:
             AppendGraphic(p, "MomoLift1.png");
             AppendGraphic(p, "MomoLift2.png");
             break;
-        case 5: AppendGraphic(p, "Sode-Bar.png"); break;
-        case 7: AppendGraphic(p, "BigBlockN.png"); break;
-        case 8: AppendGraphic(p, "Dokan.png"); break;
-        case 9:
+        case OBJECT_SLEEVE_BAR: AppendGraphic(p, "Sode-Bar.png"); break;
+        case OBJECT_BIG_BLOCK: AppendGraphic(p, "BigBlockN.png"); break;
+        case OBJECT_PIPE: AppendGraphic(p, "Dokan.png"); break;
+        case OBJECT_DOOR:
             if (const char* door = DoorPicture(index)) AppendGraphic(p, door);
             break;
-        case 10: AppendGraphic(p, "Kanban.png"); break;
-        case 11: AppendGraphic(p, "Bakuhatsu-iwa.png"); break;
-        case 12: AppendGraphic(p, "BadgeBlock.png"); break;
-        case 13: AppendGraphic(p, "Lattice.png"); break;
-        case 14:
+        case OBJECT_SIGNBOARD: AppendGraphic(p, "Kanban.png"); break;
+        case OBJECT_EXPLOSIVE_ROCK: AppendGraphic(p, "Bakuhatsu-iwa.png"); break;
+        case OBJECT_BADGE_BLOCK: AppendGraphic(p, "BadgeBlock.png"); break;
+        case OBJECT_LATTICE: AppendGraphic(p, "Lattice.png"); break;
+        case OBJECT_PUSH_SWITCH:
             if (switchColour) AppendGraphic(p, std::string(SWITCHES[o.param]) + ".png");
             break;
-        case 15:
+        case OBJECT_PRESSED_SWITCH:
             if (switchColour) AppendGraphic(p, std::string(SWITCHES[o.param]) + "-Push.png");
             break;
-        case 16: AppendGraphic(p, "BlackBox.png"); break;
-        case 17:
+        case OBJECT_BLACK_BOX: AppendGraphic(p, "BlackBox.png"); break;
+        case OBJECT_SUPER_BLOCK:
             // Ten frames that swing back and forth.
             AppendNumbered(p, "SuperBlock%d.png", 1, 6);
             for (int n = 5; n >= 2; --n) AppendGraphic(p, "SuperBlock" + std::to_string(n) + ".png");
             break;
-        case 18: AppendGraphic(p, "SuperBlockUsed.png"); break;
-        case 19: AppendGraphic(p, "BigBlockS.png"); break;
-        case 20: AppendGraphic(p, "Rotate.png"); break;
-        case 21: AppendGraphic(p, "SwitchL-Blue.png"); break;
-        case 22: AppendGraphic(p, ObjectFlag(o) ? "TBox-open.png" : "TBox.png"); break;
-        case 23: AppendGraphic(p, "Object-Paper.png"); break;
-        case 24: AppendGraphic(p, "Object-Wall.png"); break;
-        case 25: AppendGraphic(p, "Switch-Red.png"); break;
-        case 26: AppendGraphic(p, "Block.png"); break;
-        case 27: AppendGraphic(p, "PushBlock.png"); break;
-        case 28: AppendGraphic(p, "ItemBlockHide.png"); break;
-        case 29: AppendGraphic(p, "Object-WallL.png"); break;
-        case 30: AppendGraphic(p, ObjectFlag(o) ? "Kusudama2.png" : "Kusudama1.png"); break;
-        case 32: AppendGraphic(p, "BigBlockU.png"); break;
-        case 33: AppendGraphic(p, "Timer-Green.png"); break;
-        case 34: AppendGraphic(p, ObjectFlag(o) ? "Number-Red.png" : "Number-Green.png"); break;
+        case OBJECT_USED_SUPER_BLOCK: AppendGraphic(p, "SuperBlockUsed.png"); break;
+        case OBJECT_SUPER_BIG_BLOCK: AppendGraphic(p, "BigBlockS.png"); break;
+        case OBJECT_ROTATING_PLATFORM: AppendGraphic(p, "Rotate.png"); break;
+        case OBJECT_LEVER: AppendGraphic(p, "SwitchL-Blue.png"); break;
+        case OBJECT_CHEST: AppendGraphic(p, ObjectFlag(o) ? "TBox-open.png" : "TBox.png"); break;
+        case OBJECT_PAPER_OBSTACLE: AppendGraphic(p, "Object-Paper.png"); break;
+        case OBJECT_WALL: AppendGraphic(p, "Object-Wall.png"); break;
+        case OBJECT_COLOR_SWITCH: AppendGraphic(p, "Switch-Red.png"); break;
+        case OBJECT_POUND_BLOCK: AppendGraphic(p, "Block.png"); break;
+        case OBJECT_PUSH_BLOCK: AppendGraphic(p, "PushBlock.png"); break;
+        case OBJECT_HIDDEN_ITEM_BLOCK: AppendGraphic(p, "ItemBlockHide.png"); break;
+        case OBJECT_LONG_WALL: AppendGraphic(p, "Object-WallL.png"); break;
+        case OBJECT_PAPER_BALL: AppendGraphic(p, ObjectFlag(o) ? "Kusudama2.png" : "Kusudama1.png"); break;
+        case OBJECT_ULTRA_BIG_BLOCK: AppendGraphic(p, "BigBlockU.png"); break;
+        case OBJECT_TIMER_SWITCH: AppendGraphic(p, "Timer-Green.png"); break;
+        case OBJECT_NUMBER_PANEL: AppendGraphic(p, ObjectFlag(o) ? "Number-Red.png" : "Number-Green.png"); break;
         default: break;   // 6 and 31 have no picture
     }
 }
@@ -191,13 +191,13 @@ void PlaceMaskMarkers(const std::vector<MaskMarker>& markers) {
     // already in the object list: they are not added twice.
     std::set<std::pair<int, int>> bars;
     for (const StageObject& o : w.stageObjects)
-        if (o.type == 5) bars.insert({o.centreX, o.centreY});
+        if (o.type == OBJECT_SLEEVE_BAR) bars.insert({o.centreX, o.centreY});
     for (const MaskMarker& m : markers) {
         if (m.colour == MASK_SLEEVE_BAR) {
             if (!bars.insert({m.x, m.y}).second) continue;
             if (sleeveBar < 0) sleeveBar = LoadGraphic("Sode-Bar.png");
             StageObject bar;
-            bar.type = 5;
+            bar.type = OBJECT_SLEEVE_BAR;
             bar.x = bar.centreX = m.x;
             bar.y = bar.centreY = m.y;
             bar.halfWidth = bar.halfHeight = 18;

@@ -7,6 +7,7 @@
 
 #include "exploration/exploration.h"
 #include "field/collision.h"
+#include "field/field_constants.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/master_lists.h"
@@ -17,26 +18,11 @@
 
 namespace {
 
-enum ObjectType {
-    EMPTY_BLOCK = 0,
-    ITEM_BLOCK = 1,
-    LIFT = 4,
-    BIG_BLOCK_NORMAL = 7,
-    EXPLOSIVE_ROCK = 11,
-    BIG_BLOCK_SUPER = 19,
-    POUND_BLOCK = 26,
-    PUSH_BLOCK = 27,
-    HIDDEN_ITEM_BLOCK = 28,
-    BIG_BLOCK_ULTRA = 32,
-    TIMER_SWITCH = 33,
-};
-
 enum LyingKind : uint8_t { LYING_BAG_ITEM = 0, LYING_KEY_ITEM = 1, LYING_BADGE = 2 };
 
 constexpr int BOUNCE_FRAMES = 10;     // up 4 px a frame for 5 frames, down for 5
 constexpr int BOUNCE_STEP = 4;
 constexpr double BUMP_FALL_CAP = 32;
-constexpr int FALL_OUT_DEPTH = 300;   // the field frame's fall-out line below the stage
 constexpr int HEAL_MIN_FRAMES = 61;
 constexpr int DEBRIS_DEPTH = 200;     // debris is done this far below the stage
 constexpr double LIFT_START_EPSILON = 0.01;
@@ -191,10 +177,10 @@ void ReplaceParticlePicture(const char* file) {
 
 const char* BigBlockDebrisFile(int type) {
     switch (type) {
-        case BIG_BLOCK_NORMAL: return "BigBlockNP.png";
-        case EXPLOSIVE_ROCK: return "Bakuhatsu-iwaP.png";
-        case BIG_BLOCK_SUPER: return "BigBlockSP.png";
-        case BIG_BLOCK_ULTRA: return "BigBlockUP.png";
+        case OBJECT_BIG_BLOCK: return "BigBlockNP.png";
+        case OBJECT_EXPLOSIVE_ROCK: return "Bakuhatsu-iwaP.png";
+        case OBJECT_SUPER_BIG_BLOCK: return "BigBlockSP.png";
+        case OBJECT_ULTRA_BIG_BLOCK: return "BigBlockUP.png";
         default: return nullptr;
     }
 }
@@ -225,8 +211,8 @@ void UpdateObjectTimers() {
     // each time.
     for (size_t i = 0; i < gWorld.stageObjects.size(); ++i) {
         StageObject* o = &gWorld.stageObjects[i];
-        if (o->type == PUSH_BLOCK) continue;
-        if (o->type == TIMER_SWITCH && o->timer > 0) {
+        if (o->type == OBJECT_PUSH_BLOCK) continue;
+        if (o->type == OBJECT_TIMER_SWITCH && o->timer > 0) {
             ++o->timer;
             if (o->param - o->timer / 60 == 0) {
                 CloseTimedGate(1);
@@ -234,7 +220,7 @@ void UpdateObjectTimers() {
                 o = &gWorld.stageObjects[i];
             }
         }
-        if (o->type == LIFT) {
+        if (o->type == OBJECT_LIFT) {
             if (o->param == 0) MoveLiftOnLine(*o);
             else if (o->param == 1) MoveLiftOnCircle(*o);
         }
@@ -273,7 +259,7 @@ void UseHealBlock(int object) {
 void HitItemBlock(int object) {
     if (!ValidObject(object)) return;
     StageObject& block = Object(object);
-    if (block.type == EMPTY_BLOCK) return;
+    if (block.type == OBJECT_EMPTY_BLOCK) return;
     ++block.bumpTimer;
 
     const int id = block.param;
@@ -284,7 +270,7 @@ void HitItemBlock(int object) {
     item.vy = -15.0;
     item.id = static_cast<int16_t>(id);
     item.flagIndex = block.flagIndex;
-    if (block.type == ITEM_BLOCK) {
+    if (block.type == OBJECT_ITEM_BLOCK) {
         item.kind = LYING_BAG_ITEM;
         const char* file = nullptr;
         switch (id) {
@@ -296,7 +282,7 @@ void HitItemBlock(int object) {
             default: break;  // no picture: the item is there but unseen
         }
         item.picture = file ? LoadGraphic(file) : 0;
-    } else if (block.type == HIDDEN_ITEM_BLOCK) {
+    } else if (block.type == OBJECT_HIDDEN_ITEM_BLOCK) {
         // A hidden block holds one of the first four key items; anything
         // else stays inside it.
         if (id < 1 || id > 4) return;
@@ -316,7 +302,7 @@ void HitItemBlock(int object) {
     }
     gWorld.lyingItems.push_back(item);
 
-    block.type = EMPTY_BLOCK;
+    block.type = OBJECT_EMPTY_BLOCK;
     const int empty = LoadGraphic("EmptyBlock.png");
     if (block.pictures.empty()) block.pictures.push_back(empty);
     else block.pictures[0] = empty;
@@ -343,7 +329,7 @@ void BreakPoundBlock(int object, uint8_t update, uint8_t start) {
         PlaceDebris(o, group.particles);
         group.active = 1;
         gWorld.effects.push_back(group);
-        ReplaceParticlePicture(o.type == POUND_BLOCK ? "BlockNP.png" : nullptr);
+        ReplaceParticlePicture(o.type == OBJECT_POUND_BLOCK ? "BlockNP.png" : nullptr);
         FreeObjectCells(o);
         PlaySoundHandle(gSoundBank.blockCrashSound, PLAY_BACKGROUND, 0);
         SetObjectFlag(o.flagIndex);

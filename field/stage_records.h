@@ -5,8 +5,49 @@
 #include <cstdint>
 #include <vector>
 
+// The stage-object types of the object files (0..34).  A plain enum, so
+// that it compares with the int type of a StageObject and the byte kind of
+// a debris piece as it is.
+enum StageObjectType : int {
+    OBJECT_EMPTY_BLOCK = 0,
+    OBJECT_ITEM_BLOCK = 1,
+    OBJECT_HEAL_BLOCK = 2,
+    OBJECT_SAVE_BLOCK = 3,
+    OBJECT_LIFT = 4,
+    OBJECT_SLEEVE_BAR = 5,
+    OBJECT_INVISIBLE_BLOCK = 6,    // no picture; stamped solid like the others
+    OBJECT_BIG_BLOCK = 7,
+    OBJECT_PIPE = 8,
+    OBJECT_DOOR = 9,
+    OBJECT_SIGNBOARD = 10,
+    OBJECT_EXPLOSIVE_ROCK = 11,
+    OBJECT_BADGE_BLOCK = 12,
+    OBJECT_LATTICE = 13,
+    OBJECT_PUSH_SWITCH = 14,
+    OBJECT_PRESSED_SWITCH = 15,    // a push switch once pressed
+    OBJECT_BLACK_BOX = 16,
+    OBJECT_SUPER_BLOCK = 17,
+    OBJECT_USED_SUPER_BLOCK = 18,
+    OBJECT_SUPER_BIG_BLOCK = 19,
+    OBJECT_ROTATING_PLATFORM = 20,
+    OBJECT_LEVER = 21,
+    OBJECT_CHEST = 22,
+    OBJECT_PAPER_OBSTACLE = 23,
+    OBJECT_WALL = 24,
+    OBJECT_COLOR_SWITCH = 25,
+    OBJECT_POUND_BLOCK = 26,
+    OBJECT_PUSH_BLOCK = 27,        // the falling block too: every push block falls under gravity
+    OBJECT_HIDDEN_ITEM_BLOCK = 28,
+    OBJECT_LONG_WALL = 29,
+    OBJECT_PAPER_BALL = 30,
+    OBJECT_SUNFLOWER_LIFT = 31,    // landed on as a lift; it never moves
+    OBJECT_ULTRA_BIG_BLOCK = 32,
+    OBJECT_TIMER_SWITCH = 33,
+    OBJECT_NUMBER_PANEL = 34,
+};
+
 struct StageObject {
-    int type = 0;             // 0..34
+    int type = 0;             // a StageObjectType
     double x = 0, y = 0;      // centre in stage pixels
     int centreX = 0, centreY = 0;  // as read from the file
     double radius = 0;        // first real value of the entry

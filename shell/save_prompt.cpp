@@ -3,6 +3,7 @@
 #include <string>
 
 #include "field/collision.h"
+#include "field/field_constants.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "platform/platform.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr double BUMP_FALL_CAP = 32;
 constexpr int BUMP_STEP = 4;        // px per frame, up in frames 1-5, down in 6-10
-constexpr int FALL_OUT_DEPTH = 300; // below the stage bottom, as in the field frame
 
 // Set once the frozen hammer swing has sounded: the timer does not move
 // while the prompt is up, and the swing sounds once, not every frame.

@@ -8,6 +8,7 @@
 
 #include "field/collision.h"
 #include "field/game_world.h"
+#include "harness/field_fixture.h"
 #include "harness/harness.h"
 #include "platform/platform.h"
 #include "shell/player_state.h"
@@ -16,28 +17,18 @@
 
 namespace {
 
-class Collision : public ::testing::Test {
+class Collision : public FieldTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game_.Started());
-        gWorld = GameWorld();
-        gPlayerState = PlayerState();
-        gSoundBank = SoundBank();
+        ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
         actor_ = CreateBlankImage(64, 96);  // box half-width 16, half-height 48
         ASSERT_GT(actor_, 0);
-        MakeStage(400, 400);
+        MakeBlankStage(400, 400);
     }
     void TearDown() override {
-        gWorld = GameWorld();
         gSoundBank = SoundBank();
+        FieldTest::TearDown();
     }
-
-    static void MakeStage(int width, int height) {
-        gWorld.stageWidth = width;
-        gWorld.stageHeight = height;
-        gWorld.grid.Allocate(width, height);
-    }
-    static void Solid(int x1, int y1, int x2, int y2) { gWorld.grid.Fill(x1, y1, x2, y2, 1); }
 
     struct Actor {
         double x, y, vx, vy;
@@ -50,12 +41,11 @@ protected:
                                                 static_cast<int8_t>(handling));
     }
 
-    HeadlessGame game_;
     int actor_ = 0;
 };
 
 TEST_F(Collision, OffStageColumnsAreSolidAndOffStageRowsFree) {
-    MakeStage(100, 50);
+    MakeBlankStage(100, 50);
     gWorld.grid.Set(10, 20, 1);
     gWorld.grid.Set(10, 0, 1);
     struct Case {
@@ -91,8 +81,8 @@ TEST_F(Collision, FastFallLandsExactlyOnAOnePixelFloor) {
         {300, -400.0, 20.0},  // from above the stage: nothing there stops the fall
     };
     for (const Case& c : cases) {
-        MakeStage(400, 400);
-        Solid(0, c.floorRow, 400, c.floorRow + 1);
+        MakeBlankStage(400, 400);
+        FillSolid(0, c.floorRow, 400, c.floorRow + 1);
         Actor a{200, c.startY, 0, c.speed};
         int frames = 0;
         while (a.vy == c.speed && frames++ < 100) {
@@ -118,7 +108,7 @@ TEST_F(Collision, BelowTheStageNothingIsSolid) {
 }
 
 TEST_F(Collision, WallsStopBounceOrReport) {
-    Solid(250, 0, 251, 400);   // a wall column inside the stage
+    FillSolid(250, 0, 251, 400);   // a wall column inside the stage
     gWorld.fieldEnemies.resize(1);
     gWorld.fieldEnemies[0].ignoresLedges = 1;
     struct Case {
@@ -154,7 +144,7 @@ TEST_F(Collision, WallsStopBounceOrReport) {
 }
 
 TEST_F(Collision, EnemyAtALedgeTurnsWaitsOrWalksOn) {
-    Solid(0, 300, 200, 400);   // a platform ending at column 199
+    FillSolid(0, 300, 200, 400);   // a platform ending at column 199
     gWorld.fieldEnemies.resize(1);
     struct Case {
         const char* name;
@@ -313,9 +303,9 @@ TEST_F(Collision, CornerNudgeWhileFallingPastAWallsFoot) {
         {"the wall reaches the feet", 1, 6, 0, 247, 200},
     };
     for (const Case& c : cases) {
-        MakeStage(400, 400);
-        if (c.side > 0) Solid(218, 150, 231, c.wallBottom + 1);
-        else Solid(170, 150, 183, c.wallBottom + 1);
+        MakeBlankStage(400, 400);
+        if (c.side > 0) FillSolid(218, 150, 231, c.wallBottom + 1);
+        else FillSolid(170, 150, 183, c.wallBottom + 1);
         gPlayerState.paperMode = c.flat;
         Actor a{200, 200, 2.0 * c.side, c.vy};
         EXPECT_EQ(Move(a), 0) << c.name;
@@ -371,8 +361,8 @@ TEST_F(Collision, BlockFootprintLeavesOnlyTheCellsItLeft) {
         {"pushed 2 px left", COLLIDE_PUSHED_BLOCK, -2, 0, {10000, 48, 50, 148, 150}},
     };
     for (const Case& c : cases) {
-        MakeStage(300, 300);
-        Solid(50, 50, 150, 150);
+        MakeBlankStage(300, 300);
+        FillSolid(50, 50, 150, 150);
         gWorld.stageObjects.assign(1, StageObject{});
         StageObject& block = gWorld.stageObjects[0];
         block.type = 27;
@@ -397,8 +387,8 @@ TEST_F(Collision, BlockFootprintLeavesOnlyTheCellsItLeft) {
 }
 
 TEST_F(Collision, BlockFootprintIsClippedToTheGrid) {
-    MakeStage(300, 300);
-    Solid(230, 50, 330, 150);
+    MakeBlankStage(300, 300);
+    FillSolid(230, 50, 330, 150);
     MoveBlockFootprint(gWorld.grid, 50, 50, 280, 100, 283, 100);
     const Footprint f = SolidCells();
     EXPECT_EQ(f.x1, 233);

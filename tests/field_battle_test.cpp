@@ -14,6 +14,7 @@
 #include "field/game_world.h"
 #include "field/stage_data.h"
 #include "field/stage_graphics.h"
+#include "harness/field_fixture.h"
 #include "harness/harness.h"
 #include "platform/platform.h"
 #include "shell/config.h"
@@ -27,13 +28,13 @@ struct BattleCall {
     int approach;
 };
 
-class FieldBattle : public ::testing::Test {
+class FieldBattle : public FieldTest {
 protected:
+    FieldBattle() : FieldTest(HeadlessGame::GeneratedGame()) {}
+
     void SetUp() override {
-        ASSERT_TRUE(game_.Started());
+        ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
         gConfig = DefaultConfig();
-        gWorld = GameWorld();
-        gPlayerState = PlayerState();
         ApplyNewGameStatistics(gPlayerState);
         gPlayerState.partnerCount = 1;
         gPlayerState.hammerLevel = 1;   // the hammer that can be thrown
@@ -53,7 +54,7 @@ protected:
     void TearDown() override {
         SetBattleOutcome(nullptr);
         FreeCollisionGrid();
-        gWorld = GameWorld();
+        FieldTest::TearDown();
     }
 
     static void Load(int world, int area) {
@@ -90,7 +91,6 @@ protected:
         return frames;
     }
 
-    HeadlessGame game_{HeadlessGame::GeneratedGame()};
     std::vector<BattleCall> calls_;
     std::vector<int> results_;
 };

@@ -11,11 +11,10 @@
 #include "field/field_enemies.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
-#include "harness/harness.h"
+#include "harness/field_fixture.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "shell/player_state.h"
-#include "shell/sound_bank.h"
 
 namespace {
 
@@ -37,28 +36,23 @@ void RecordingSpawner(int index) {
     ++e.shotIndex;
 }
 
-class FieldEnemies : public ::testing::Test {
+class FieldEnemies : public FieldTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game_.Started());
-        gWorld = GameWorld();
-        gPlayerState = PlayerState();
-        gSoundBank = SoundBank();
+        ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
         gSpawns = SpawnLog();
         for (auto& s : saved_) s = nullptr;
         std::copy(std::begin(FIELD_ENEMY_SHOT_TABLE), std::end(FIELD_ENEMY_SHOT_TABLE), saved_);
         gWorld.gravity = 1.5f;
-        gWorld.stageWidth = 2000;
-        gWorld.stageHeight = 600;
-        gWorld.grid.Allocate(2000, 600);
-        gWorld.grid.Fill(0, 400, 2000, 600, 1);  // floor top at row 400
+        MakeBlankStage(2000, 600);
+        SolidFloor(400);
         gPlayerState.x = 400;
         gPlayerState.y = 380;
     }
     void TearDown() override {
         std::copy(std::begin(saved_), std::end(saved_), FIELD_ENEMY_SHOT_TABLE);
         gView.enemyFrames[17 * ENEMY_LISTS_EACH].clear();
-        gWorld = GameWorld();
+        FieldTest::TearDown();
     }
 
     // An enemy of `behaviour` at (500, 380) facing left, with a 200 x 50
@@ -93,7 +87,6 @@ protected:
         }
     }
 
-    HeadlessGame game_;
     FieldEnemyShotSpawner saved_[FIELD_ENEMY_KIND_COUNT];
 };
 
@@ -297,17 +290,13 @@ TEST_F(FieldEnemies, WalkersFallButFliersDoNot) {
 
 // ---------------------------------------------------------------------------
 
-class Hazards : public ::testing::Test {
+class Hazards : public FieldTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game_.Started());
-        gWorld = GameWorld();
-        gPlayerState = PlayerState();
-        gSoundBank = SoundBank();
+        ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
         gView.hurtTimer = 0;
         gView.hurtAmount = 0;
-        gWorld.stageWidth = 1000;
-        gWorld.stageHeight = 600;
+        SetStageSize(1000, 600);
         gPlayerState.x = 300;
         gPlayerState.y = 300;
         gPlayerState.hp = 10;
@@ -316,9 +305,9 @@ protected:
         ASSERT_GT(shot_, 0);
     }
     void TearDown() override {
-        gWorld = GameWorld();
         gView.hurtTimer = 0;
         gView.hurtAmount = 0;
+        FieldTest::TearDown();
     }
 
     Hazard Shot(float x, float y, float vx, int16_t damage = 1) const {
@@ -331,7 +320,6 @@ protected:
         return h;
     }
 
-    HeadlessGame game_;
     int shot_ = 0;
 };
 

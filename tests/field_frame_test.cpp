@@ -16,6 +16,7 @@
 #include "field/field_frame.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
+#include "harness/field_fixture.h"
 #include "harness/harness.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
@@ -44,17 +45,13 @@ constexpr int ENEMY_SIZE = 40;
 constexpr double STAND_Y = FLOOR - PLAYER_HEIGHT / 2;   // the player's centre on the ground
 constexpr double ENEMY_Y = FLOOR - ENEMY_SIZE / 2;
 constexpr double START_X = 320;
-constexpr uint32_t BUTTON_C = 64;
 
 // A one-screen stage (so the camera stays at the origin) with a floor, the
 // player standing in the middle, and battles recorded instead of played.
-class FieldFrame : public ::testing::Test {
+class FieldFrame : public FieldTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game_.Started());
-        gWorld = GameWorld();
-        gPlayerState = PlayerState();
-        gSoundBank = SoundBank();
+        ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
         gConfig = DefaultConfig();
         gView = FieldView();
         SetFieldBattleStandIn([this](int index, int8_t approach) {
@@ -63,10 +60,8 @@ protected:
         });
         GameWorld& w = gWorld;
         w.gravity = 1.5f;
-        w.stageWidth = SCREEN_WIDTH;
-        w.stageHeight = SCREEN_HEIGHT;
-        w.grid.Allocate(w.stageWidth, w.stageHeight);
-        w.grid.Fill(0, FLOOR, w.stageWidth, w.stageHeight, 1);
+        MakeBlankStage(SCREEN_WIDTH, SCREEN_HEIGHT);
+        SolidFloor(FLOOR);
         w.playerMargin = 16;
         w.pickupHalfWidth = 28;
         w.hudOffset = -80;
@@ -83,8 +78,8 @@ protected:
     }
     void TearDown() override {
         SetFieldBattleStandIn(nullptr);
-        gWorld = GameWorld();
         gView = FieldView();
+        FieldTest::TearDown();
     }
 
     // A field enemy of kind 0 that stays where it is put.
@@ -125,7 +120,6 @@ protected:
         w.partnerVY = 0;
     }
 
-    HeadlessGame game_;
     std::vector<Battle> battles_;
     std::function<int()> onBattle_;
 };
@@ -587,8 +581,8 @@ TEST(FieldFrameScenario, TheFirstStagesPlayUnderTheFrame) {
     std::vector<uint32_t> pad;
     for (int i = 0; i < 400; ++i) {
         uint32_t bits = PAD_RIGHT;
-        if (i % 40 == 10) bits |= 16;         // A: a jump
-        if (i % 60 == 30) bits = 32;          // B: a hammer swing
+        if (i % 40 == 10) bits |= BUTTON_A;   // a jump
+        if (i % 60 == 30) bits = BUTTON_B;    // a hammer swing
         pad.push_back(bits);
     }
     game.ScriptPad(pad);

@@ -10,32 +10,30 @@
 #include "field/game_world.h"
 #include "field/master_lists.h"
 #include "field/pickups.h"
+#include "harness/field_fixture.h"
 #include "harness/harness.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "shell/config.h"
 #include "shell/player_state.h"
-#include "shell/sound_bank.h"
 
 namespace {
 
 int gPowerUpRuns = 0;
 void CountPowerUp() { ++gPowerUpRuns; }
 
-class Pickups : public ::testing::Test {
+class Pickups : public FieldTest {
 protected:
+    Pickups() : FieldTest(HeadlessGame::GeneratedGame()) {}
+
     void SetUp() override {
-        ASSERT_TRUE(game_.Started());
-        gWorld = GameWorld();
-        gPlayerState = PlayerState();
-        gSoundBank = SoundBank();
+        ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
         gConfig = DefaultConfig();
         gPowerUpRuns = 0;
         gPowerUpMenu = CountPowerUp;
         gWorld.pickupHalfWidth = 28;
         gWorld.playerMargin = 16;
-        gWorld.stageWidth = 1000;
-        gWorld.stageHeight = 600;
+        SetStageSize(1000, 600);
         gPlayerState.x = 300;
         gPlayerState.y = 300;
         gPlayerState.hp = 10;
@@ -51,8 +49,8 @@ protected:
         gPowerUpMenu = nullptr;
         for (FrameList& l : gView.playerPoses) l.clear();
         gView.hammerPicture = 0;
-        gWorld = GameWorld();
         gPlayerState = PlayerState();
+        FieldTest::TearDown();
     }
 
     // The pads read from the next frame on, one a frame.
@@ -74,8 +72,7 @@ protected:
         for (int i = 0; i < count; ++i) gPlayerState.bag.push_back(MakeItemRecord(id));
     }
 
-    static constexpr uint32_t A = 16;
-    HeadlessGame game_{HeadlessGame::GeneratedGame()};
+    static constexpr uint32_t A = BUTTON_A;
     std::vector<uint32_t> pads_;
     int base_ = 0;
 };

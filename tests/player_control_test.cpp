@@ -9,22 +9,18 @@
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/player_control.h"
-#include "harness/harness.h"
+#include "harness/field_fixture.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "shell/config.h"
 #include "shell/player_state.h"
-#include "shell/sound_bank.h"
 
 namespace {
 
-class PlayerControl : public ::testing::Test {
+class PlayerControl : public FieldTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game_.Started());
-        gWorld = GameWorld();
-        gPlayerState = PlayerState();
-        gSoundBank = SoundBank();
+        ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
         gConfig = DefaultConfig();
         gView.hurtTimer = 0;
         gView.npcFrames.clear();
@@ -32,16 +28,14 @@ protected:
         SetScriptedPad([this] { return pad_; });
         SetClockSource([this] { return clock_; });
         gWorld.gravity = 1.5f;
-        gWorld.stageWidth = 800;
-        gWorld.stageHeight = 600;
-        gWorld.grid.Allocate(800, 600);
+        MakeBlankStage(800, 600);
         gPlayerState.x = 400;
         gPlayerState.y = 300;
         gPlayerState.currentPartner = PARTNER_OMRA;
     }
     void TearDown() override {
-        gWorld = GameWorld();
         gView.npcFrames.clear();
+        FieldTest::TearDown();
     }
 
     // One control step as the field frame runs it.
@@ -67,9 +61,8 @@ protected:
         }
     }
 
-    static constexpr uint32_t A = 16, B = 32, C = 64, D = 128, R = 2048;
+    static constexpr uint32_t A = BUTTON_A, B = BUTTON_B, C = BUTTON_C, D = BUTTON_D, R = BUTTON_R;
 
-    HeadlessGame game_;
     uint32_t pad_ = 0;
     int clock_ = 0;
 };
@@ -214,8 +207,7 @@ TEST_F(PlayerControl, HammerSwingsOnlyOnANewPressOnTheGround) {
     // Holding B and right: the swing runs 16 frames without reading the
     // pad, then the held B is a run.
     gWorld = GameWorld();
-    gWorld.stageWidth = 800;
-    gWorld.stageHeight = 600;
+    SetStageSize(800, 600);
     gPlayerState.paperMode = 0;
     gPlayerState.vx = 2;
     Frame(B | PAD_RIGHT);
@@ -290,7 +282,7 @@ TEST_F(PlayerControl, StandingUpNeedsA29By89FreeArea) {
         {"in the air", 0, -100, 0, 1, 1},
     };
     for (const Case& c : cases) {
-        gWorld.grid.Allocate(800, 600);
+        MakeBlankStage(800, 600);
         gWorld.grid.Set(400 + c.dx, 300 + c.dy, 1);
         gWorld.prevPad = c.pad;
         gWorld.airborne = c.airborne;
@@ -312,8 +304,8 @@ TEST_F(PlayerControl, PushingCountsOncePerFrameWhateverTheNumberOfBlocks) {
         o.y = x == 300 ? 300 : 100;
         o.halfWidth = o.halfHeight = 50;
         o.pictures.push_back(picture);
-        gWorld.grid.Fill(static_cast<int>(o.x) - 50, static_cast<int>(o.y) - 50,
-                         static_cast<int>(o.x) + 50, static_cast<int>(o.y) + 50, 1);
+        FillSolid(static_cast<int>(o.x) - 50, static_cast<int>(o.y) - 50, static_cast<int>(o.x) + 50,
+                  static_cast<int>(o.y) + 50);
         gWorld.stageObjects.push_back(o);
     }
     gPlayerState.x = 237.5;   // his front (x + 14) 1.5 px short of the block

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "field/game_world.h"
+#include "harness/field_fixture.h"
 #include "harness/harness.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
@@ -597,10 +598,8 @@ namespace {
 // a save block at (100, 200) and the player standing (or hanging) at x.
 void MakePromptStage(int floorEnd, double playerX) {
     GameWorld& w = gWorld;
-    w.stageWidth = 640;
-    w.stageHeight = 480;
-    w.grid.Allocate(640, 480);
-    w.grid.Fill(0, 300, floorEnd, 480, 1);
+    MakeBlankStage(640, 480);
+    FillSolid(0, 300, floorEnd, 480);
     w.gravity = 1.5f;
     StageObject block;
     block.type = 3;

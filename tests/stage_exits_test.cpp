@@ -21,6 +21,7 @@
 #include "field/stage_data.h"
 #include "field/stage_exits.h"
 #include "field/stage_graphics.h"
+#include "harness/field_fixture.h"
 #include "harness/harness.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
@@ -31,15 +32,13 @@
 
 namespace {
 
-class StageExits : public ::testing::Test {
+class StageExits : public FieldTest {
 protected:
-    explicit StageExits(const std::string& folder = HeadlessGame::GeneratedGame()) : game_(folder) {}
+    explicit StageExits(const std::string& folder = HeadlessGame::GeneratedGame()) : FieldTest(folder) {}
 
     void SetUp() override {
-        ASSERT_TRUE(game_.Started());
+        ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
         gConfig = DefaultConfig();
-        gWorld = GameWorld();
-        gPlayerState = PlayerState();
         ApplyNewGameStatistics(gPlayerState);
         ApplyNewGamePartners();
         gPlayerState.partnerCount = 1;
@@ -49,7 +48,7 @@ protected:
     void TearDown() override {
         SetCrossingSceneObserver(nullptr);
         FreeCollisionGrid();
-        gWorld = GameWorld();
+        FieldTest::TearDown();
     }
 
     static bool StageExists(int world, int area) {
@@ -88,7 +87,6 @@ protected:
         p.vy = 0;
     }
 
-    HeadlessGame game_;
     std::vector<std::string> scenes_;
     int bankWorld_ = -1;
 };

@@ -10,25 +10,20 @@
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/stage_objects.h"
+#include "harness/field_fixture.h"
 #include "harness/harness.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "shell/player_state.h"
-#include "shell/sound_bank.h"
 
 namespace {
 
-class StageObjects : public ::testing::Test {
+class StageObjects : public FieldTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game_.Started());
-        gWorld = GameWorld();
-        gPlayerState = PlayerState();
-        gSoundBank = SoundBank();
+        ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
         gWorld.gravity = 1.5f;
-        gWorld.stageWidth = 1000;
-        gWorld.stageHeight = 600;
-        gWorld.grid.Allocate(1000, 600);
+        MakeBlankStage(1000, 600);
         gView.playerFrames[PLAYER_FRAMES_STANDING] = {CreateBlankImage(64, 90)};  // half height 45
         gView.particlePicture = 0;
         SetGamePathObserver([this](const std::string& path, bool) {
@@ -40,7 +35,7 @@ protected:
         SetGamePathObserver(nullptr);
         gView.playerFrames[PLAYER_FRAMES_STANDING].clear();
         gView.particlePicture = 0;
-        gWorld = GameWorld();
+        FieldTest::TearDown();
     }
 
     static StageObject& AddObject(int type, double x, double y, int halfWidth = 25, int halfHeight = 25) {
@@ -57,7 +52,6 @@ protected:
         return gWorld.stageObjects.back();
     }
 
-    HeadlessGame game_;
     std::vector<std::string> pictures_;  // picture files asked for, in order
 };
 
@@ -114,7 +108,7 @@ TEST_F(StageObjects, StruckObjectsBounceTenFramesButPushBlocksAndIdleTimersStay)
 }
 
 TEST_F(StageObjects, BumpedBlockIsBackInPlaceAsSoonAsThePlayerLands) {
-    gWorld.grid.Fill(0, 400, 1000, 600, 1);
+    SolidFloor(400);
     AddObject(21, 300, 250);
     // The player's box bottom 11 px over the floor, rising a little.
     gPlayerState.x = 300;
@@ -149,7 +143,7 @@ TEST_F(StageObjects, BumpOverAPitEndsOnceThePlayerFallsBelowTheStage) {
 }
 
 TEST_F(StageObjects, HealBlockRaisesHpOnePointAFrameForAtLeast61Frames) {
-    gWorld.grid.Fill(0, 400, 1000, 600, 1);
+    SolidFloor(400);
     struct Case {
         int hp, maxHp, frames;
     };
@@ -232,7 +226,7 @@ TEST_F(StageObjects, StruckBlockPopsItsContent) {
 }
 
 TEST_F(StageObjects, BigBlockBreaksIntoFourPiecesAndIsGoneForGood) {
-    gWorld.grid.Fill(0, 0, 1000, 600, 1);
+    FillSolid(0, 0, 1000, 600);
     StageObject& big = AddObject(7, 400, 300, 115, 115);
     big.flagIndex = 40;
     AddObject(1, 800, 300).flagIndex = 41;
