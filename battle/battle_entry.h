@@ -26,3 +26,10 @@ enum EncounterType : int8_t {
 // BATTLE_LOST (the caller runs the game over).  The caller has frozen the
 // field picture and started the battle music.
 uint8_t RunBattle(int fieldEnemyIndex, int8_t encounterType);
+
+// The power-up menu after a power peach: the player chooses what the peach
+// strengthens.  Blocking.
+void RunPowerUpMenu();
+// How often RunPowerUpMenu was asked for while the menu is not built yet;
+// goes with the stand-in.
+int PendingPowerUpMenuRuns();

@@ -12,8 +12,6 @@ struct StoryEventHost {
     std::vector<int> pushedSwitchOrder;
 };
 
-extern StoryEventHost gStoryEvents;
-
 void PlayPrologueEvent();
 void PlayPartnerJoinsEventOmra();
 void PlayDecideToVisitDoctorEvent();

@@ -8,6 +8,7 @@
 #include "field/game_world.h"
 #include "field/stage_data.h"
 #include "field/stage_graphics.h"
+#include "shell/globals.h"
 
 void PlayPrologueEvent() {
     ReleaseFieldImages();

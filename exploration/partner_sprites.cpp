@@ -5,6 +5,7 @@
 
 #include "field/field_view.h"
 #include "platform/platform.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "field/game_world.h"
 #include "platform/platform.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 

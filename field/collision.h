@@ -50,9 +50,6 @@ public:
                                int8_t objectHandling) const;
 };
 
-extern Collider gCollider;         // the field frame's actors
-extern Collider gAbilityCollider;  // the partner abilities
-
 // Moves a block's solid footprint (half sizes hw x hh, centred on the given
 // whole-pixel centres) from its old place to its new one: only the cells
 // the block left are cleared and only those it entered are set.  Cells

@@ -9,11 +9,13 @@
 #include "field/collision.h"
 #include "field/field_constants.h"
 #include "field/field_enemies.h"
+#include "field/field_scene.h"
 #include "field/field_seams.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "platform/platform.h"
 #include "shell/file_select.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 
@@ -39,37 +41,26 @@ void PlaySound(int handle) { PlaySoundHandle(handle, PLAY_BACKGROUND, 1); }
 
 bool Blinking() { return (gWorld.invincibleTimer / 2) % 2 == 1; }
 
-void DrawPartnerStanding() {
-    const GameWorld& w = gWorld;
-    gView.DrawPartner(PARTNER_POSE_IDLE, w.facing, w.dashing, w.partnerAirborne, w.walkCounter, w.turnTimer);
-}
-
-void DrawPlayerAsIs() {
-    const GameWorld& w = gWorld;
-    gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
-}
-
 int16_t ActionFrame() { return static_cast<int16_t>(gWorld.actionTimer / 6); }
 
 // The field as it was when the battle began, with the attack that began it;
-// drawn once and not flipped (the transition captures it).
+// drawn once and not flipped (the transition captures it).  Also marks the
+// struck enemy and starts the thrown doll's bounce.
 void DrawFreezeFrame(int index, int8_t approach) {
     GameWorld& w = gWorld;
-    FieldView& v = gView;
-    v.DrawFieldBackground();
-    v.DrawStageObjects();
+    DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS});
     if (approach >= APPROACH_HAMMER && approach <= APPROACH_GROUND_POUND)
         w.fieldEnemies[static_cast<size_t>(index)].state = FIELD_ENEMY_STRUCK;
-    v.DrawFieldEnemies();
+    DrawFieldScene({LAYER_FIELD_ENEMIES});
     switch (approach) {
         case APPROACH_HAMMER:
             PlaySound(gSoundBank.hitSound);
-            DrawPartnerStanding();
-            v.DrawPlayerPose(PLAYER_POSE_HAMMER, ActionFrame(), w.facing);
+            DrawFieldScene({LAYER_PARTNER, LAYER_OWN},
+                           [] { gView.DrawPlayerPose(PLAYER_POSE_HAMMER, ActionFrame(), gWorld.facing); });
             break;
         case APPROACH_THROWN_DOLL:
-            DrawPlayerAsIs();
-            v.DrawPartnerPose(PARTNER_POSE_ABILITY, w.partnerFacing, DOLL_LANDED_FRAME);
+            DrawFieldScene({LAYER_PLAYER, LAYER_OWN},
+                           [&] { gView.DrawPartnerPose(PARTNER_POSE_ABILITY, w.partnerFacing, DOLL_LANDED_FRAME); });
             // The doll bounces off the enemy it hit.
             w.dustFrame = 0;
             w.partnerAbilityState = DOLL_BOUNCE_STATE;
@@ -81,32 +72,33 @@ void DrawFreezeFrame(int index, int8_t approach) {
             PlaySound(gSoundBank.hitSound);
             break;
         case APPROACH_THROWN_HAMMER:
-            DrawPlayerAsIs();
-            DrawPartnerStanding();
-            if (w.actionTimer < 1) {
-                if (!Blinking()) DrawPlayerAsIs();
-            } else {
-                const int pose = gPlayerState.fieldAction == ACTION_HAMMER_THROW ? PLAYER_POSE_HAMMER_THROW
-                                                                                  : PLAYER_POSE_HAMMER;
-                v.DrawPlayerPose(pose, ActionFrame(), w.facing);
-            }
-            DrawImageRotated(w.boomerangX - w.cameraX, w.boomerangY - w.cameraY, 1.0, w.boomerangAngle,
-                             v.hammerPicture, 1, w.facing == 1);
+            DrawFieldScene({LAYER_PLAYER, LAYER_PARTNER, LAYER_OWN}, [&] {
+                if (w.actionTimer < 1) {
+                    if (!Blinking()) gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
+                } else {
+                    const int pose = gPlayerState.fieldAction == ACTION_HAMMER_THROW ? PLAYER_POSE_HAMMER_THROW
+                                                                                      : PLAYER_POSE_HAMMER;
+                    gView.DrawPlayerPose(pose, ActionFrame(), w.facing);
+                }
+                DrawImageRotated(w.boomerangX - w.cameraX, w.boomerangY - w.cameraY, 1.0, w.boomerangAngle,
+                                 gView.hammerPicture, 1, w.facing == 1);
+            });
             PlaySound(gSoundBank.hitSound);
             break;
         case APPROACH_GROUND_POUND:
-            DrawPartnerStanding();
-            if (gPlayerState.fieldAction == ACTION_GROUND_POUND) v.DrawPlayerPose(PLAYER_POSE_POUND, 1, w.facing);
-            else DrawPlayerAsIs();
+            // The pound pose over the player as he stood, as the thrown
+            // hammer's frame draws its pose.
+            DrawFieldScene({LAYER_PLAYER, LAYER_PARTNER, LAYER_OWN}, [] {
+                if (gPlayerState.fieldAction == ACTION_GROUND_POUND)
+                    gView.DrawPlayerPose(PLAYER_POSE_POUND, 1, gWorld.facing);
+            });
             PlaySound(gSoundBank.hitSound);
             break;
         default:
-            DrawPartnerStanding();
-            DrawPlayerAsIs();
+            DrawFieldScene({LAYER_PARTNER, LAYER_PLAYER});
             break;
     }
-    v.DrawWaterLayer();
-    if (w.darkRoom && !w.torchLit) v.DrawDarkness();
+    DrawFieldScene({LAYER_WATER, LAYER_DARKNESS});
 }
 
 int FightBattle(int index, int8_t approach) {

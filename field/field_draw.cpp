@@ -20,6 +20,7 @@
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "platform/platform.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 
 namespace {

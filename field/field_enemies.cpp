@@ -10,6 +10,7 @@
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "platform/platform.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 

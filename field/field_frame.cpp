@@ -20,6 +20,7 @@
 #include "shell/config.h"
 #include "shell/file_select.h"
 #include "shell/frame_loop.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/save_file.h"
 #include "shell/sound_bank.h"
@@ -45,10 +46,6 @@ constexpr int VILLAGE_WORLD = 0;
 constexpr int VILLAGE_SQUARE = 8;
 constexpr int DOJO = 9;
 constexpr int TRAVEL_EDGE = 20;          // the village square's right edge opens the travel menu
-
-// The shake of a ground pound that has landed; it changes sign every frame
-// it is applied.
-int gPoundShake = 2;
 
 struct Size {
     int w = 0, h = 0;
@@ -151,8 +148,8 @@ void MovePlayer() {
     if (struck <= 0 || struck == COLLIDE_HIT_WALL) return;
     const size_t index = static_cast<size_t>(struck) - 1;
     if (index < w.stageObjects.size()) StrikeFromBelow(index);
-    // The block's screen, if any, took the key that was down.
-    w.prevPad = w.pad;
+    // A block's screen (save, heal, rank-up) may have run.
+    TakeInputAfterScreen();
 }
 
 void MoveFieldEnemies() {

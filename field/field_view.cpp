@@ -6,6 +6,7 @@
 #include "field/game_world.h"
 #include "field/master_lists.h"
 #include "platform/platform.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 
 int LoadGraphic(const std::string& fileName) {

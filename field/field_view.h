@@ -211,8 +211,6 @@ struct FieldView {
     int MakeBlackSilhouette(const char* path);
 };
 
-extern FieldView gView;
-
 // Loads ".\Graphic\<fileName>" with the current colour key; 0 when the
 // file is missing or bad (which draws nothing).
 int LoadGraphic(const std::string& fileName);

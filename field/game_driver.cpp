@@ -6,6 +6,7 @@
 #include "field/game_world.h"
 #include "field/stage_graphics.h"
 #include "platform/platform.h"
+#include "shell/globals.h"
 #include "shell/sound_bank.h"
 
 namespace {

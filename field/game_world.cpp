@@ -6,10 +6,9 @@
 #include "field/stage_data.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/save_file.h"
-
-uint8_t gKnownEnemyKinds[96];
 
 namespace {
 

@@ -104,7 +104,3 @@ struct GameWorld {
     // A new game's state, then the chosen save file, then the stage.
     void StartGame();
 };
-
-extern GameWorld gWorld;
-// Enemy kinds met in battle (for the encyclopedia); cleared by StartGame.
-extern uint8_t gKnownEnemyKinds[96];

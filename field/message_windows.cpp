@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "shell/config.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 

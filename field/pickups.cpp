@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "battle/battle_entry.h"
+#include "field/field_scene.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/master_lists.h"
@@ -16,10 +18,10 @@
 #include "platform/sjis.h"
 #include "shell/config.h"
 #include "shell/frame_loop.h"
+#include "shell/globals.h"
+#include "shell/scene_pages.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
-
-PowerUpMenuRoutine gPowerUpMenu = nullptr;
 
 namespace {
 
@@ -118,52 +120,27 @@ PickupText TakeItem(const LyingItem& item) {
 int ScreenX(double x) { return static_cast<int>(x) - gWorld.cameraX; }
 int ScreenY(double y) { return static_cast<int>(y) - gWorld.cameraY; }
 
-void DrawPartnerLayer() {
-    const GameWorld& w = gWorld;
-    gView.DrawPartner(0, w.facing, w.dashing, w.partnerAirborne, w.walkCounter, w.turnTimer);
-}
-
-void DrawPlayerLayer() {
-    const GameWorld& w = gWorld;
-    gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
-}
-
-// The field behind the get-item and discard windows.
+// The field behind the get-item and discarded windows.
 void DrawFieldUnderBanner() {
-    gView.DrawFieldBackground();
-    DrawPartnerLayer();
-    DrawPlayerLayer();
-    gView.DrawFieldEnemies();
-    gView.DrawStageObjects();
+    DrawFieldScene({LAYER_BACKGROUND, LAYER_PARTNER, LAYER_PLAYER, LAYER_FIELD_ENEMIES, LAYER_STAGE_OBJECTS});
 }
 
 void DrawFieldUnderMenu() {
-    gView.DrawFieldBackground();
-    gView.DrawNpcs();
-    gView.DrawFieldEnemies();
-    DrawPartnerLayer();
-    DrawPlayerLayer();
-    gView.DrawStageObjects();
+    DrawFieldScene({LAYER_BACKGROUND, LAYER_NPCS, LAYER_FIELD_ENEMIES, LAYER_PARTNER, LAYER_PLAYER,
+                    LAYER_STAGE_OBJECTS});
 }
 
+// Under the use pose the player is the pose itself; under a recovery he
+// stands as he is.
 void DrawFieldUnderEffect(bool withPlayer) {
-    gView.DrawFieldBackground();
-    gView.DrawStageObjects();
-    gView.DrawNpcs();
-    gView.DrawFieldEnemies();
-    DrawPartnerLayer();
-    if (withPlayer) DrawPlayerLayer();
+    if (withPlayer)
+        DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS, LAYER_NPCS, LAYER_FIELD_ENEMIES, LAYER_PARTNER,
+                        LAYER_PLAYER});
+    else
+        DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS, LAYER_NPCS, LAYER_FIELD_ENEMIES, LAYER_PARTNER});
 }
 
 bool NewlyPressedA(const FrameInput& in) { return (in.pressed & static_cast<uint32_t>(gConfig.buttonA)) != 0; }
-
-// Waits for a new press of A while `draw` paints each frame.
-void WaitForConfirm(uint32_t& previous, const std::function<void()>& draw) {
-    RunFrameLoop(previous, [&](const FrameInput& in) {
-        draw();
-        return NewlyPressedA(in) ? LoopStep::Last : LoopStep::Next;
-    });
-}
 
 // The name in red followed by `suffix`, the pair centred on x 320 by the
 // width of the whole line.
@@ -178,11 +155,12 @@ void DrawNamedBanner(const std::string& name, const char* suffix) {
 
 // The discard menu: the player picks one of the carried items (the new one
 // included); there is no way out without choosing.
-int ChooseItemToDiscard(uint32_t& previous) {
+int ChooseItemToDiscard() {
     const int window = LoadGraphic("BattleWindow.png");
     const std::vector<ItemRecord>& bag = gPlayerState.bag;
     const int count = static_cast<int>(bag.size());
     int s = 0;
+    uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
     RunFrameLoop(previous, [&](const FrameInput& in) {
         bool confirmed = false;
         if (in.pressed & PAD_DOWN) {
@@ -210,7 +188,7 @@ int ChooseItemToDiscard(uint32_t& previous) {
 }
 
 // Recovery items are used on the spot; anything else is thrown away.
-void UseOrDiscard(int s, uint32_t& previous) {
+void UseOrDiscard(int s) {
     PlayerState& p = gPlayerState;
     const ItemRecord chosen = p.bag[static_cast<size_t>(s)];
     switch (chosen.id) {
@@ -222,7 +200,7 @@ void UseOrDiscard(int s, uint32_t& previous) {
             else UseFieldSpiritItem(static_cast<int16_t>(p.maxSpiritPower));
             break;
         default:
-            WaitForConfirm(previous, [&] {
+            WaitForNewlyPressedA([&] {
                 DrawFieldUnderBanner();
                 ShowItemDiscarded(chosen.name);
             });
@@ -258,21 +236,20 @@ void CheckItemPickups() {
     if (taken.flagIndex >= 0 && taken.flagIndex < ITEM_FLAG_COUNT) w.itemTakenFlags[taken.flagIndex] = 1;
     PlaySoundFile(".\\SE\\GetItem.wav");
 
-    uint32_t previous = w.pad;
-    WaitForConfirm(previous, [&] {
+    WaitForNewlyPressedA([&] {
         DrawFieldUnderBanner();
         ShowItemGetBanner(text.name, taken.kind);
         gView.DrawBottomTextBox(text.lines[0], text.lines[1]);
     });
 
     if (taken.kind == LYING_BAG_ITEM && static_cast<int>(p.bag.size()) > BAG_CAPACITY) {
-        const int s = ChooseItemToDiscard(previous);
-        UseOrDiscard(s, previous);
+        const int s = ChooseItemToDiscard();
+        UseOrDiscard(s);
     }
-    if (taken.kind == LYING_KEY_ITEM && taken.id == KEY_POWER_PEACH && gPowerUpMenu) gPowerUpMenu();
+    if (taken.kind == LYING_KEY_ITEM && taken.id == KEY_POWER_PEACH) RunPowerUpMenu();
 
     if (index < w.lyingItems.size()) w.lyingItems.erase(w.lyingItems.begin() + static_cast<std::ptrdiff_t>(index));
-    w.prevPad = previous;
+    TakeInputAfterScreen();
 }
 
 void ShowItemGetBanner(const std::string& name, uint8_t suppressWarning) {

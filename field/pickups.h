@@ -8,15 +8,9 @@
 
 // Takes the first lying item the player touches, if any: blocking while its
 // windows show (get-item window, the discard menu when the bag is over
-// full, a use effect, the power-up menu after a power peach).  Afterwards
-// GameWorld.prevPad holds the last input read, so the confirming press
-// does not act again in the field.
+// full, a use effect, the power-up menu after a power peach); then takes
+// the input back (TakeInputAfterScreen).
 void CheckItemPickups();
-
-// The power-up menu that follows a power peach.  The battle code sets it;
-// while it is unset the peach only shows its window.
-using PowerUpMenuRoutine = void (*)();
-extern PowerUpMenuRoutine gPowerUpMenu;
 
 // The get-item window for `name`; with more than ten items carried and
 // suppressWarning clear, the full-bag warning below it.

@@ -7,6 +7,7 @@
 #include "exploration/exploration.h"
 #include "field/collision.h"
 #include "field/field_constants.h"
+#include "field/field_scene.h"
 #include "field/field_seams.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -14,10 +15,10 @@
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/frame_loop.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 
-int gDashTimes[2] = {0, 0};
 
 namespace {
 
@@ -31,10 +32,6 @@ bool Held(uint32_t mask) { return (gWorld.pad & mask) != 0; }
 bool NewlyPressed(uint32_t mask) { return (gWorld.pad & ~gWorld.prevPad & mask) != 0; }
 
 void PlaySound(int handle) { PlaySoundHandle(handle, PLAY_BACKGROUND, 1); }
-
-// After a blocking screen the field takes the input as it is now, so the
-// key that closed that screen does not act again here.
-void TakeInputAfterScreen() { gWorld.pad = gWorld.prevPad = ReadPadState(PAD_KEYBOARD_AND_PAD1); }
 
 void ApplyFriction(double& vx) {
     if (vx > 0) vx -= FRICTION;
@@ -201,7 +198,7 @@ Confirm ConfirmAtObject() {
         if (!Within(o, 25, 70)) continue;
         if (o.type == OBJECT_SIGNBOARD) {
             ReadSignboard(static_cast<int>(i));
-            w.prevPad = w.pad;
+            TakeInputAfterScreen();
             return Confirm::EndStep;
         }
         bool scene = true;
@@ -210,7 +207,7 @@ Confirm ConfirmAtObject() {
         else if (o.type == OBJECT_CHEST && w.storyProgress < 21) PlaySuperBootsChestEvent();
         else scene = false;
         if (scene) {
-            w.prevPad = ReadPadState(PAD_KEYBOARD_AND_PAD1);
+            TakeInputAfterScreen();
             return Confirm::EndStep;
         }
     }
@@ -299,13 +296,9 @@ bool RoomToStandUp() {
     return true;
 }
 
+// What the pause menu opens over; the menu draws its own frames from then on.
 void DrawFieldBackdrop() {
-    const GameWorld& w = gWorld;
-    gView.DrawFieldBackground();
-    gView.DrawPartner(0, w.facing, w.dashing, w.partnerAirborne, w.walkCounter, w.turnTimer);
-    gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
-    gView.DrawFieldEnemies();
-    gView.DrawStageObjects();
+    DrawFieldScene({LAYER_BACKGROUND, LAYER_PARTNER, LAYER_PLAYER, LAYER_FIELD_ENEMIES, LAYER_STAGE_OBJECTS});
 }
 
 }  // namespace
@@ -503,14 +496,8 @@ void PlayPaperTransform() {
             released = true;
             return LoopStep::Exit;
         }
-        gView.DrawFieldBackground();
-        gView.DrawNpcs();
-        gView.DrawFieldEnemies();
-        gView.DrawPartner(0, w.facing, w.dashing, w.partnerAirborne, w.walkCounter, w.turnTimer);
-        gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
-        gView.DrawStageObjects();
-        if (w.darkRoom && !w.torchLit) gView.DrawDarkness();
-        gView.DrawVillageForeground();
+        DrawFieldScene({LAYER_BACKGROUND, LAYER_NPCS, LAYER_FIELD_ENEMIES, LAYER_PARTNER, LAYER_PLAYER,
+                        LAYER_STAGE_OBJECTS, LAYER_DARKNESS, LAYER_VILLAGE_FOREGROUND});
         // The player spins back and forth through the turn frames.
         w.turnTimer = static_cast<int16_t>(w.turnTimer + step);
         if (w.turnTimer > 9 || w.turnTimer < 1) step = -step;

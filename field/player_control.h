@@ -22,9 +22,6 @@ constexpr int PUSH_LEAN_FRAMES = 31;             // frames leaning on a block be
 constexpr double PUSH_SPEED = 2;
 
 enum DashDirection { DASH_RIGHT = 0, DASH_LEFT = 1 };
-// The millisecond clock at the last new press of right and of left; 0 for
-// none yet, so the first press after start never starts a run.
-extern int gDashTimes[2];
 
 // One frame of control on gWorld and gPlayerState.  Returns 1 when the
 // pause menu reported that the party moved (the caller skips its own move

@@ -7,12 +7,14 @@
 
 #include "events/story_events.h"
 #include "field/collision.h"
+#include "field/field_scene.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/stage_data.h"
 #include "field/stage_graphics.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/save_file.h"
 #include "shell/sound_bank.h"
@@ -455,29 +457,6 @@ void PlaceCamera(const CameraRule& x, const CameraRule& y, int oldX, int oldY, d
     }
 }
 
-void DrawBlackOver(int alpha) {
-    SetBlendMode(BLEND_ALPHA, alpha);
-    DrawRectShape(0, 0, VIEW_WIDTH, VIEW_HEIGHT, MakeColor(0, 0, 0), 1);
-    SetBlendMode(BLEND_OPAQUE, 255);
-}
-
-void DrawOverlays() {
-    gView.DrawWaterLayer();
-    if (gWorld.darkRoom && !gWorld.torchLit) gView.DrawDarkness();
-    gView.DrawVillageForeground();
-}
-
-void DrawPartnerStanding() {
-    const GameWorld& w = gWorld;
-    gView.DrawPartner(PARTNER_POSE_IDLE, w.facing, w.dashing, w.partnerAirborne, w.walkCounter, w.turnTimer);
-}
-
-void DrawWalkingPlayer() {
-    const GameWorld& w = gWorld;
-    if (w.actionTimer > 0) gView.DrawPlayerPose(PLAYER_POSE_HAMMER, static_cast<int16_t>(w.actionTimer / 6), w.facing);
-    else gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
-}
-
 // The old stage is dropped and the one of GameWorld.world and area loaded;
 // the whole graphics bank when the world changed.
 void ReloadStage(bool worldChanged) {
@@ -504,8 +483,6 @@ void PlacePartnerBehind(double speed) {
     }
 }
 
-uint32_t CurrentPad() { return ReadPadState(PAD_KEYBOARD_AND_PAD1); }
-
 void Cross(const StageExit& exit) {
     GameWorld& w = gWorld;
     PlayerState& p = gPlayerState;
@@ -522,14 +499,10 @@ void Cross(const StageExit& exit) {
         gCollider.MoveActorWithCollision(p.x, p.y, noSideways, p.vy, -1,
                                          FirstPicture(gView.playerFrames[PLAYER_FRAMES_STANDING]), w.airborne,
                                          COLLIDE_NORMAL, HANDLE_PLAYER);
-        gView.DrawFieldBackground();
-        DrawPartnerStanding();
-        DrawWalkingPlayer();
-        gView.DrawFieldEnemies();
-        gView.DrawStageObjects();
-        gView.DrawStageForeground();
-        DrawBlackOver(FADE_STEP * k);
-        DrawOverlays();
+        DrawFieldScene({LAYER_BACKGROUND, LAYER_PARTNER, LAYER_PLAYER_OR_SWING, LAYER_FIELD_ENEMIES,
+                        LAYER_STAGE_OBJECTS, LAYER_STAGE_FOREGROUND, LAYER_OWN, LAYER_WATER, LAYER_DARKNESS,
+                        LAYER_VILLAGE_FOREGROUND},
+                       [&] { DrawBlackOver(FADE_STEP * k); });
     });
     if (!open) return;
 
@@ -558,18 +531,14 @@ void Cross(const StageExit& exit) {
             p.vx = 0;
             w.actionTimer = 0;
         }
-        w.prevPad = CurrentPad();
+        TakeInputAfterScreen();
         return;
     }
 
     const bool stillOpen = RunTimedLoop(CROSSING_WALK_FRAMES, [&](int k) {
         p.x += speed;
         w.partnerX += speed;
-        gView.DrawFieldBackground();
-        DrawPartnerStanding();
-        gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
-        gView.DrawFieldEnemies();
-        gView.DrawStageObjects();
+        DrawFieldScene({LAYER_BACKGROUND, LAYER_PARTNER, LAYER_PLAYER, LAYER_FIELD_ENEMIES, LAYER_STAGE_OBJECTS});
         DrawBlackOver(270 - FADE_STEP * k);
     });
     if (!stillOpen) return;
@@ -586,22 +555,20 @@ void Cross(const StageExit& exit) {
             w.actionTimer = 0;
         }
     }
-    w.prevPad = CurrentPad();
+    TakeInputAfterScreen();
 }
 
 // ---------------------------------------------------------------------------
 // Pipes
 // ---------------------------------------------------------------------------
 void DrawPipeFrame(int direction, int frame) {
-    FieldView& v = gView;
-    v.DrawFieldBackground();
     const double angle = frame * std::numbers::pi / 10;
-    if (direction == 0 || direction == 1) v.DrawPlayerSpin(PIPE_SPIN_UPRIGHT, angle);
-    else v.DrawPlayerFlip(PIPE_SPIN_SIDEWAYS, angle);
-    v.DrawStageObjects();
-    v.DrawNpcs();
-    v.DrawFieldEnemies();
-    DrawOverlays();
+    DrawFieldScene({LAYER_BACKGROUND, LAYER_OWN, LAYER_STAGE_OBJECTS, LAYER_NPCS, LAYER_FIELD_ENEMIES, LAYER_WATER,
+                    LAYER_DARKNESS, LAYER_VILLAGE_FOREGROUND},
+                   [&] {
+                       if (direction == 0 || direction == 1) gView.DrawPlayerSpin(PIPE_SPIN_UPRIGHT, angle);
+                       else gView.DrawPlayerFlip(PIPE_SPIN_SIDEWAYS, angle);
+                   });
 }
 
 // Per-frame motion of the player through a pipe that opens to `direction`,
@@ -685,7 +652,7 @@ void CheckStageExits() {
     for (const TurnBack& turn : TURN_BACKS)
         if (turn.world == w.world && turn.area == w.area && AtEdge(turn.edge) && GateOpen(turn.scene)) {
             Play(turn.scene);
-            w.prevPad = CurrentPad();
+            TakeInputAfterScreen();
             return;
         }
     if (const StageExit* exit = FindStageExit()) Cross(*exit);
@@ -763,10 +730,8 @@ void UsePipeInArea(int pipe) {
     const bool open = RunTimedLoop(PIPE_PAN_FRAMES, [&](int) {
         w.cameraX = static_cast<int>(w.cameraX + stepX);
         w.cameraY = static_cast<int>(w.cameraY + stepY);
-        gView.DrawFieldBackground();
-        gView.DrawStageObjects();
-        gView.DrawNpcs();
-        gView.DrawFieldEnemies();
+        // The pan shows the stage without the player: he is inside the pipe.
+        DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS, LAYER_NPCS, LAYER_FIELD_ENEMIES});
     });
     if (!open) return;
     PlayPipeExitAnimation(target, Object(target).param);
@@ -795,12 +760,12 @@ void WarpThroughPipe(int pipe) {
     PlayerState& p = gPlayerState;
     if (!ValidObject(pipe)) return;
     if (!PlayPipeEnterAnimation(pipe, Object(pipe).param)) return;
+    // No background: the last pipe frame stays under the fade, which
+    // darkens it a little more each frame.
     const bool open = RunTimedLoop(PIPE_FADE_FRAMES, [&](int k) {
-        gView.DrawStageObjects();
-        gView.DrawFieldEnemies();
-        gView.DrawNpcs();
-        DrawBlackOver(FADE_STEP * k);
-        DrawOverlays();
+        DrawFieldScene({LAYER_STAGE_OBJECTS, LAYER_FIELD_ENEMIES, LAYER_NPCS, LAYER_OWN, LAYER_WATER, LAYER_DARKNESS,
+                        LAYER_VILLAGE_FOREGROUND},
+                       [&] { DrawBlackOver(FADE_STEP * k); });
     });
     if (!open) return;
 
@@ -847,5 +812,5 @@ void WarpThroughPipe(int pipe) {
         if (arrival.world == w.world && arrival.area == w.area && GateOpen(arrival.scene) &&
             (!arrival.needsWater || w.waterRaised))
             Play(arrival.scene);
-    w.prevPad = CurrentPad();
+    TakeInputAfterScreen();
 }

@@ -11,6 +11,7 @@
 #include "field/master_lists.h"
 #include "field/stage_data.h"
 #include "platform/platform.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 
 MaskColour ClassifyMaskColour(uint8_t r, uint8_t g, uint8_t b) {

@@ -8,11 +8,13 @@
 #include "exploration/exploration.h"
 #include "field/collision.h"
 #include "field/field_constants.h"
+#include "field/field_scene.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/master_lists.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 
@@ -23,6 +25,7 @@ enum LyingKind : uint8_t { LYING_BAG_ITEM = 0, LYING_KEY_ITEM = 1, LYING_BADGE =
 constexpr int BOUNCE_FRAMES = 10;     // up 4 px a frame for 5 frames, down for 5
 constexpr int BOUNCE_STEP = 4;
 constexpr double BUMP_FALL_CAP = 32;
+constexpr int HAMMER_SOUND_FRAME = 5;   // the swing sounds at this action frame
 constexpr int HEAL_MIN_FRAMES = 61;
 constexpr int DEBRIS_DEPTH = 200;     // debris is done this far below the stage
 constexpr double LIFT_START_EPSILON = 0.01;
@@ -60,85 +63,12 @@ void MoveLiftOnCircle(StageObject& o) {
     o.y = o.centreY + o.radius + o.radius * std::sin(o.phase);
 }
 
-void DrawPlayerInBump() {
-    const GameWorld& w = gWorld;
-    if (w.actionTimer > 0) {
-        gView.DrawPlayerPose(PLAYER_POSE_HAMMER, static_cast<int16_t>(w.actionTimer / 6), w.facing);
-    } else if ((w.invincibleTimer / 2) % 2 == 0) {
-        gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
-    }
-}
-
-void DrawPartnerWalking() {
-    const GameWorld& w = gWorld;
-    gView.DrawPartner(0, w.facing, w.dashing, w.partnerAirborne, w.walkCounter, w.turnTimer);
-}
-
-enum class BumpScene { Full, HealBlock };
-
-// The bounce of a struck object while the player falls back: one frame at
-// least, until the player stands again.  A player under a block over a pit
-// never stands, so the loop also ends once he is past the field frame's
-// fall-out line.  The object is put back at its own height afterwards.
-void RunBumpLoop(int object, BumpScene scene) {
-    const double restY = Object(object).y;
-    int frame = 0;
-    uint32_t previous = gWorld.pad;
-    const bool hammerSwing = gWorld.actionTimer == 5;
-    if (hammerSwing && scene == BumpScene::Full) PlaySoundHandle(gSoundBank.hammerSound, PLAY_BACKGROUND, 1);
-    RunFrameLoop(previous, [&](const FrameInput&) {
-        GameWorld& w = gWorld;
-        PlayerState& p = gPlayerState;
-        ++frame;
-        p.vy += w.gravity;
-        if (p.vy > BUMP_FALL_CAP) p.vy = BUMP_FALL_CAP;
-        w.falling = p.vy > 0 ? 1 : 0;
-        if (p.vx == 0) w.dashing = 0;
-        if (ValidObject(object)) Object(object).y += BounceStep(frame);
-
-        const int8_t mode = p.paperMode ? COLLIDE_FLAT_PLAYER : COLLIDE_NORMAL;
-        gCollider.MoveActorWithCollision(p.x, p.y, p.vx, p.vy, -1,
-                                         FirstPicture(gView.playerFrames[PLAYER_FRAMES_STANDING]),
-                                         w.airborne, mode, HANDLE_PLAYER);
-
-        gView.DrawFieldBackground();
-        gView.DrawStageObjects();
-        if (scene == BumpScene::Full) {
-            gView.DrawNpcs();
-            gView.DrawFieldEnemies();
-            gView.DrawPartner(0, w.facing, w.dashing, w.partnerAirborne, w.walkCounter, w.turnTimer);
-        } else {
-            DrawPartnerWalking();
-        }
-        DrawPlayerInBump();
-        if (scene == BumpScene::Full) {
-            gView.DrawWaterLayer();
-            if (w.darkRoom && !w.torchLit) gView.DrawDarkness();
-        }
-
-        const bool stands = w.airborne == 0;
-        const bool fellOut = p.y >= w.stageHeight + FALL_OUT_DEPTH;
-        return stands || fellOut ? LoopStep::Last : LoopStep::Next;
-    });
-    if (ValidObject(object)) Object(object).y = restY;
-}
-
 void DrawHealingFrame(int picture) {
     const GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
-    gView.DrawFieldBackground();
-    if (w.houseInterior) gView.DrawDoorsAndPipes(0);
-    else gView.DrawStageObjects();
-    if (w.world == 0 && w.area == 8) gView.DrawNpcs();
-    DrawPartnerWalking();
-    DrawImageRotated(p.x - w.cameraX, p.y - w.cameraY, 1.0, 0.0, picture, 1, w.facing);
-    gView.DrawFieldEnemies();
-    if (w.houseInterior) {
-        SetBlendMode(BLEND_ALPHA, 128);
-        gView.DrawDoorsAndPipes(1);
-        SetBlendMode(BLEND_OPAQUE, 255);
-    }
-    gView.DrawFieldStatusBar(0);
+    DrawFieldScene({LAYER_BACKGROUND, LAYER_OBJECTS_OR_HOUSE, LAYER_NPCS_IN_VILLAGE_SQUARE, LAYER_PARTNER, LAYER_OWN,
+                    LAYER_FIELD_ENEMIES, LAYER_HOUSE_DOORS_SEEN_THROUGH, LAYER_STATUS_BAR},
+                   [&] { DrawImageRotated(p.x - w.cameraX, p.y - w.cameraY, 1.0, 0.0, picture, 1, w.facing); });
 }
 
 // The broken object's box is freed in the grid, exactly the cells the
@@ -232,9 +162,69 @@ void UpdateObjectTimers() {
     }
 }
 
+bool RunBlockBounce(int object, BlockBounce kind) {
+    GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    const double restY = ValidObject(object) ? Object(object).y : 0;
+    // The action timer stands still while the block bounces: a swing caught
+    // at its sounding frame sounds once, not every frame.
+    if (w.actionTimer == HAMMER_SOUND_FRAME) PlaySoundHandle(gSoundBank.hammerSound, PLAY_BACKGROUND, 1);
+    int frame = 0;
+    uint32_t previous = w.pad;
+    const bool open = RunFrameLoop(previous, [&](const FrameInput&) {
+        ++frame;
+        p.vy += w.gravity;
+        if (p.vy > BUMP_FALL_CAP) {
+            p.vy = BUMP_FALL_CAP;
+            w.falling = 1;
+        } else if (p.vy == 0) {
+            w.falling = 0;
+        } else if (p.vy > 0) {
+            w.falling = 1;
+        }
+        if (p.vx == 0) w.dashing = 0;
+        if (ValidObject(object)) Object(object).y += BounceStep(frame);
+
+        // The save block always moves the player with his full box.
+        const CollisionMode mode =
+            p.paperMode && kind != BlockBounce::SAVE_BLOCK ? COLLIDE_FLAT_PLAYER : COLLIDE_NORMAL;
+        gCollider.MoveActorWithCollision(p.x, p.y, p.vx, p.vy, -1,
+                                         FirstPicture(gView.playerFrames[PLAYER_FRAMES_STANDING]), w.airborne,
+                                         mode, HANDLE_PLAYER);
+        if (!w.airborne) return LoopStep::Exit;
+        // Struck while jumping over a pit, the player would fall for ever:
+        // back to the last safe place, as the field frame does.
+        if (p.y >= w.stageHeight + FALL_OUT_DEPTH) {
+            p.x = w.respawnX;
+            p.y = w.respawnY;
+            p.vx = p.vy = 0;
+            return LoopStep::Exit;
+        }
+
+        switch (kind) {
+            case BlockBounce::BUMP:
+                DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS, LAYER_NPCS, LAYER_FIELD_ENEMIES, LAYER_PARTNER,
+                                LAYER_PLAYER_BLINKING, LAYER_WATER, LAYER_DARKNESS});
+                break;
+            case BlockBounce::HEAL_BLOCK:
+                DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS, LAYER_PARTNER, LAYER_PLAYER_BLINKING});
+                break;
+            case BlockBounce::SAVE_BLOCK:
+                DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS, LAYER_NPCS, LAYER_FIELD_ENEMIES, LAYER_PARTNER,
+                                LAYER_PLAYER_OR_SWING, LAYER_VILLAGE_FOREGROUND});
+                break;
+        }
+        return LoopStep::Next;
+    });
+    // The save block comes back to whole pixels.
+    if (ValidObject(object))
+        Object(object).y = kind == BlockBounce::SAVE_BLOCK ? std::trunc(restY) : restY;
+    return open;
+}
+
 void BumpObject(int object) {
     if (!ValidObject(object)) return;
-    RunBumpLoop(object, BumpScene::Full);
+    RunBlockBounce(object, BlockBounce::BUMP);
 }
 
 void UseHealBlock(int object) {
@@ -243,7 +233,7 @@ void UseHealBlock(int object) {
     const int picture = LoadGraphic("Velka-Sekichu.png");
     p.spiritPower = p.maxSpiritPower;
     PlaySoundFile(".\\SE\\HealBlock.wav");
-    RunBumpLoop(object, BumpScene::HealBlock);
+    RunBlockBounce(object, BlockBounce::HEAL_BLOCK);
 
     int frame = 0;
     uint32_t previous = gWorld.pad;

@@ -13,9 +13,16 @@
 // One frame of lifts, timer switches and bounces (push blocks are skipped).
 void UpdateObjectTimers();
 
-// Blocking: the object bounces while the player falls back, until he
-// stands again or has fallen 300 px below the stage (the field frame then
-// puts him back); the object ends at the height it had before.
+// Blocking: a struck block bounces (4 px up a frame for five frames, then
+// down) while the player falls back, until he stands again; a player who
+// falls 300 px below the stage is put back where he last stood safely.  The
+// block ends at the height it had before (a save block at whole pixels).
+// The bump of an ordinary block, the heal block and the save block differ
+// only in what the frame shows.  False when the window was closed.
+enum class BlockBounce : uint8_t { BUMP, HEAL_BLOCK, SAVE_BLOCK };
+bool RunBlockBounce(int object, BlockBounce kind);
+
+// Blocking: the object bounces (RunBlockBounce).
 void BumpObject(int object);
 
 // Blocking: the heal block bounces as in BumpObject, then spirit is full

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "field/game_world.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/save_file.h"
 

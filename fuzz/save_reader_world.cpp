@@ -9,6 +9,7 @@
 #include "field/stage_data.h"
 #include "platform/platform.h"
 #include "shell/config.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 

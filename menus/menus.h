@@ -14,8 +14,6 @@ struct PeachPuzzle {
     int lastScore = 0;
 };
 
-extern PauseMenu gPauseMenu;
-extern PeachPuzzle gPeachPuzzle;
 
 // 1 when an item used from the menu has moved the party, else 0.
 int RunPauseMenu();

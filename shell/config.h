@@ -17,8 +17,6 @@ struct GameConfig {
     int seVolume = 0;
 };
 
-extern GameConfig gConfig;
-
 constexpr const char* CONFIG_FILE = "Config.ini";
 
 GameConfig DefaultConfig();

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "events/story_events.h"
+#include "field/field_scene.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/stage_graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/frame_loop.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/save_file.h"
 #include "shell/sound_bank.h"
@@ -185,41 +188,34 @@ void RunFieldGameOver() {
     GameWorld& w = gWorld;
     PlayerState& p = gPlayerState;
     const int volume = gConfig.bgmVolume;
-    auto drawField = [&](int playerList, double yOffset) {
-        gView.DrawFieldBackground();
-        gView.DrawStageObjects();
-        gView.DrawPartnerPose(0, w.facing, 0);
-        const int picture = FirstPicture(gView.playerFrames[playerList]);
-        DrawImageRotated(p.x - w.cameraX, p.y + yOffset - w.cameraY, 1.0, 0.0, picture, 1, w.facing == 1);
-        gView.DrawFieldEnemies();
+    // The player lies as one picture of his frame lists; the scene's own
+    // pieces (the damage bubble, the fade) come between its layers.
+    auto drawField = [&](int playerList, double yOffset, const std::function<void()>& overEnemies) {
+        DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS, LAYER_PARTNER, LAYER_OWN}, [&] {
+            const int picture = FirstPicture(gView.playerFrames[playerList]);
+            DrawImageRotated(p.x - w.cameraX, p.y + yOffset - w.cameraY, 1.0, 0.0, picture, 1, w.facing == 1);
+        });
+        DrawFieldScene({LAYER_FIELD_ENEMIES, LAYER_OWN, LAYER_WATER, LAYER_DARKNESS}, overEnemies);
     };
     if (!RunTimedLoop(90, [&](int i) {
             if (i % 2 == 0) p.y += (i / 2) % 2 == 0 ? 2 : -2;  // a shudder
             // The music fades out over 60 frames and stays silent.
             SetSoundVolume(std::max(0, volume - i * volume / 60), gSoundBank.areaMusic);
-            drawField(PLAYER_FRAMES_DAMAGE, 0);
-            const int px = static_cast<int>(p.x) - w.cameraX, py = static_cast<int>(p.y) - w.cameraY;
-            DrawImage(px - 68, py - 92, gView.numberBubble, 1);
-            DrawFormattedTextWithFont(px - 52, py - 82, MakeColor(255, 0, 0), gView.numberFont, "%d", gView.hurtAmount);
-            gView.DrawWaterLayer();
-            gView.DrawDarkness();
+            drawField(PLAYER_FRAMES_DAMAGE, 0, [&] {
+                const int px = static_cast<int>(p.x) - w.cameraX, py = static_cast<int>(p.y) - w.cameraY;
+                DrawImage(px - 68, py - 92, gView.numberBubble, 1);
+                DrawFormattedTextWithFont(px - 52, py - 82, MakeColor(255, 0, 0), gView.numberFont, "%d",
+                                          gView.hurtAmount);
+            });
         }))
         return;
     StopSoundHandle(gSoundBank.areaMusic);
     PlaySoundFile(".\\SE\\Pichun.wav");
-    if (!RunTimedLoop(30, [&](int) {
-            drawField(PLAYER_FRAMES_DOWN, 35);
-            gView.DrawWaterLayer();
-            gView.DrawDarkness();
-        }))
+    if (!RunTimedLoop(30, [&](int) { drawField(PLAYER_FRAMES_DOWN, 35, {}); }))
         return;
     RunTimedLoop(60, [&](int i) {
-        drawField(PLAYER_FRAMES_DOWN, 35);
-        gView.DrawWaterLayer();
-        gView.DrawDarkness();
-        SetBlendMode(BLEND_ALPHA, 5 * i);
-        DrawRectShape(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, MakeColor(0, 0, 0), 1);
-        SetBlendMode(BLEND_OPAQUE, 255);
+        drawField(PLAYER_FRAMES_DOWN, 35, {});
+        DrawBlackOver(5 * i);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "shell/frame_loop.h"
 
 #include "platform/platform.h"
+#include "shell/globals.h"
 
 bool RunFrameLoop(uint32_t& previous, const std::function<LoopStep(const FrameInput&)>& step) {
     for (;;) {
@@ -17,6 +18,8 @@ bool RunFrameLoop(uint32_t& previous, const std::function<LoopStep(const FrameIn
     }
 }
 
+void TakeInputAfterScreen() { gWorld.pad = gWorld.prevPad = ReadPadState(PAD_KEYBOARD_AND_PAD1); }
+
 bool RunTimedLoop(int frames, const std::function<void(int frame)>& draw) {
     for (int i = 0; i < frames; ++i) {
         if (PumpWindowMessages() != 0) return false;
@@ -26,24 +29,14 @@ bool RunTimedLoop(int frames, const std::function<void(int frame)>& draw) {
     return PumpWindowMessages() == 0;
 }
 
-namespace {
-uint32_t gEdgePrevious = 0;
-
-struct FrameRateState {
-    int counter = 0;
-    int cycleStart = 0;
-    double fps = 0;
-} gFrameRate;
-}  // namespace
-
 bool IsButtonNewlyPressed(uint32_t mask) {
     const uint32_t now = ReadPadState(PAD_KEYBOARD_AND_PAD1);
-    const bool pressed = ((now & ~gEdgePrevious) & mask) != 0;
-    gEdgePrevious = now;
+    const bool pressed = ((now & ~gEdgeDetectorPad) & mask) != 0;
+    gEdgeDetectorPad = now;
     return pressed;
 }
 
-void ResetButtonEdgeDetector() { gEdgePrevious = 0; }
+void ResetButtonEdgeDetector() { gEdgeDetectorPad = 0; }
 
 void DrawFrameRate() {
     if (gFrameRate.counter == 0) gFrameRate.cycleStart = GetMillisecondClock();
@@ -56,5 +49,5 @@ void DrawFrameRate() {
     DrawFormattedTextDefaultFont(540, 450, MakeColor(255, 255, 255), "%.2f fps", gFrameRate.fps);
 }
 
-void ResetFrameRate() { gFrameRate = FrameRateState{}; }
+void ResetFrameRate() { gFrameRate = FrameRateReadout{}; }
 double LastFrameRate() { return gFrameRate.fps; }

@@ -18,9 +18,14 @@ enum class LoopStep {
 };
 
 // Runs a blocking loop.  `previous` is the caller's last pad on entry and
-// the last pad read on return, for the caller to store.  Returns false when
-// the window was closed.
+// the last pad read on return.  Returns false when the window was closed.
 bool RunFrameLoop(uint32_t& previous, const std::function<LoopStep(const FrameInput&)>& step);
+
+// What every caller in the field does when a blocking screen returns into
+// it: the input as it is now becomes both GameWorld.pad and
+// GameWorld.prevPad, so the press that closed the screen (a confirm, a
+// cancel) does not act again in the field.
+void TakeInputAfterScreen();
 
 // A loop of `frames` frames that reads no input: draw(i) for i = 0..frames-1,
 // each presented.  Returns false when the window was closed.
@@ -31,6 +36,14 @@ bool RunTimedLoop(int frames, const std::function<void(int frame)>& draw);
 bool IsButtonNewlyPressed(uint32_t mask);
 // Forgets the shared previous state (a new process starts from 0).
 void ResetButtonEdgeDetector();
+
+// The frames-per-second readout's state: a cycle of twelve calls, the
+// clock at its first call, and the last reading (0 until a cycle ends).
+struct FrameRateReadout {
+    int counter = 0;
+    int cycleStart = 0;
+    double fps = 0;
+};
 
 // The frames-per-second readout, drawn once per drawn frame.
 void DrawFrameRate();

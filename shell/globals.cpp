@@ -1,15 +1,6 @@
-// The objects every subsystem shares.  They live for the whole process and
-// only their contents are ever replaced.  Defined in one place so that
-// they are built in this order and destroyed in the reverse order.
-#include "events/story_events.h"
-#include "field/collision.h"
-#include "field/field_view.h"
-#include "field/game_world.h"
-#include "menus/menus.h"
-#include "shell/config.h"
-#include "shell/player_state.h"
-#include "shell/sound_bank.h"
-#include "shell/title.h"
+// Every global object of the game, defined in one place so that they are
+// built in this order and destroyed in the reverse order (see globals.h).
+#include "shell/globals.h"
 
 PlayerState gPlayerState;
 GameWorld gWorld;
@@ -26,3 +17,12 @@ TitleScreen gTitle;
 PartnerRecord gPartners[PARTNER_COUNT];
 PeachPuzzle gPeachPuzzle;
 double gSkillCardValues[6];
+
+// Field state kept outside GameWorld.
+uint8_t gKnownEnemyKinds[96];
+int gDashTimes[2] = {0, 0};
+int gPoundShake = 2;
+
+// Input and the frame-rate readout.
+uint32_t gEdgeDetectorPad = 0;
+FrameRateReadout gFrameRate;

@@ -1,4 +1,5 @@
 #include "shell/player_state.h"
+#include "shell/globals.h"
 
 void ApplyNewGameStatistics(PlayerState& p) {
     p.level = 1;

@@ -91,11 +91,6 @@ struct PartnerRecord {
     double skillCount = 0;
 };
 
-extern PlayerState gPlayerState;
-extern PartnerRecord gPartners[PARTNER_COUNT];
-// The six skill values derived from PlayerState.skillLevel.
-extern double gSkillCardValues[6];
-
 // The statistics every new game (and the dungeon) starts from.
 void ApplyNewGameStatistics(PlayerState& player);
 // Owned cards, decks, badges, bag and storage emptied.

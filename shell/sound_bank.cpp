@@ -3,6 +3,7 @@
 #include "field/game_world.h"
 #include "platform/platform.h"
 #include "shell/config.h"
+#include "shell/globals.h"
 
 namespace {
 

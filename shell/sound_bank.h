@@ -40,8 +40,6 @@ struct SoundBank {
     std::string victoryFile;
 };
 
-extern SoundBank gSoundBank;
-
 void LoadSoundBank();
 void ApplyBgmVolume();
 void ApplySeVolume();

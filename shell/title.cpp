@@ -6,6 +6,7 @@
 #include "shell/config.h"
 #include "shell/file_select.h"
 #include "shell/frame_loop.h"
+#include "shell/globals.h"
 #include "shell/sound_bank.h"
 
 namespace {

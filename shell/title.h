@@ -12,7 +12,6 @@ struct TitleScreen {
     int fonts[5] = {};
 };
 
-extern TitleScreen gTitle;
 
 enum TitleFont { TITLE_FONT_TEXT = 0, TITLE_FONT_LABEL, TITLE_FONT_CREDIT, TITLE_FONT_LARGE, TITLE_FONT_MEDIUM };
 

@@ -11,6 +11,7 @@
 #include "harness/field_fixture.h"
 #include "harness/harness.h"
 #include "platform/platform.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 #include "tools/encode/audio_encode.h"

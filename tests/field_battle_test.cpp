@@ -18,6 +18,7 @@
 #include "harness/harness.h"
 #include "platform/platform.h"
 #include "shell/config.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 

@@ -14,6 +14,7 @@
 #include "harness/field_fixture.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/seams.h"
 #include "platform/sjis.h"
 #include "shell/config.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 #include "tools/encode/audio_encode.h"

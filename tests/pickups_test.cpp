@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_entry.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/master_lists.h"
@@ -15,12 +16,10 @@
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "shell/config.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 
 namespace {
-
-int gPowerUpRuns = 0;
-void CountPowerUp() { ++gPowerUpRuns; }
 
 class Pickups : public FieldTest {
 protected:
@@ -29,8 +28,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
         gConfig = DefaultConfig();
-        gPowerUpRuns = 0;
-        gPowerUpMenu = CountPowerUp;
+        powerUpRunsBefore_ = PendingPowerUpMenuRuns();
         gWorld.pickupHalfWidth = 28;
         gWorld.playerMargin = 16;
         SetStageSize(1000, 600);
@@ -46,7 +44,6 @@ protected:
         });
     }
     void TearDown() override {
-        gPowerUpMenu = nullptr;
         for (FrameList& l : gView.playerPoses) l.clear();
         gView.hammerPicture = 0;
         gPlayerState = PlayerState();
@@ -72,13 +69,16 @@ protected:
         for (int i = 0; i < count; ++i) gPlayerState.bag.push_back(MakeItemRecord(id));
     }
 
+    int PowerUpRuns() const { return PendingPowerUpMenuRuns() - powerUpRunsBefore_; }
+
     static constexpr uint32_t A = BUTTON_A;
     std::vector<uint32_t> pads_;
     int base_ = 0;
+    int powerUpRunsBefore_ = 0;
 };
 
 TEST_F(Pickups, EachKindAddsWhatItIs) {
-    Script({0, A});
+    Script({0, A, A});
     AddItem(0, 2, 0, 0, 11);
     CheckItemPickups();
     ASSERT_EQ(gPlayerState.bag.size(), 1u);
@@ -87,7 +87,8 @@ TEST_F(Pickups, EachKindAddsWhatItIs) {
     EXPECT_FALSE(gPlayerState.bag[0].name.empty());
     EXPECT_EQ(gWorld.itemTakenFlags[11], 1);
     EXPECT_TRUE(gWorld.lyingItems.empty());
-    EXPECT_EQ(gWorld.prevPad, A) << "the confirming press does not act again in the field";
+    EXPECT_EQ(gWorld.prevPad, A) << "the confirming press, still held, does not act again in the field";
+    EXPECT_EQ(gWorld.pad, A);
 
     Script({0, A});
     AddItem(2, 4, 0, 0, 12);
@@ -252,18 +253,18 @@ TEST_F(Pickups, NewHammerChangesTheSwingAtOnce) {
 
 TEST_F(Pickups, PowerPeachOpensThePowerUpMenuAfterItsWindow) {
     int runsDuringWindow = -1;
-    game_.AtFrame(GetFlipCount() + 1, [&] { runsDuringWindow = gPowerUpRuns; });
+    game_.AtFrame(GetFlipCount() + 1, [&] { runsDuringWindow = PowerUpRuns(); });
     Script({0, A});
     AddItem(1, 5);
     CheckItemPickups();
     EXPECT_EQ(runsDuringWindow, 0);
-    EXPECT_EQ(gPowerUpRuns, 1);
+    EXPECT_EQ(PowerUpRuns(), 1);
     for (int id : {1, 2, 6}) {
         Script({0, A});
         AddItem(1, id);
         CheckItemPickups();
     }
-    EXPECT_EQ(gPowerUpRuns, 1) << "only the peach";
+    EXPECT_EQ(PowerUpRuns(), 1) << "only the peach";
 }
 
 TEST_F(Pickups, FindEquippedBadgeGivesTheFirstEquippedCopy) {

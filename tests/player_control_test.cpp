@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "shell/config.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 
 namespace {

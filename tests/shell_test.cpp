@@ -12,6 +12,7 @@
 #include "shell/entry.h"
 #include "shell/file_select.h"
 #include "shell/frame_loop.h"
+#include "shell/globals.h"
 #include "shell/save_file.h"
 #include "shell/sound_bank.h"
 #include "shell/title.h"

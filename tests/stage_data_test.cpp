@@ -14,6 +14,7 @@
 #include "field/stage_data.h"
 #include "harness/harness.h"
 #include "platform/seams.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "harness/harness.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "harness/harness.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 
 namespace {
@@ -129,15 +130,23 @@ TEST_F(StageObjects, BumpedBlockIsBackInPlaceAsSoonAsThePlayerLands) {
     EXPECT_EQ(gPlayerState.y, 355) << "box bottom on the floor row";
 }
 
-TEST_F(StageObjects, BumpOverAPitEndsOnceThePlayerFallsBelowTheStage) {
+TEST_F(StageObjects, BumpOverAPitPutsThePlayerBackOnceHeFallsBelowTheStage) {
     AddObject(21, 300, 250);
     gPlayerState.x = 300;
     gPlayerState.y = 300;
+    gWorld.respawnX = 120;
+    gWorld.respawnY = 340;
     gWorld.airborne = 1;
     game_.CloseAtFrame(game_.Frame() + 2000);  // a loop that never ends fails here instead of hanging
+    const int start = game_.Frame();
     BumpObject(0);
-    EXPECT_GE(gPlayerState.y, gWorld.stageHeight + 300);
-    EXPECT_LT(gPlayerState.y, gWorld.stageHeight + 300 + 32 + 1) << "stopped on the first frame past the line";
+    // The first frame the player still touches the block and is not moved;
+    // then from y 300, at 1.5 px a frame more each frame and at most 32, he
+    // passes the line at 600 + 300 in the 30th frame, which is not drawn.
+    EXPECT_EQ(game_.Frame() - start, 29);
+    EXPECT_EQ(gPlayerState.x, 120);
+    EXPECT_EQ(gPlayerState.y, 340);
+    EXPECT_EQ(gPlayerState.vy, 0);
     EXPECT_EQ(PumpWindowMessages(), 0) << "ended by itself, not by the window";
     EXPECT_EQ(gWorld.stageObjects[0].y, 250);
 }
@@ -152,7 +161,7 @@ TEST_F(StageObjects, HealBlockRaisesHpOnePointAFrameForAtLeast61Frames) {
         gWorld.stageObjects.clear();
         AddObject(2, 300, 250);
         gPlayerState.x = 300;
-        gPlayerState.y = 355;  // standing: the bounce takes one frame
+        gPlayerState.y = 355;  // standing: the bounce ends before its first frame is drawn
         gPlayerState.vy = 0;
         gPlayerState.hp = c.hp;
         gPlayerState.maxHp = c.maxHp;
@@ -160,9 +169,9 @@ TEST_F(StageObjects, HealBlockRaisesHpOnePointAFrameForAtLeast61Frames) {
         gPlayerState.maxSpiritPower = 12;
         std::vector<int> hps;
         const int start = game_.Frame();
-        for (int f = 2; f <= 5; ++f) game_.AtFrame(start + f, [&] { hps.push_back(gPlayerState.hp); });
+        for (int f = 1; f <= 4; ++f) game_.AtFrame(start + f, [&] { hps.push_back(gPlayerState.hp); });
         UseHealBlock(0);
-        EXPECT_EQ(game_.Frame() - start, 1 + c.frames) << c.hp << "/" << c.maxHp;
+        EXPECT_EQ(game_.Frame() - start, c.frames) << c.hp << "/" << c.maxHp;
         EXPECT_EQ(gPlayerState.hp, c.maxHp);
         EXPECT_EQ(gPlayerState.spiritPower, 12);
         EXPECT_EQ(gWorld.stageObjects[0].y, 250);

@@ -25,6 +25,7 @@
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "shell/config.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 

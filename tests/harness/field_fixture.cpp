@@ -1,6 +1,7 @@
 #include "harness/field_fixture.h"
 
 #include "field/game_world.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 
