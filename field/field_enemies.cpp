@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "exploration/exploration.h"
-#include "field/collision.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "platform/platform.h"
@@ -41,22 +40,6 @@ void FireVolley(size_t index) {
     const int kind = gWorld.fieldEnemies[index].kind;
     if (kind < 0 || kind >= FIELD_ENEMY_KIND_COUNT) return;
     if (FieldEnemyShotSpawner spawner = FIELD_ENEMY_SHOT_TABLE[kind]) spawner(static_cast<int>(index));
-}
-
-// Nothing under either foot within three pixels, probed as the
-// move-and-collide step probes the ground.
-bool IsAirborne(const FieldEnemy& e) {
-    int width = 0, height = 0;
-    GetImageSize(FieldEnemyPicture(e), &width, &height);
-    width = std::max(width, 4);
-    const int q = width / 4;
-    const double bottom = e.y + height / 2;
-    for (int k = 1; k <= 3; ++k) {
-        if (gCollider.IsSolidAt(static_cast<float>(e.x - q), static_cast<float>(bottom + k)) ||
-            gCollider.IsSolidAt(static_cast<float>(e.x + q), static_cast<float>(bottom + k)))
-            return false;
-    }
-    return true;
 }
 
 bool SeesPlayer(const FieldEnemy& e) {
@@ -106,28 +89,21 @@ void RunAttackStep(size_t index) {
         e.frameCounter = 0;
         e.noticed = 0;
     }
+    // The balloon is done: the first volley, which a hopper fires as it
+    // leaves the ground.
     if (e.balloonTimer == BALLOON_FRAMES) {
         e.shotFrames.clear();
+        if (e.behaviour == HOPPER) e.vy = HOP_SPEED;
         e.frameCounter = 1;
         e.shotIndex = 0;
-        if (e.behaviour == SHOOTER) {
-            FireVolley(index);
-        } else {
-            e.vy = HOP_SPEED;
-        }
+        FireVolley(index);
     }
 }
 
-// A hopper's speed passes through zero once per jump, at its top, where it
-// fires; on the ground the same test means it stands.
-void CheckHopperApex(size_t index) {
-    FieldEnemy& e = gWorld.fieldEnemies[index];
-    if (!(std::fabs(e.vy) < gWorld.gravity)) return;
-    if (IsAirborne(e)) {
-        FireVolley(index);
-    } else {
-        e.state = 1;
-    }
+// A hopper whose vertical speed is under one frame's gravity shows its
+// walking frames: standing, and for the one frame at the top of a jump.
+void StandHopperAtRest(FieldEnemy& e) {
+    if (std::fabs(e.vy) < gWorld.gravity) e.state = 1;
 }
 
 void Walk(FieldEnemy& e) {
@@ -181,7 +157,7 @@ void UpdateEnemy(size_t index) {
                 break;
             case HOPPER:
                 RunAttackStep(index);
-                CheckHopperApex(index);
+                StandHopperAtRest(gWorld.fieldEnemies[index]);
                 break;
             default:
                 break;

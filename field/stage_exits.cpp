@@ -725,11 +725,13 @@ void UsePipeInArea(int pipe) {
     int goalY = std::max(0, static_cast<int>(t.y) - VIEW_HEIGHT / 2);
     if (t.x > w.stageWidth - VIEW_WIDTH / 2) goalX = w.stageWidth - VIEW_WIDTH;
     if (t.y > w.stageHeight - VIEW_HEIGHT / 2) goalY = w.stageHeight - VIEW_HEIGHT;
-    const double stepX = (goalX - w.cameraX) / static_cast<double>(PIPE_PAN_FRAMES);
-    const double stepY = (goalY - w.cameraY) / static_cast<double>(PIPE_PAN_FRAMES);
+    // Whole-pixel steps, cut toward zero: the pan may stop short of its
+    // goal but never passes it, so the view never shows past the stage.
+    const int stepX = (goalX - w.cameraX) / PIPE_PAN_FRAMES;
+    const int stepY = (goalY - w.cameraY) / PIPE_PAN_FRAMES;
     const bool open = RunTimedLoop(PIPE_PAN_FRAMES, [&](int) {
-        w.cameraX = static_cast<int>(w.cameraX + stepX);
-        w.cameraY = static_cast<int>(w.cameraY + stepY);
+        w.cameraX += stepX;
+        w.cameraY += stepY;
         // The pan shows the stage without the player: he is inside the pipe.
         DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS, LAYER_NPCS, LAYER_FIELD_ENEMIES});
     });

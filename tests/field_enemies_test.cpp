@@ -21,9 +21,15 @@ namespace {
 
 // A spawner that records when it fired and schedules two further volleys,
 // as the real spawners do: shotTimer, shotFrames and shotIndex.
+// The firing enemy as the spawner finds it.
+struct SpawnCall {
+    double y, vy;
+    int frameCounter, shotIndex, state;
+    size_t shotFrames;
+};
 struct SpawnLog {
     std::vector<int> frames;   // field frame numbers of the calls
-    std::vector<double> ys;    // the enemy's y at each call
+    std::vector<SpawnCall> calls;
     int frame = 0;
 };
 SpawnLog gSpawns;
@@ -31,7 +37,7 @@ SpawnLog gSpawns;
 void RecordingSpawner(int index) {
     FieldEnemy& e = gWorld.fieldEnemies[static_cast<size_t>(index)];
     gSpawns.frames.push_back(gSpawns.frame);
-    gSpawns.ys.push_back(e.y);
+    gSpawns.calls.push_back({e.y, e.vy, e.frameCounter, e.shotIndex, e.state, e.shotFrames.size()});
     e.shotTimer = 40;
     if (e.shotIndex == 0) e.shotFrames = {10, 20};
     ++e.shotIndex;
@@ -163,24 +169,66 @@ TEST_F(FieldEnemies, ShooterFiresAfterTheBalloonAndAgainAfterEachAttackStep) {
     EXPECT_EQ(gSpawns.frames, (std::vector<int>{20, 29, 39, 79, 88, 98}));
 }
 
-TEST_F(FieldEnemies, HopperJumpsAndFiresOnceAtTheTopOfEachJump) {
+TEST_F(FieldEnemies, HopperFiresAsItJumpsWhenTheBalloonIsDone) {
     FIELD_ENEMY_SHOT_TABLE[17] = RecordingSpawner;
     // A 64 x 64 hopper standing on the floor (its box bottom on row 400),
-    // with the tall sight box of its kind.
+    // with the tall sight box of its kind and a volley list left over from
+    // an earlier attack.
     gView.enemyFrames[17 * ENEMY_LISTS_EACH] = {CreateBlankImage(64, 64)};
-    FieldEnemy& e = AddEnemy(17, 2);
-    e.ignoresLedges = 0;
-    e.y = 368;
-    e.sightHalfHeight = 400;
-    e.shotTimer = 100;
-    for (int f = 1; f <= 19; ++f) FieldFrame();
-    EXPECT_EQ(gWorld.fieldEnemies[0].y, 368) << "no jump before the balloon is done";
-    EXPECT_EQ(gWorld.fieldEnemies[0].state, 1) << "standing, it shows its walking frames";
-    for (int f = 20; f <= 60; ++f) FieldFrame();
-    ASSERT_EQ(gSpawns.frames.size(), 1u);
-    EXPECT_EQ(gSpawns.frames[0], 36) << "-24 + 1.5 x 16 = 0";
-    EXPECT_LT(gSpawns.ys[0], 368 - 150) << "fired in the air";
-    EXPECT_EQ(gWorld.fieldEnemies[0].y, 368) << "landed again";
+    FieldEnemy& added = AddEnemy(17, 2);
+    added.ignoresLedges = 0;
+    added.y = 368;
+    added.sightHalfHeight = 400;
+    added.shotTimer = 100;
+    added.shotFrames = {5};
+
+    std::vector<int> state(101), frameCounter(101);
+    std::vector<double> vy(101), y(101);
+    for (int f = 1; f <= 100; ++f) {
+        FieldFrame();
+        const FieldEnemy& e = gWorld.fieldEnemies[0];
+        state[f] = e.state;
+        frameCounter[f] = e.frameCounter;
+        vy[f] = e.vy;
+        y[f] = e.y;
+        if (f == 20) {
+            ASSERT_EQ(gSpawns.frames, std::vector<int>{20}) << "the first volley, the frame the balloon reads 20";
+            const SpawnCall& c = gSpawns.calls[0];
+            EXPECT_EQ(c.vy, -24) << "the jump is set before the spawner runs";
+            EXPECT_EQ(c.frameCounter, 1);
+            EXPECT_EQ(c.shotIndex, 0);
+            EXPECT_EQ(c.shotFrames, 0u) << "the old volley list is emptied";
+            EXPECT_EQ(c.y, 368) << "fired from the ground";
+            EXPECT_EQ(e.shotIndex, 1) << "as the spawner left it";
+        }
+    }
+    for (int f = 1; f <= 19; ++f) {
+        EXPECT_EQ(y[f], 368) << "no jump before the balloon is done, frame " << f;
+        EXPECT_EQ(state[f], 1) << "standing, frame " << f;
+        EXPECT_EQ(frameCounter[f], 0) << "frame " << f;
+    }
+    // Frame 20: -24, then one frame's gravity.
+    EXPECT_EQ(vy[20], -22.5);
+    EXPECT_EQ(frameCounter[20], 1);
+    EXPECT_EQ(state[20], 3) << "|-24| is not under the gravity";
+    EXPECT_EQ(frameCounter[21], 2);
+    // Going up (frames 21..35) the speed is at least 1.5 in size; at the
+    // top (frame 36) it is -24 + 16 x 1.5 = 0, under one frame's gravity.
+    for (int f = 21; f <= 35; ++f) EXPECT_EQ(state[f], 3) << "rising, frame " << f;
+    EXPECT_EQ(state[36], 1) << "speed 0 at the top of the jump";
+    EXPECT_EQ(state[37], 3) << "falling again";
+    EXPECT_LT(y[36], 368 - 150) << "the top is high in the air";
+    EXPECT_EQ(y[60], 368) << "landed again";
+    EXPECT_EQ(state[60], 1) << "standing again";
+    // The first volley at the balloon (frames 20 and, after the 40-frame
+    // step ends in frame 59 and the balloon restarts in frame 60, 79), the
+    // scheduled ones at counter 10 and 20; nothing at the top of a jump.
+    EXPECT_EQ(gSpawns.frames, (std::vector<int>{20, 29, 39, 79, 88, 98}));
+    ASSERT_EQ(gSpawns.calls.size(), 6u);
+    EXPECT_EQ(gSpawns.calls[3].vy, -24) << "the second attack step jumps again";
+    EXPECT_EQ(gSpawns.calls[3].frameCounter, 1);
+    EXPECT_EQ(gSpawns.calls[3].shotIndex, 0);
+    EXPECT_EQ(gSpawns.calls[3].y, 368);
 }
 
 TEST_F(FieldEnemies, SpawnerIsCalledOnlyForAKindThatHasOne) {
@@ -192,6 +240,7 @@ TEST_F(FieldEnemies, SpawnerIsCalledOnlyForAKindThatHasOne) {
     };
     const Case cases[] = {
         {"shooter kind with a spawner", 1, 1, true},
+        {"hopper kind with a spawner", 1, 2, true},
         {"shooter behaviour inherited by a kind without one", 4, 1, false},
         {"hopper behaviour inherited by a kind without one", 4, 2, false},
         {"a kind past the table", 70, 1, false},

@@ -482,6 +482,57 @@ TEST_F(Pipes, APipeInsideTheAreaEndsOnlyAtAPipeOfTheArea) {
     }
 }
 
+// The pan to the far pipe of the same area moves the camera by whole-pixel
+// steps of a thirtieth of the distance, cut toward zero, for 30 frames: it
+// stops at or short of its goal whichever way it goes.
+TEST_F(Pipes, ThePanToTheFarPipeNeverPassesItsGoal) {
+    struct Case {
+        const char* name;
+        int cameraX, cameraY;  // before the pipe is entered
+        double tx, ty;         // the far pipe
+        int endX, endY;        // the camera after the pan
+    };
+    // On a 2000 x 1500 stage the goal is the view centred on the far pipe,
+    // (tx - 320, ty - 240), kept inside the stage.
+    const Case cases[] = {
+        // goal (400, 0): steps trunc(-100 / 30) = -3 each way.
+        {"left and up", 500, 100, 720, 240, 410, 10},
+        // goal (500, 100): steps +3.
+        {"right and down", 400, 0, 820, 340, 490, 90},
+        // goal (600, 300): steps 20 and 10 reach it exactly.
+        {"a distance of whole steps", 0, 0, 920, 540, 600, 300},
+        // goal (0, 0) at the stage's corner: steps -1 and 0.
+        {"toward the top left corner", 45, 29, 100, 100, 15, 29},
+        // goal (2000 - 640, 1500 - 480) = (1360, 1020): steps 2 and 0.
+        {"toward the bottom right corner", 1300, 1000, 1900, 1400, 1360, 1000},
+        // goal (1360, 1020) from beyond it: steps -1 and -2.
+        {"back from past the far corner", 1400, 1080, 1900, 1400, 1370, 1020},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeBlankStage(2000, 1500);
+        // World 0 leaves the camera where the pan put it when the player
+        // comes out of the far pipe.
+        gWorld.world = 0;
+        gWorld.area = 1;
+        StageObject near, far;
+        near.type = far.type = OBJECT_PIPE;
+        near.x = 300;
+        near.y = 400;
+        near.flagIndex = 2;
+        far.x = c.tx;
+        far.y = c.ty;
+        gWorld.stageObjects = {near, far};
+        gWorld.cameraX = c.cameraX;
+        gWorld.cameraY = c.cameraY;
+        const int frames = game_.Frame();
+        UsePipeInArea(0);
+        EXPECT_EQ(game_.Frame(), frames + 2 * PIPE_ANIMATION_FRAMES + PIPE_PAN_FRAMES);
+        EXPECT_EQ(gWorld.cameraX, c.endX);
+        EXPECT_EQ(gWorld.cameraY, c.endY);
+    }
+}
+
 TEST_F(Pipes, TheHutIsCutAtTheStageEdges) {
     Load(0, 8);
     ASSERT_EQ(gWorld.stageObjects.size(), 5u);
