@@ -52,7 +52,12 @@ void GameWorld::StartGame() {
     std::memset(badgeTradeSold, 0, sizeof badgeTradeSold);
     std::memset(itemBuyCount, 0, sizeof itemBuyCount);
 
-    if (continueFromSave) LoadSaveFile();
+    // A file that went bad after the file select read it (or that reaches
+    // here by another way in) loads nothing: the game then starts as a new
+    // game, and the callers play the prologue and its music instead of
+    // continuing at 0-0 with no story.  No refusal sound: this runs behind
+    // a fade, and the prologue is what tells the player.
+    if (continueFromSave && LoadSaveFile() == SaveLoad::Damaged) continueFromSave = 0;
     if (storyProgress == STORY_DECIDED_TO_SEE_DOCTOR) {
         world = 0;
         area = 8;

@@ -101,6 +101,7 @@ struct GameWorld {
     double partnerTrailY[PARTNER_TRAIL_LENGTH] = {};
     int partnerTrailIndex = 0;
 
-    // A new game's state, then the chosen save file, then the stage.
+    // A new game's state, then the chosen save file, then the stage.  A
+    // damaged file clears continueFromSave: the game starts new.
     void StartGame();
 };

@@ -1,6 +1,6 @@
 // Fuzzes the save reader: any bytes are parsed, checked and applied over a
 // fresh game.  Beyond the sanitizers, it stops on a broken promise of the
-// reader: an unreadable file leaves nothing behind, the checked record is
+// reader: a damaged file leaves nothing behind, the checked record is
 // within every range the game indexes with, checking twice changes
 // nothing, a whole record writes back to text that reads as the same
 // record, and the applied game state is within range.
@@ -29,6 +29,7 @@ bool IdsWithin(const std::vector<int>& ids, int maxId) {
 }
 
 void RequireRecordInRange(const SaveRecord& r) {
+    Require(r.hp >= 1 && r.maxHp >= 1, "HP");
     if (r.linesRead >= 1) {
         const bool stage = r.world == WORLD_DUNGEON ? r.area >= 1 && r.area <= 100
                                                     : r.world >= 0 && r.world < WORLD_DUNGEON && r.area >= 0 && r.area < 30;
@@ -61,6 +62,7 @@ void RequireGameInRange() {
         for (uint8_t id : p.decks[d]) Require(id >= 1 && id <= SaveRecord::MAX_CARD_ID, "applied card id");
     }
     Require(p.spiritPower <= p.maxSpiritPower, "applied spirit");
+    Require(p.hp >= 1, "applied HP");
 }
 
 // The new-game values the loader starts from, as far as the checks need.
@@ -79,11 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     SaveRecord record;
     const SaveParse parse = ParseSaveText(text, record);
-    if (parse == SaveParse::Unreadable) {
-        Require(record == SaveRecord(), "an unreadable file left values behind");
+    if (parse == SaveParse::Damaged) {
+        Require(record == SaveRecord(), "a damaged file left values behind");
         return 0;
     }
-    Require(record.linesRead >= 1 && record.linesRead <= SAVE_LINE_COUNT, "lines read");
+    Require(record.linesRead >= SAVE_REQUIRED_LINES && record.linesRead <= SAVE_LINE_COUNT, "lines read");
     Require((parse == SaveParse::Complete) == (record.linesRead == SAVE_LINE_COUNT), "complete means 21 lines");
     ValidateSaveRecord(record);
     RequireRecordInRange(record);

@@ -43,9 +43,6 @@ std::string StageTablePath(int world, int area, const char* table) {
 
 FILE* OpenGameFile(const char*, const char*) { return nullptr; }
 std::string ResolveGamePath(const char* path) { return path; }
-int OpenDataFile(const char*) { return -1; }
-int ScanFromFile(int, const char*, int*) { return -1; }
-void CloseDataFile(int) {}
 
 void ApplyBgmVolume() {}
 void ApplySeVolume() {}

@@ -30,6 +30,11 @@ constexpr const char* kPartnerPictures[PARTNER_COUNT] = {
 constexpr int kPanelCentreX[SAVE_SLOT_COUNT] = {125, 425, 125, 425};
 constexpr int kPanelRowY[SAVE_SLOT_COUNT] = {40, 40, 240, 240};
 
+// A damaged slot's lines are warmer than the white of the others, and the
+// note after choosing one stays a second and a half.
+constexpr int kDamagedR = 255, kDamagedG = 200, kDamagedB = 150;
+constexpr int kRefusalNoteFrames = 90;
+
 struct FileSelectScreen {
     int panel = 0;
     int cursor = 0;
@@ -39,6 +44,8 @@ struct FileSelectScreen {
     int labelFont = 0;
     int background = 0;
     SaveSummary slots[SAVE_SLOT_COUNT];
+    int refusedSlot = -1;  // the damaged slot last chosen, while its note shows
+    int refusalFrames = 0;
 
     void Load() {
         panel = LoadImageFile(".\\Graphic\\SaveFile.png");
@@ -82,6 +89,13 @@ struct FileSelectScreen {
         const SaveSummary& s = slots[slot];
         if (!s.exists) {
             DrawTextWithFont(ox, oy, "からっぽ", white, textFont);
+            return;
+        }
+        if (s.damaged) {
+            const Color warm = MakeColor(kDamagedR, kDamagedG, kDamagedB);
+            DrawTextWithFont(ox + 20, oy, "データが壊れています", warm, textFont);
+            if (slot == refusedSlot && refusalFrames > 0)
+                DrawTextWithFont(ox + 60, oy + 30, "読み込めません", warm, textFont);
             return;
         }
         char line[64];
@@ -150,7 +164,16 @@ int RunFileSelect() {
     int cursor = 0;
     int result = 0;
     const bool open = RunFrameLoop(previous, [&](const FrameInput& in) {
-        if (in.pressed & static_cast<uint32_t>(gConfig.buttonA)) {
+        if (screen.refusalFrames > 0) --screen.refusalFrames;
+        const bool chosen = (in.pressed & static_cast<uint32_t>(gConfig.buttonA)) != 0;
+        if (chosen && screen.slots[cursor].damaged) {
+            // Refused with the field's refusal sound and a note, the file
+            // left as it is: another slot can be chosen, and only a save
+            // into this one replaces it.
+            PlaySoundHandle(gSoundBank.refusalSound, PLAY_BACKGROUND, 1);
+            screen.refusedSlot = cursor;
+            screen.refusalFrames = kRefusalNoteFrames;
+        } else if (chosen) {
             PlaySoundHandle(gSoundBank.confirmSound, PLAY_BACKGROUND, 1);
             CaptureScreenToImage(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, screen.background);
             RunTimedLoop(64, [&](int i) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,43 +38,6 @@ int StageGroupOf(int s) {
     if (s <= 9) return 1;
     if (s <= 16) return 2;
     return 3;
-}
-
-namespace {
-
-// Reads values up to and including a 0; a truncated file ends the list.
-void SkipZeroTerminatedList(int file) {
-    int value = 0;
-    while (ScanFromFile(file, "%d", &value) == 1 && value != 0) {
-    }
-}
-
-}  // namespace
-
-SaveSummary ReadSaveSummary(int slot) {
-    SaveSummary summary;
-    const int file = OpenDataFile(SaveFileName(slot).c_str());
-    if (file == -1) return summary;
-    summary.exists = true;
-    int value = 0;
-    auto next = [&]() {
-        value = 0;
-        ScanFromFile(file, "%d", &value);
-        return value;
-    };
-    const int place = next();
-    summary.world = place & 0xFF;
-    summary.area = (place >> 8) & 0xFF;
-    summary.stageGroup = StageGroupOf(next() & 0xFF);
-    summary.level = next() & 0xFF;
-    for (int line = 4; line <= 6; ++line) next();
-    SkipZeroTerminatedList(file);  // badges
-    SkipZeroTerminatedList(file);  // bag
-    next();                        // decks: chosen deck and deck size
-    // Six partners exist; a damaged count must not pick more pictures.
-    summary.partnerCount = std::clamp(next() & 0xFF, 0, 6);
-    CloseDataFile(file);
-    return summary;
 }
 
 // ---------------------------------------------------------------------------
@@ -307,9 +271,9 @@ SaveParse ParseSaveText(std::string_view text, SaveRecord& out) {
     SaveRecord record;
     SaveParser in(text);
     while (record.linesRead < SAVE_LINE_COUNT && ParseLine(in, record.linesRead + 1, record)) ++record.linesRead;
-    if (in.notANumber || record.linesRead == 0) {
+    if (in.notANumber || record.linesRead < SAVE_REQUIRED_LINES) {
         out = SaveRecord();
-        return SaveParse::Unreadable;
+        return SaveParse::Damaged;
     }
     out = std::move(record);
     return out.linesRead == SAVE_LINE_COUNT ? SaveParse::Complete : SaveParse::Truncated;
@@ -349,6 +313,9 @@ int ValidateSaveRecord(SaveRecord& r) {
     const int lines = r.linesRead;
     auto has = [&](int line) { return lines >= line; };
     if (has(1) && !IsStageInRange(r.world, r.area)) changed += Reset(r.world, 0) + Reset(r.area, 0);
+    // A player without HP would run straight into the game over.
+    if (has(3) && r.hp < 1) changed += Reset(r.hp, 1);
+    if (has(4) && r.maxHp < 1) changed += Reset(r.maxHp, 1);
     if (has(7)) {
         const size_t before = r.badges.size();
         std::erase_if(r.badges, [](const SavedBadge& b) { return b.id < 1 || b.id > SaveRecord::MAX_BADGE_ID; });
@@ -664,14 +631,25 @@ void ApplySaveRecord(const SaveRecord& r) {
 // ---------------------------------------------------------------------------
 namespace {
 
-bool ReadWholeFile(const std::string& gamePath, std::string& text) {
+// A slot's file parsed; nothing when there is no file.  A file that is
+// there but cannot be opened or read (no permission, a folder of that
+// name, a read error) is damaged like one whose text is.
+std::optional<SaveParse> ReadSlotFile(const std::string& gamePath, SaveRecord& record) {
+    record = SaveRecord();
+    errno = 0;
     std::FILE* f = OpenGameFile(gamePath.c_str(), "rb");
-    if (!f) return false;
+    if (!f) {
+        if (errno == ENOENT) return std::nullopt;
+        return SaveParse::Damaged;
+    }
+    std::string text;
     char buffer[4096];
     size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    return true;
+    if (failed) return SaveParse::Damaged;
+    return ParseSaveText(text, record);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -723,14 +701,15 @@ SaveLoad LoadSaveFile() {
     ApplyBgmVolume();
     ApplySeVolume();
     const std::string name = SaveFileName(gWorld.saveSlot);
-    std::string text;
-    if (!ReadWholeFile(name, text)) return SaveLoad::NoFile;
     SaveRecord record;
-    const SaveParse parse = ParseSaveText(text, record);
-    if (parse == SaveParse::Unreadable) {
-        std::fprintf(stderr, "warning: %s is not a save file the game can read; nothing of it was loaded\n",
-                     name.c_str());
-        return SaveLoad::Unreadable;
+    const std::optional<SaveParse> read = ReadSlotFile(name, record);
+    if (!read) return SaveLoad::NoFile;
+    const SaveParse parse = *read;
+    if (parse == SaveParse::Damaged) {
+        std::fprintf(stderr,
+                     "warning: %s cannot be read or lacks one of its first %d lines; nothing of it was loaded\n",
+                     name.c_str(), SAVE_REQUIRED_LINES);
+        return SaveLoad::Damaged;
     }
     if (parse == SaveParse::Truncated)
         std::fprintf(stderr, "warning: %s ends after line %d; the rest starts as in a new game\n", name.c_str(),
@@ -745,6 +724,27 @@ SaveLoad LoadSaveFile() {
     }
     ApplySaveRecord(record);
     return parse == SaveParse::Complete ? SaveLoad::Loaded : SaveLoad::Partial;
+}
+
+SaveSummary ReadSaveSummary(int slot) {
+    SaveSummary summary;
+    SaveRecord r;
+    const std::optional<SaveParse> read = ReadSlotFile(SaveFileName(slot), r);
+    if (!read) return summary;
+    summary.exists = true;
+    if (*read == SaveParse::Damaged) {
+        summary.damaged = true;
+        return summary;
+    }
+    // The values as the file holds them; the loader's checks come later.
+    summary.world = r.world;
+    summary.area = r.area;
+    summary.stageGroup = StageGroupOf(r.storyProgress);
+    summary.level = r.level;
+    // Six partners exist; a damaged count must not pick more pictures.
+    // A file that ends before line 10 shows none.
+    summary.partnerCount = std::clamp(r.partnerCount, 0, PARTNER_COUNT);
+    return summary;
 }
 
 bool WriteSaveFile(int slot) {

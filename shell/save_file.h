@@ -17,12 +17,21 @@
 
 constexpr int SAVE_SLOT_COUNT = 4;
 constexpr int SAVE_LINE_COUNT = 21;
+// The lines a save must hold whole for a game to start from it: the stage,
+// the story counters and the player's statistics (level and HP, maximum HP
+// and spirit, next EXP and maximum spirit, BP).  A file cut before them
+// would mix a saved stage with new-game statistics, or read HP 0 from a
+// cut line; the later lines each fall back to their new-game values alone.
+constexpr int SAVE_REQUIRED_LINES = 6;
 
 std::string SaveFileName(int slot);
 
 // What the file select shows of a slot, read from the file's first lines.
 struct SaveSummary {
     bool exists = false;
+    // A file is there but no game can start from it (it cannot be read, or
+    // it is not whole up to line SAVE_REQUIRED_LINES); the values below are 0.
+    bool damaged = false;
     int world = 0;
     int area = 0;
     int stageGroup = 0;    // 0 prologue, 1..3 from the story counter
@@ -30,6 +39,8 @@ struct SaveSummary {
     int partnerCount = 0;  // 0..6
 };
 
+// Reads the file as the loader does, so that a slot the file select offers
+// is one the loader takes.
 SaveSummary ReadSaveSummary(int slot);
 bool SaveFileExists(int slot);
 // The stage group the file select shows for a story counter.
@@ -89,8 +100,9 @@ struct SaveRecord {
 
 enum class SaveParse {
     Complete,    // all 21 lines
-    Truncated,   // the text ends early: linesRead lines are whole
-    Unreadable,  // not a save file: not even line 1, or a token that is no number
+    Truncated,   // the text ends early: linesRead (SAVE_REQUIRED_LINES or more) lines are whole
+    Damaged,     // no game can start from it: a token that is no number, or
+                 // fewer than SAVE_REQUIRED_LINES whole lines
 };
 
 // Reads the text as the game writes it.  Values are split on ASCII white
@@ -103,8 +115,8 @@ SaveParse ParseSaveText(std::string_view text, SaveRecord& out);
 // Skips or resets what the game could not use: unknown card, item and
 // badge ids, a deck longer than the deck size, a bag over 10 items, a
 // chosen deck, partner count or current partner out of range, ranks above
-// 2, a stage outside the worlds, negative counts.  Returns how many values
-// it changed.
+// 2, a stage outside the worlds, negative counts, HP or maximum HP below 1.
+// Returns how many values it changed.
 int ValidateSaveRecord(SaveRecord& record);
 
 // The 21 lines for a record.  Packs in unsigned arithmetic; the numbers
@@ -122,7 +134,8 @@ enum class SaveLoad {
     NoFile,      // nothing but the volumes changed
     Loaded,
     Partial,     // a short file: the later lines kept their new-game values
-    Unreadable,  // reported on standard error; nothing applied
+    Damaged,     // the file is there but cannot be read or lacks one of the
+                 // required lines: reported on standard error; nothing applied
 };
 
 // Reads the current slot's file over the new-game state (volumes first).

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -475,6 +476,9 @@ TEST(SaveFileLoad, DamagedFilesLoadSafely) {
         SaveLoad result;
         std::function<void()> check;
     };
+    std::string randomBytes(512, '\0');
+    std::mt19937 bytes(7);
+    for (char& ch : randomBytes) ch = static_cast<char>(bytes() & 0xFF);
     auto newGameLeft = [&] {
         EXPECT_EQ(w.world, 0);
         EXPECT_EQ(w.storyProgress, 0);
@@ -482,25 +486,39 @@ TEST(SaveFileLoad, DamagedFilesLoadSafely) {
         EXPECT_EQ(p.maxHp, 10);
         EXPECT_TRUE(p.badges.empty());
         EXPECT_EQ(p.partnerCount, 1);
+        EXPECT_EQ(p.hp, 10);
     };
     const Case cases[] = {
-        {"empty", "", SaveLoad::Unreadable, newGameLeft},
-        {"not numbers", "PK\x03\x04 binary\n", SaveLoad::Unreadable, newGameLeft},
-        {"zero bytes", std::string(64, '\0'), SaveLoad::Unreadable, newGameLeft},
-        {"a word in the middle", file({{7, "1 x 0\n"}}), SaveLoad::Unreadable, newGameLeft},
-        {"a number past 64 bits", file({{10, "99999999999999999999 5\n"}}), SaveLoad::Unreadable, newGameLeft},
-        {"cut after line 3", file({}, 3), SaveLoad::Partial,
+        {"empty", "", SaveLoad::Damaged, newGameLeft},
+        {"not numbers", "PK\x03\x04 binary\n", SaveLoad::Damaged, newGameLeft},
+        {"zero bytes", std::string(64, '\0'), SaveLoad::Damaged, newGameLeft},
+        {"random bytes", randomBytes, SaveLoad::Damaged, newGameLeft},
+        {"a word in the middle", file({{7, "1 x 0\n"}}), SaveLoad::Damaged, newGameLeft},
+        {"a number past 64 bits", file({{10, "99999999999999999999 5\n"}}), SaveLoad::Damaged, newGameLeft},
+        // Level 3 with HP 0 on line 3, and nothing after it.
+        {"three values", "1\n2\n3\n", SaveLoad::Damaged, newGameLeft},
+        {"cut after line 5", file({}, 5), SaveLoad::Damaged, newGameLeft},
+        {"cut in the middle of a number", "770\n789\n64", SaveLoad::Damaged, newGameLeft},
+        {"cut after line 6", file({}, 6), SaveLoad::Partial,
          [&] {
              EXPECT_EQ(w.world, 2);
-             EXPECT_EQ(w.storyProgress, 21);
-             EXPECT_EQ(p.bootsLevel, 1);
-             EXPECT_EQ(p.level, 4);
-             EXPECT_EQ(p.maxHp, 10);  // line 4 is missing
+             EXPECT_EQ(p.bootsLevel, 1);  // from the story counter of line 2
+             EXPECT_EQ(p.hp, 25);
+             EXPECT_EQ(p.maxHp, 30);
+             EXPECT_EQ(p.bpMax, 6);
+             EXPECT_EQ(p.partnerCount, 1);  // line 10 is missing
          }},
-        {"cut in the middle of a number", "770\n789\n64", SaveLoad::Partial,
+        {"HP 0 on a whole file", file({{2, "4\n"}}), SaveLoad::Loaded,
          [&] {
-             EXPECT_EQ(w.storyProgress, 21);
-             EXPECT_EQ(p.level, 1);
+             EXPECT_EQ(p.hp, 1);
+             EXPECT_EQ(p.level, 4);
+             EXPECT_EQ(p.maxHp, 30);
+         }},
+        {"HP and maximum HP 0", file({{2, "4\n"}, {3, "3328\n"}}), SaveLoad::Loaded,  // 13 quarters, max HP 0
+         [&] {
+             EXPECT_EQ(p.hp, 1);
+             EXPECT_EQ(p.maxHp, 1);
+             EXPECT_EQ(p.spiritPower, 3.25);
          }},
         {"a badge list without its 0", "770\n789\n6404\n3358\n10247\n518\n771 44\n", SaveLoad::Partial,
          [&] {
@@ -566,16 +584,33 @@ TEST(SaveFileLoad, DamagedFilesLoadSafely) {
         {"no closing line", file({}, good.size() - 1), SaveLoad::Loaded,
          [&] { EXPECT_EQ(w.itemBuyCount[9], 255); }},
     };
+    const std::string path = GetGameFolder() + "/savefile1.pat";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NewGameState();
-        WriteFile(GetGameFolder() + "/savefile1.pat", c.content);
+        WriteFile(path, c.content);
+        // The file select shows as damaged exactly the files the loader refuses.
+        const SaveSummary summary = ReadSaveSummary(1);
+        EXPECT_TRUE(summary.exists);
+        EXPECT_EQ(summary.damaged, c.result == SaveLoad::Damaged);
         EXPECT_EQ(LoadSaveFile(), c.result);
         c.check();
+        EXPECT_GE(p.hp, 1);
+        EXPECT_EQ(ReadFile(path), c.content) << "reading changed the file";
     }
+    // A file that is there but cannot be read: here a folder of its name.
+    std::remove(path.c_str());
+    fs::create_directory(path);
     NewGameState();
-    std::remove((GetGameFolder() + "/savefile1.pat").c_str());
+    EXPECT_TRUE(ReadSaveSummary(1).exists);
+    EXPECT_TRUE(ReadSaveSummary(1).damaged);
+    EXPECT_EQ(LoadSaveFile(), SaveLoad::Damaged);
+    newGameLeft();
+    fs::remove(path);
+
+    NewGameState();
     EXPECT_EQ(LoadSaveFile(), SaveLoad::NoFile);
+    EXPECT_FALSE(ReadSaveSummary(1).exists);
     newGameLeft();
 }
 

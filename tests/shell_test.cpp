@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "field/game_world.h"
@@ -13,6 +14,7 @@
 #include "shell/file_select.h"
 #include "shell/frame_loop.h"
 #include "shell/globals.h"
+#include "shell/player_state.h"
 #include "shell/save_file.h"
 #include "shell/sound_bank.h"
 #include "shell/title.h"
@@ -21,6 +23,11 @@ namespace {
 
 void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -306,4 +313,45 @@ TEST(ShellGameOver, AHeldConfirmWaitsAndACancelRebuildsTheSlotInUse) {
     EXPECT_EQ(gWorld.saveSlot, 2);
     EXPECT_EQ(gWorld.continueFromSave, 0);
     EXPECT_EQ(gWorld.storyProgress, 1);    // rebuilt as a new game, prologue and all
+}
+
+TEST(ShellFileSelect, ADamagedSlotIsRefusedAndKeptAsItIs) {
+    HeadlessGame game(HeadlessGame::GeneratedGameCopy("damaged-slot"));
+    ASSERT_TRUE(game.Started());
+    LoadSoundBank();
+    gConfig = DefaultConfig();
+    const std::string path = GetGameFolder() + "/savefile1.pat";
+    const std::string damaged = "2048\n12\n3\n";  // three lines: level 3 with HP 0
+    WriteFile(path, damaged);
+    gWorld.saveSlot = 0;
+    gWorld.continueFromSave = 0;
+    // The panels slide in for 36 frames; A on slot 1, then right and A on
+    // slot 2 (empty), whose fade takes 64 frames.
+    const int start = game.Frame();
+    std::vector<uint32_t> script(static_cast<size_t>(start), 0);
+    const std::vector<uint32_t> presses = PressesAt({{50, kA}, {70, PAD_RIGHT}, {80, kA}}, 200);
+    script.insert(script.end(), presses.begin(), presses.end());
+    game.ScriptPad(script);
+    bool refusalHeard = false;
+    game.AtFrame(start + 53, [&] {
+        refusalHeard = IsSoundPlaying(gSoundBank.refusalSound) && !IsSoundPlaying(gSoundBank.confirmSound);
+        game.SavePng("file-select-damaged");
+    });
+    game.CloseAtFrame(start + 300);
+    EXPECT_EQ(RunFileSelect(), 0);
+    EXPECT_TRUE(refusalHeard);
+    EXPECT_LT(game.Frame(), start + 300) << "the second choice ended the screen";
+    EXPECT_EQ(gWorld.saveSlot, 2);  // the first A did not choose slot 1
+    EXPECT_EQ(gWorld.continueFromSave, 0);
+    EXPECT_EQ(ReadFile(path), damaged);
+
+    // Should the file reach the loader anyway, the game starts new.
+    gWorld.saveSlot = 1;
+    gWorld.continueFromSave = 1;
+    gWorld.StartGame();
+    EXPECT_EQ(gWorld.continueFromSave, 0);
+    EXPECT_EQ(gPlayerState.level, 1);
+    EXPECT_EQ(gPlayerState.hp, 10);
+    EXPECT_EQ(gWorld.storyProgress, 0);
+    EXPECT_EQ(ReadFile(path), damaged);
 }
