@@ -43,10 +43,17 @@ bool Blinking() { return (gWorld.invincibleTimer / 2) % 2 == 1; }
 
 int16_t ActionFrame() { return static_cast<int16_t>(gWorld.actionTimer / 6); }
 
+int FightBattle(int index, int8_t approach) {
+    if (gOutcome) return gOutcome(index, approach);
+    return RunBattle(index, approach);
+}
+
+}  // namespace
+
 // The field as it was when the battle began, with the attack that began it;
 // drawn once and not flipped (the transition captures it).  Also marks the
 // struck enemy and starts the thrown doll's bounce.
-void DrawFreezeFrame(int index, int8_t approach) {
+void DrawBattleFreezeFrame(int index, int8_t approach) {
     GameWorld& w = gWorld;
     DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS});
     if (approach >= APPROACH_HAMMER && approach <= APPROACH_GROUND_POUND)
@@ -101,13 +108,6 @@ void DrawFreezeFrame(int index, int8_t approach) {
     DrawFieldScene({LAYER_WATER, LAYER_DARKNESS});
 }
 
-int FightBattle(int index, int8_t approach) {
-    if (gOutcome) return gOutcome(index, approach);
-    return RunBattle(index, approach);
-}
-
-}  // namespace
-
 void SetFieldBattleStandIn(FieldBattleStandIn standIn) { gStandIn = std::move(standIn); }
 void SetBattleOutcome(BattleOutcome battle) { gOutcome = std::move(battle); }
 
@@ -118,7 +118,7 @@ int StartFieldBattle(int index, int8_t approach) {
     if (index < 0 || static_cast<size_t>(index) >= w.fieldEnemies.size()) return BATTLE_WON;
 
     const double x = p.x, y = p.y, vx = p.vx, vy = p.vy;
-    DrawFreezeFrame(index, approach);
+    DrawBattleFreezeFrame(index, approach);
     // The battle is drawn without the torch; the field gets it back after.
     const bool torchWasLit = w.torchLit != 0;
     if (torchWasLit) SetPlayerSpriteSet(false);

@@ -30,6 +30,12 @@ constexpr int16_t FIELD_ENEMY_STRUCK = 2;
 // the field enemies starts nothing.
 int StartFieldBattle(int index, int8_t approach);
 
+// The field as it was when the battle with field enemy `index` began, with
+// the attack that began it, drawn once and not flipped: the battle's
+// transition starts from this picture.  Also marks the struck enemy and
+// starts the thrown doll's bounce.
+void DrawBattleFreezeFrame(int index, int8_t approach);
+
 // When set, StartFieldBattle calls `standIn` in place of the whole battle
 // (freeze frame, transition, battle and the field put back together) and
 // returns what it returns.  Tests use it to see which contacts start

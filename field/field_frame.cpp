@@ -356,7 +356,8 @@ void DollStrikes(size_t index) {
     }
 }
 
-// Partner 1's thrown doll in flight.
+// Partner 1's thrown doll in flight, drawn in the partner's layer: it also
+// moves, starts battles with the enemies it hits and presses switches.
 void FlyThrownDoll() {
     GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
@@ -425,6 +426,8 @@ void DrawWave() {
     gView.DrawPartner(PARTNER_POSE_ABILITY, w.facing, w.dashing, w.partnerAirborne, w.walkCounter, w.turnTimer);
 }
 
+// Also moves the game on: the thrown doll flies (and may start a battle)
+// or comes back.
 void DrawPartnerLayer() {
     const GameWorld& w = gWorld;
     const int partner = gPlayerState.currentPartner;
@@ -438,6 +441,8 @@ void DrawPartnerLayer() {
 // ---------------------------------------------------------------------------
 // The player's layer: the field actions are timed by their drawing
 // ---------------------------------------------------------------------------
+// Also runs the pound: it holds the timer and forces the fall in the air,
+// stops the fall and quakes on landing, and ends the pound.
 void DrawGroundPound() {
     GameWorld& w = gWorld;
     PlayerState& p = gPlayerState;
@@ -462,6 +467,7 @@ void DrawGroundPound() {
     }
 }
 
+// Also runs the ground pound (DrawGroundPound).
 void DrawPlayerLayer() {
     const GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
@@ -482,7 +488,8 @@ void DrawPlayerLayer() {
     }
 }
 
-// The moment the hammer meets its swing, or leaves the hand.
+// The moment the hammer meets its swing, or leaves the hand: launches the
+// thrown hammer.  Runs between the layers, where the field's order puts it.
 void ActionMoment() {
     GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
@@ -555,7 +562,8 @@ void MarkUsableObject() {
     }
 }
 
-// A villager within talking reach shows the talk mark and turns to the player.
+// A villager within talking reach shows the talk mark and also turns to the
+// player.
 void MarkVillagersInReach() {
     GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
@@ -570,7 +578,12 @@ void MarkVillagersInReach() {
     }
 }
 
-void DrawField() {
+// The field frame's layers.  Drawing and the game's steps interleave here
+// in the field's order: the partner's and the player's layers run the doll,
+// the pound and the hammer's moment, the stage objects expire timer
+// switches, the torch burns obstacles and the thrown hammer flies and
+// strikes.
+void DrawFieldAndRunItsActions() {
     GameWorld& w = gWorld;
     gView.DrawFieldBackground();
     SetTextureFilter(FILTER_BILINEAR);
@@ -659,7 +672,7 @@ void UpdateFieldFrame() {
     CountTimers();
     ShakeForPound();
 
-    DrawField();
+    DrawFieldAndRunItsActions();
     CheckWaterFall();
     DrawFrameRate();
     if (w.world == WORLD_DUNGEON) DrawFormattedTextDefaultFont(10, 450, MakeColor(255, 255, 255), "%d F", w.area);

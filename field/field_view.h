@@ -168,17 +168,21 @@ struct FieldView {
     // the next bank load).
     void RemakeFontsInGothic();
 
-    // Field layers, one call each per drawn frame.
+    // Field layers, one call each per drawn frame.  Their animation clocks
+    // advance with every call.
     void DrawFieldBackground();
+    // Also sets a timer switch whose time is up back to idle.
     void DrawStageObjects();
     void DrawDoorsAndPipes(uint8_t interior);
     void DrawNpcs();
     void DrawPartner(uint8_t pose, uint8_t facing, uint8_t dashing, uint8_t airborne, int walkCounter,
                      int16_t turnTimer);
     void DrawPartnerPose(uint8_t pose, uint8_t mirror, int frame);
+    // Also counts the damage bubble's timer (hurtTimer) on.
     void DrawPlayer(uint8_t facing, uint8_t dashing, uint8_t airborne, int walkCounter,
                     int16_t turnTimer);
     void DrawPlayerPose(int pose, int16_t frame, uint8_t mirror);
+    // Also counts each turning enemy's turn timer on.
     void DrawFieldEnemies();
     void DrawEffectParticles(uint8_t index, uint8_t active);
     void DrawCheckMark(int objectIndex);

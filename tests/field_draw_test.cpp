@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "field/field_battle.h"
+#include "field/field_constants.h"
 #include "field/field_draw.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -548,4 +550,49 @@ TEST(FieldDraw, TheGeneratedGamesFieldDrawsWithASpeechBubble) {
     for (int x = 70; x < 584; ++x)
         for (int y = 26; y < 52; ++y) ink += scene.At(x, y) == 0x303030;
     EXPECT_GT(ink, 20);
+}
+
+TEST(FieldDraw, TheBattleFreezeFrameShowsTheAttackThatBeganIt) {
+    Scene scene(HeadlessGame::TempFolder("draw-freeze"));
+    ASSERT_TRUE(scene.Started());
+    // The standing player is a wide red block; the hammer pose's frame 2 and
+    // the pound pose's frame 1 are narrow blocks of their own colour, so a
+    // pixel beside the player's middle tells whether he was drawn standing
+    // under the pose; the partner is blue, to the player's left.
+    gView.playerFrames[PLAYER_FRAMES_STANDING] = {Flat(40, 90, RED)};
+    gView.playerPoses[PLAYER_POSE_HAMMER] = {Flat(20, 20, WHITE), Flat(20, 20, WHITE), Flat(20, 20, YELLOW)};
+    gView.playerPoses[PLAYER_POSE_POUND] = {Flat(20, 20, WHITE), Flat(20, 20, GREEN), Flat(20, 20, WHITE)};
+    gView.partnerPoses[PARTNER_OMRA * PARTNER_POSES_EACH + PARTNER_POSE_IDLE] = {Flat(30, 30, BLUE)};
+    gWorld.stageWidth = 640;
+    gWorld.stageHeight = 480;
+    gWorld.fieldEnemies.resize(1);
+    gWorld.fieldEnemyCount = 1;
+    gPlayerState.x = 300;
+    gPlayerState.y = 300;
+    gWorld.partnerX = 200;
+    gWorld.partnerY = 300;
+    struct Case {
+        const char* name;
+        int8_t approach;
+        FieldAction action;
+        int16_t actionTimer;
+        uint32_t middle, beside;
+    };
+    const Case cases[] = {
+        {"touch", APPROACH_TOUCH, ACTION_NONE, 0, RED, RED},
+        {"hammer: the swing alone", APPROACH_HAMMER, ACTION_HAMMER_SWING, 12, YELLOW, BLACK},
+        {"pound: the pose over the player", APPROACH_GROUND_POUND, ACTION_GROUND_POUND, 11, GREEN, RED},
+        {"pound ended: the player", APPROACH_GROUND_POUND, ACTION_NONE, 0, RED, RED},
+    };
+    for (const Case& c : cases) {
+        gPlayerState.fieldAction = c.action;
+        gWorld.actionTimer = c.actionTimer;
+        gWorld.fieldEnemies[0].state = 1;
+        ClearDrawTarget();
+        DrawBattleFreezeFrame(0, c.approach);
+        EXPECT_EQ(scene.At(300, 301), c.middle) << c.name;
+        EXPECT_EQ(scene.At(315, 301), c.beside) << c.name;
+        EXPECT_EQ(scene.At(200, 301), BLUE) << c.name << ": the partner";
+        EXPECT_EQ(gWorld.fieldEnemies[0].state, c.approach == APPROACH_TOUCH ? 1 : FIELD_ENEMY_STRUCK) << c.name;
+    }
 }
