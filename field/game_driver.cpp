@@ -6,6 +6,7 @@
 #include "field/game_world.h"
 #include "field/stage_graphics.h"
 #include "platform/platform.h"
+#include "shell/frame_loop.h"
 #include "shell/globals.h"
 #include "shell/sound_bank.h"
 
@@ -43,6 +44,7 @@ int RunGame() {
     if (w.continueFromSave) PlayAreaMusic();
     if (w.storyProgress == STORY_DECIDED_TO_SEE_DOCTOR) PlayDecideToVisitDoctorEvent();
     else if (w.storyProgress == STORY_OLMO_BEATEN) PlayFogArrivesEvent();
+    TakeInputAfterScreen();
 
     while (PumpWindowMessages() == 0) {
         UpdateFieldFrame();

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "shell/config.h"
+#include "shell/frame_loop.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
@@ -216,8 +217,7 @@ void FieldView::PlayBattleStartTransition(int8_t firstStrike, uint8_t startMusic
     const int px = static_cast<int>(gPlayerState.x - gWorld.cameraX);
     const int py = static_cast<int>(gPlayerState.y - gWorld.cameraY);
     double scale = 6.0;
-    for (int i = 0; i < 60; ++i) {
-        if (PumpWindowMessages() != 0) break;
+    RunTimedLoop(60, [&](int i) {
         scale -= 0.1;
         ClearDrawTarget();
         // The scene shows only through the picture's opening, which closes
@@ -234,7 +234,6 @@ void FieldView::PlayBattleStartTransition(int8_t firstStrike, uint8_t startMusic
                              firstStrikeFont);
         }
         SetSoundVolume(gConfig.bgmVolume * i / 60, gSoundBank.battleMusic);
-        FlipScreen();
-    }
+    });
     ReleaseHandle(capture);
 }
