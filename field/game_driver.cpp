@@ -1,17 +1,13 @@
 #include "field/game_driver.h"
 
 #include "events/story_events.h"
+#include "events/story_progress.h"
 #include "field/field_frame.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/stage_graphics.h"
 #include "platform/platform.h"
 #include "shell/sound_bank.h"
-
-namespace {
-constexpr int STORY_DECIDED_TO_SEE_DOCTOR = 8;
-constexpr int STORY_OLMO_BEATEN = 22;
-}  // namespace
 
 void ReleaseFieldImages() {
     ReleaseAllImages();
@@ -40,7 +36,7 @@ int RunGame() {
     for (int i = 0; i < 12; ++i) FlipScreen();
     if (!w.continueFromSave) PlayPartnerJoinsEventOmra();
     if (w.continueFromSave) PlayAreaMusic();
-    if (w.storyProgress == STORY_DECIDED_TO_SEE_DOCTOR) PlayDecideToVisitDoctorEvent();
+    if (w.storyProgress == STORY_BRISA_BEATEN) PlayDecideToVisitDoctorEvent();
     else if (w.storyProgress == STORY_OLMO_BEATEN) PlayFogArrivesEvent();
 
     while (PumpWindowMessages() == 0) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "events/story_progress.h"
 #include "field/master_lists.h"
 #include "field/stage_data.h"
 #include "platform/platform.h"
@@ -12,8 +13,6 @@
 uint8_t gKnownEnemyKinds[96];
 
 namespace {
-
-constexpr int STORY_DECIDED_TO_SEE_DOCTOR = 8;
 
 void LoadCardNames() {
     PlayerState& p = gPlayerState;
@@ -44,7 +43,10 @@ void GameWorld::StartGame() {
     partnerBobSpeed = 0.05;
 
     ApplyNewGamePartners();
-    world = area = storyProgress = sideProgress = 0;
+    world = WORLD_VILLAGE;
+    area = AREA_HOME;
+    storyProgress = STORY_NEW_GAME;
+    sideProgress = 0;
 
     std::memset(itemTakenFlags, 0, sizeof itemTakenFlags);
     defeatedEnemies.Clear();
@@ -54,9 +56,10 @@ void GameWorld::StartGame() {
     std::memset(itemBuyCount, 0, sizeof itemBuyCount);
 
     if (continueFromSave) LoadSaveFile();
-    if (storyProgress == STORY_DECIDED_TO_SEE_DOCTOR) {
-        world = 0;
-        area = 8;
+    // The doctor decision plays in the square, wherever the game was saved.
+    if (storyProgress == STORY_BRISA_BEATEN) {
+        world = WORLD_VILLAGE;
+        area = AREA_VILLAGE_SQUARE;
     }
     LoadStageData(continueFromSave != 0);
     LoadCardNames();

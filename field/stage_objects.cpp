@@ -129,7 +129,7 @@ void DrawHealingFrame(int picture) {
     gView.DrawFieldBackground();
     if (w.houseInterior) gView.DrawDoorsAndPipes(0);
     else gView.DrawStageObjects();
-    if (w.world == 0 && w.area == 8) gView.DrawNpcs();
+    if (w.IsAt(PLACE_VILLAGE_SQUARE)) gView.DrawNpcs();
     DrawPartnerWalking();
     DrawImageRotated(p.x - w.cameraX, p.y - w.cameraY, 1.0, 0.0, picture, 1, w.facing);
     gView.DrawFieldEnemies();

@@ -40,7 +40,7 @@ void DrawSaveScene(bool overlays) {
         }
     }
     if (overlays) {
-        if (w.world == 4 && (w.area == 5 || w.area == 9) && w.waterRaised) gView.DrawWaterLayer();
+        if (IsFloodable(w.Here()) && w.waterRaised) gView.DrawWaterLayer();
         if (w.darkRoom && !w.torchLit) gView.DrawDarkness();
     }
     gView.DrawVillageForeground();
