@@ -3,6 +3,7 @@
 // partner joining.  Every other scene is a no-op.
 #include "events/story_events.h"
 
+#include "events/story_progress.h"
 #include "field/field_view.h"
 #include "field/game_driver.h"
 #include "field/game_world.h"
@@ -12,7 +13,7 @@
 
 void PlayPrologueEvent() {
     ReleaseFieldImages();
-    gWorld.world = 0;
+    gWorld.world = WORLD_VILLAGE;
     gWorld.area = 1;
     FreeCollisionGrid();
     gWorld.stageObjects.clear();
@@ -22,8 +23,7 @@ void PlayPrologueEvent() {
 }
 
 void PlayPartnerJoinsEventOmra() {
-    constexpr int STORY_FIRST_PARTNER_JOINED = 1;
-    gWorld.storyProgress = STORY_FIRST_PARTNER_JOINED;
+    gWorld.storyProgress = STORY_OMRA_JOINED;
 }
 
 void PlayDecideToVisitDoctorEvent() {}

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "events/story_progress.h"
 #include "field/field_constants.h"
 #include "field/field_enemies.h"
 #include "field/field_view.h"
@@ -274,7 +275,7 @@ void FieldView::DrawDoorsAndPipes(uint8_t interior) {
 
 void FieldView::DrawNpcs() {
     const int c = Tick(npcClock, CLOCK_WRAP);
-    const bool neverMirrored = gWorld.world == 0 && gWorld.area == 9;
+    const bool neverMirrored = gWorld.IsAt(PLACE_DOJO);
     const size_t count = std::min(gWorld.npcs.size(), npcFrames.size());
     for (size_t i = 0; i < count; ++i) {
         const FieldEnemy& n = gWorld.npcs[i];
@@ -462,14 +463,15 @@ void FieldView::DrawPlayerFlip(double radius, double angle) {
 // ---------------------------------------------------------------------------
 void FieldView::DrawWaterLayer() {
     const GameWorld& w = gWorld;
-    if (w.world == 4 && (w.area == 5 || w.area == 9) && w.waterRaised) DrawAtCamera(waterLayer, w.cameraX, w.cameraY);
+    if (IsFloodable(w.Here()) && w.waterRaised) DrawAtCamera(waterLayer, w.cameraX, w.cameraY);
 }
 
 void FieldView::DrawStageForeground() { DrawAtCamera(foreground, gWorld.cameraX, gWorld.cameraY); }
 
 void FieldView::DrawVillageForeground() {
     const GameWorld& w = gWorld;
-    if (w.world == 0 && w.area == 8 && w.storyProgress >= 22 && w.storyProgress <= 27 && w.houseInterior == 0)
+    if (w.IsAt(PLACE_VILLAGE_SQUARE) && w.storyProgress >= STORY_OLMO_BEATEN && w.storyProgress < STORY_VERSION_END &&
+        w.houseInterior == 0)
         DrawAtCamera(foreground, w.cameraX / 2, 0);
 }
 

@@ -42,9 +42,6 @@ constexpr int THROW_SPEED = 20;
 constexpr int TORCH_REACH = 35;
 constexpr int WAVE_RINGS = 60;
 
-constexpr int VILLAGE_WORLD = 0;
-constexpr int VILLAGE_SQUARE = 8;
-constexpr int DOJO = 9;
 constexpr int TRAVEL_EDGE = 20;          // the village square's right edge opens the travel menu
 
 struct Size {
@@ -185,7 +182,7 @@ void MoveFallingBlocks() {
 
 void TakeExits() {
     const GameWorld& w = gWorld;
-    if (w.world == VILLAGE_WORLD && w.area == VILLAGE_SQUARE && gPlayerState.x > w.stageWidth - TRAVEL_EDGE)
+    if (w.IsAt(PLACE_VILLAGE_SQUARE) && gPlayerState.x > w.stageWidth - TRAVEL_EDGE)
         RunTravelMenu();
     else
         CheckStageExits();
@@ -514,7 +511,7 @@ void ActionMoment() {
 // ---------------------------------------------------------------------------
 bool ShowsVillagers() {
     const GameWorld& w = gWorld;
-    return (w.world == VILLAGE_WORLD && (w.area == VILLAGE_SQUARE || w.area == DOJO)) || (w.world == 3 && w.area == 15);
+    return w.IsAt(PLACE_VILLAGE_SQUARE) || w.IsAt(PLACE_DOJO) || w.IsAt(PLACE_DOCTORS_LAB);
 }
 
 void DrawTorch() {
@@ -534,7 +531,7 @@ void DrawEffects() {
 
 void DrawWaterOverlay() {
     const GameWorld& w = gWorld;
-    if (w.world == 4 && (w.area == 5 || w.area == 9) && w.waterRaised) gView.DrawWaterLayer();
+    if (IsFloodable(w.Here()) && w.waterRaised) gView.DrawWaterLayer();
 }
 
 // The status bar slides 8 px a frame toward shown or hidden; fully hidden

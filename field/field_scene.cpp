@@ -1,6 +1,7 @@
 #include "field/field_scene.h"
 
 #include "field/field_view.h"
+#include "field/places.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
 
@@ -32,7 +33,7 @@ void DrawLayer(FieldLayer layer, const std::function<void()>& own) {
             break;
         case LAYER_NPCS: v.DrawNpcs(); break;
         case LAYER_NPCS_IN_VILLAGE_SQUARE:
-            if (w.world == 0 && w.area == 8) v.DrawNpcs();
+            if (w.IsAt(PLACE_VILLAGE_SQUARE)) v.DrawNpcs();
             break;
         case LAYER_FIELD_ENEMIES: v.DrawFieldEnemies(); break;
         case LAYER_PARTNER:

@@ -154,7 +154,7 @@ const std::vector<int>& EnemyKindsForWorld(int world) {
          50, 51, 52, 59, 60, 61, 62},                     // 10, the dungeon
     };
     static const std::vector<int> NONE;
-    return world >= 0 && world <= 10 ? KINDS[world] : NONE;
+    return world >= WORLD_VILLAGE && world <= WORLD_DUNGEON ? KINDS[world] : NONE;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "field/game_driver.h"
 
 #include "events/story_events.h"
+#include "events/story_progress.h"
 #include "field/field_frame.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -9,11 +10,6 @@
 #include "shell/frame_loop.h"
 #include "shell/globals.h"
 #include "shell/sound_bank.h"
-
-namespace {
-constexpr int STORY_DECIDED_TO_SEE_DOCTOR = 8;
-constexpr int STORY_OLMO_BEATEN = 22;
-}  // namespace
 
 void ReleaseFieldImages() {
     ReleaseAllImages();
@@ -42,7 +38,7 @@ int RunGame() {
     for (int i = 0; i < 12; ++i) FlipScreen();
     if (!w.continueFromSave) PlayPartnerJoinsEventOmra();
     if (w.continueFromSave) PlayAreaMusic();
-    if (w.storyProgress == STORY_DECIDED_TO_SEE_DOCTOR) PlayDecideToVisitDoctorEvent();
+    if (w.storyProgress == STORY_BRISA_BEATEN) PlayDecideToVisitDoctorEvent();
     else if (w.storyProgress == STORY_OLMO_BEATEN) PlayFogArrivesEvent();
     TakeInputAfterScreen();
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "events/story_progress.h"
 #include "field/master_lists.h"
 #include "field/stage_data.h"
 #include "platform/platform.h"
@@ -11,8 +12,6 @@
 #include "shell/save_file.h"
 
 namespace {
-
-constexpr int STORY_DECIDED_TO_SEE_DOCTOR = 8;
 
 void LoadCardNames() {
     PlayerState& p = gPlayerState;
@@ -43,7 +42,10 @@ void GameWorld::StartGame() {
     partnerBobSpeed = 0.05;
 
     ApplyNewGamePartners();
-    world = area = storyProgress = sideProgress = 0;
+    world = WORLD_VILLAGE;
+    area = AREA_HOME;
+    storyProgress = STORY_NEW_GAME;
+    sideProgress = 0;
 
     std::memset(itemTakenFlags, 0, sizeof itemTakenFlags);
     defeatedEnemies.Clear();
@@ -58,9 +60,10 @@ void GameWorld::StartGame() {
     // continuing at 0-0 with no story.  No refusal sound: this runs behind
     // a fade, and the prologue is what tells the player.
     if (continueFromSave && LoadSaveFile() == SaveLoad::Damaged) continueFromSave = 0;
-    if (storyProgress == STORY_DECIDED_TO_SEE_DOCTOR) {
-        world = 0;
-        area = 8;
+    // The doctor decision plays in the square, wherever the game was saved.
+    if (storyProgress == STORY_BRISA_BEATEN) {
+        world = WORLD_VILLAGE;
+        area = AREA_VILLAGE_SQUARE;
     }
     LoadStageData(continueFromSave != 0);
     LoadCardNames();

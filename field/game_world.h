@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "field/collision_grid.h"
+#include "field/places.h"
 #include "field/stage_records.h"
 
 constexpr int ITEM_FLAG_COUNT = 192;
@@ -17,7 +18,6 @@ constexpr int OBJECT_FLAG_COUNT = 256;
 constexpr int BADGE_TRADE_SLOTS = 16;
 constexpr int ITEM_ID_SLOTS = 10;
 constexpr int PARTNER_TRAIL_LENGTH = 100;
-constexpr int WORLD_DUNGEON = 10;
 
 // The field enemies beaten in this game, by world, area and the enemy's
 // line in its area's table, so that however many enemies an area holds no
@@ -104,4 +104,8 @@ struct GameWorld {
     // A new game's state, then the chosen save file, then the stage.  A
     // damaged file clears continueFromSave: the game starts new.
     void StartGame();
+
+    // The stage the party stands in.
+    Place Here() const { return {world, area}; }
+    bool IsAt(Place p) const { return Here() == p; }
 };

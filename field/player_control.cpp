@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "events/story_events.h"
+#include "events/story_progress.h"
 #include "exploration/exploration.h"
 #include "field/collision.h"
 #include "field/field_constants.h"
@@ -135,10 +136,10 @@ void UseDoor(size_t door) {
     const GameWorld& w = gWorld;
     const int index = static_cast<int>(door);
     bool used = true;
-    if (w.world == 0 && w.area == 0) RestAtHome();
-    else if (w.world == 0 && w.area == 8 && w.houseInterior != 0) LeaveVillageHouse(index);
-    else if (w.world == 0 && w.area == 8) EnterVillageHouse(index);
-    else if (w.world == 3 && (w.area == 6 || w.area == 12)) UseMansionDoor(index);
+    if (w.IsAt(PLACE_HOME)) RestAtHome();
+    else if (w.IsAt(PLACE_VILLAGE_SQUARE) && w.houseInterior != 0) LeaveVillageHouse(index);
+    else if (w.IsAt(PLACE_VILLAGE_SQUARE)) EnterVillageHouse(index);
+    else if (w.IsAt(PLACE_MANSION_ENTRANCE) || w.IsAt(PLACE_MANSION_WING)) UseMansionDoor(index);
     else used = false;
     if (used) TakeInputAfterScreen();
 }
@@ -162,7 +163,7 @@ void TalkToVillager(int k) {
     const FieldEnemy& villager = w.npcs[static_cast<size_t>(k) - 1];
     w.facing = villager.x <= gPlayerState.x ? 1 : 0;
     bool ran = true;
-    if (w.world == 0 && w.area == 8) {
+    if (w.IsAt(PLACE_VILLAGE_SQUARE)) {
         if (w.houseInterior == 0 && (k == 1 || k == 2)) {
             TalkToOskie();
         } else if (w.houseInterior == 1) {
@@ -176,11 +177,11 @@ void TalkToVillager(int k) {
         } else {
             ran = false;
         }
-    } else if (w.world == 0 && w.area == 9 && k >= 1 && k <= 3) {
+    } else if (w.IsAt(PLACE_DOJO) && k >= 1 && k <= 3) {
         if (k == 1) ChallengeDojoFribb();
         else if (k == 2) ChallengeDojoKosti();
         else ChallengeDojoNebbin();
-    } else if (w.world == 3 && w.area == 15 && k == 1) {
+    } else if (w.IsAt(PLACE_DOCTORS_LAB) && k == 1) {
         VisitStatusTrader();
     } else {
         ran = false;
@@ -202,9 +203,9 @@ Confirm ConfirmAtObject() {
             return Confirm::EndStep;
         }
         bool scene = true;
-        if (o.type == OBJECT_BLACK_BOX && w.storyProgress < 6) PlayBlackBoxEvent();
-        else if (o.type == OBJECT_CHEST && w.storyProgress < 12) PlaySuperHammerChestEvent();
-        else if (o.type == OBJECT_CHEST && w.storyProgress < 21) PlaySuperBootsChestEvent();
+        if (o.type == OBJECT_BLACK_BOX && w.storyProgress < STORY_PAPER_MODE_LEARNED) PlayBlackBoxEvent();
+        else if (o.type == OBJECT_CHEST && w.storyProgress < STORY_SUPER_HAMMER_FOUND) PlaySuperHammerChestEvent();
+        else if (o.type == OBJECT_CHEST && w.storyProgress < STORY_SUPER_BOOTS_FOUND) PlaySuperBootsChestEvent();
         else scene = false;
         if (scene) {
             TakeInputAfterScreen();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "events/story_events.h"
+#include "events/story_progress.h"
 #include "field/field_constants.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -221,8 +222,6 @@ bool StageObjectHalfSize(int type, int param, int& w, int& h) {
 // ---------------------------------------------------------------------------
 namespace {
 
-constexpr int WORLD_VILLAGE = 0;
-
 bool IsItemBlock(int type) {
     return type == OBJECT_ITEM_BLOCK || type == OBJECT_BADGE_BLOCK || type == OBJECT_HIDDEN_ITEM_BLOCK;
 }
@@ -245,8 +244,9 @@ StageObject MakeAddedObject(int type, double x, double y, int halfWidth, int hal
 
 void LoadStageObjects(bool continuing) {
     GameWorld& w = gWorld;
-    const std::string path = w.world == WORLD_DUNGEON ? StageTablePath(10, 1, "Object")
-                                                      : StageTablePath(w.world, w.area, "Object");
+    const std::string path = w.world == WORLD_DUNGEON
+                                 ? StageTablePath(WORLD_DUNGEON, AREA_DUNGEON_FIRST_FLOOR, "Object")
+                                 : StageTablePath(w.world, w.area, "Object");
     TokenReader reader = OpenStageTable(path);
     reader.Skip(9);
 
@@ -469,24 +469,25 @@ void ApplyFixUps() {
         return o && ObjectFlagSet(o->flagIndex);
     };
     const int world = w.world, area = w.area;
-    if (world == 3 && area == 4 && ObjectFlagSet(11) && !ItemFlagSet(22) && !w.lyingItems.empty())
+    if (world == WORLD_BAMBOO && area == 4 && ObjectFlagSet(11) && !ItemFlagSet(22) && !w.lyingItems.empty())
         w.lyingItems[0].y = 546;
-    if (world == 3 && area == 7 && objectFlagOf(0)) w.stageObjects.push_back(MakeAddedObject(5, 295, 60, 18, 18));
-    if (world == 3 && area == 7 && objectFlagOf(1))
+    if (world == WORLD_BAMBOO && area == 7 && objectFlagOf(0))
+        w.stageObjects.push_back(MakeAddedObject(5, 295, 60, 18, 18));
+    if (world == WORLD_BAMBOO && area == 7 && objectFlagOf(1))
         if (StageObject* o = object(2)) o->y = 250;
-    if (world == 3 && area == 6 && ObjectFlagSet(22)) {
+    if (w.IsAt(PLACE_MANSION_ENTRANCE) && ObjectFlagSet(22)) {
         StageObject door = MakeAddedObject(9, 700, 108, 53, 58);
         door.centreX = 700;
         door.centreY = 108;
         w.stageObjects.push_back(door);
     }
-    if (world == 3 && area == 9 && ObjectFlagSet(18))
+    if (world == WORLD_BAMBOO && area == 9 && ObjectFlagSet(18))
         if (StageObject* o = object(2)) o->y -= 180;
-    if (world == 3 && area == 10 && ObjectFlagSet(20))
+    if (world == WORLD_BAMBOO && area == 10 && ObjectFlagSet(20))
         if (StageObject* o = object(1)) o->y -= 180;
-    if (world == 4 && area == 5 && w.waterRaised == 1)
+    if (w.IsAt(PLACE_FIRST_FLOODED) && w.waterRaised == 1)
         if (StageObject* o = object(2)) o->y = 429;
-    if (world == 4 && area == 9 && w.waterRaised == 1)
+    if (w.IsAt(PLACE_SECOND_FLOODED) && w.waterRaised == 1)
         if (StageObject* o = object(3)) o->y = 430;
 }
 
@@ -547,8 +548,7 @@ FieldEnemy MakeVillager(double x, double y, uint8_t facing) {
 
 void AddScriptedActors() {
     GameWorld& w = gWorld;
-    const int world = w.world, area = w.area;
-    if (world == WORLD_VILLAGE && area == 7 && w.storyProgress < 2) {
+    if (w.IsAt(PLACE_KEDAMA_KING_ROAD) && w.storyProgress < STORY_KEDAMA_KING_BEATEN) {
         // The king fuzzball: its arrival scene takes it over at once, so it
         // needs no settings of its own.
         FieldEnemy king = MakeFieldEnemy(4, 800, 745, 0, FieldEnemyKindSettings{});
@@ -557,20 +557,21 @@ void AddScriptedActors() {
         w.fieldEnemyCount = 1;
         StopSoundHandle(gSoundBank.areaMusic);
     }
-    if (world == WORLD_VILLAGE && area == 8) {
+    if (w.IsAt(PLACE_VILLAGE_SQUARE)) {
         w.stageObjects.push_back(MakeAddedObject(9, 738, 361, 53, 58));
         w.stageObjects.push_back(MakeAddedObject(9, 1581, 361, 53, 58));
         w.stageObjects.push_back(MakeAddedObject(9, 2092, 357, 53, 58));
         w.npcs.push_back(MakeVillager(1000, 343, 0));
     }
-    if (world == WORLD_VILLAGE && area == 9) {
+    if (w.IsAt(PLACE_DOJO)) {
         w.npcs.push_back(MakeVillager(300, 378, 1));
         w.npcs.push_back(MakeVillager(420, 372, 1));
         w.npcs.push_back(MakeVillager(540, 360, 1));
     }
-    if (world == 2 && area == 6 && w.storyProgress < 6) w.stageObjects.push_back(MakeAddedObject(16, 600, 1174, 0, 0));
-    if (world == 3 && area == 15) w.npcs.push_back(MakeVillager(508, 352, 1));
-    if (world == 4 && (area == 3 || area == 4 || area == 7 || area == 10)) w.darkRoom = 1;
+    if (w.IsAt(PLACE_BLACK_BOX) && w.storyProgress < STORY_PAPER_MODE_LEARNED)
+        w.stageObjects.push_back(MakeAddedObject(16, 600, 1174, 0, 0));
+    if (w.IsAt(PLACE_DOCTORS_LAB)) w.npcs.push_back(MakeVillager(508, 352, 1));
+    if (IsDarkRoom(w.Here())) w.darkRoom = 1;
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "events/story_events.h"
+#include "events/story_progress.h"
 #include "field/collision.h"
 #include "field/field_scene.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
+#include "field/places.h"
 #include "field/stage_data.h"
 #include "field/stage_graphics.h"
 #include "platform/platform.h"
@@ -77,132 +79,135 @@ constexpr bool TAKES_ENEMIES = true;
 // enemies with it).
 const StageExit EXITS[] = {
     // World 0: the home and the road (the village is reached by a pipe).
-    {0, 0, R, Always(), 0, 1, AtY(215), At(0), At(0), QUIET, {}},
-    {0, 1, L, Always(), 0, 0, AtY(303), At(0), At(0), QUIET, {}},
-    {0, 1, R, Always(), 0, 2, AtY(370), At(0), At(0), QUIET, {}},
-    {0, 2, L, Always(), 0, 1, AtY(296), Far(), Far(), QUIET, {}},
-    {0, 2, R, Always(), 0, 3, FromBottom(198), At(0), Far(), QUIET, {}},
-    {0, 3, L, Bottom(), 0, 2, AtY(366), Far(), Far(), QUIET, {}},
-    {0, 3, R, CamAtMost(0), 0, 4, AtY(465), At(0), Far(), QUIET, {}},
-    {0, 4, L, Always(), 0, 3, AtY(72), Far(), At(0), QUIET, {}},
-    {0, 4, R, Always(), 0, 5, AtY(457), At(0), Far(), QUIET, {}},
-    {0, 5, L, Always(), 0, 4, AtY(470), Far(), Far(), QUIET, {}},
-    {0, 5, R, Always(), 0, 7, AtY(774), At(0), Far(), QUIET,
-     {After(Gate::STORY_AT_MOST, 1, SCENE(PlayKedamaKingEvent), TAKES_ENEMIES)}},
-    {0, 7, L, Always(), 0, 5, AtY(415), Far(), Far(), QUIET, {}},
+    {WORLD_VILLAGE, AREA_HOME, R, Always(), WORLD_VILLAGE, 1, AtY(215), At(0), At(0), QUIET, {}},
+    {WORLD_VILLAGE, 1, L, Always(), WORLD_VILLAGE, AREA_HOME, AtY(303), At(0), At(0), QUIET, {}},
+    {WORLD_VILLAGE, 1, R, Always(), WORLD_VILLAGE, 2, AtY(370), At(0), At(0), QUIET, {}},
+    {WORLD_VILLAGE, 2, L, Always(), WORLD_VILLAGE, 1, AtY(296), Far(), Far(), QUIET, {}},
+    {WORLD_VILLAGE, 2, R, Always(), WORLD_VILLAGE, 3, FromBottom(198), At(0), Far(), QUIET, {}},
+    {WORLD_VILLAGE, 3, L, Bottom(), WORLD_VILLAGE, 2, AtY(366), Far(), Far(), QUIET, {}},
+    {WORLD_VILLAGE, 3, R, CamAtMost(0), WORLD_VILLAGE, 4, AtY(465), At(0), Far(), QUIET, {}},
+    {WORLD_VILLAGE, 4, L, Always(), WORLD_VILLAGE, 3, AtY(72), Far(), At(0), QUIET, {}},
+    {WORLD_VILLAGE, 4, R, Always(), WORLD_VILLAGE, 5, AtY(457), At(0), Far(), QUIET, {}},
+    {WORLD_VILLAGE, 5, L, Always(), WORLD_VILLAGE, 4, AtY(470), Far(), Far(), QUIET, {}},
+    {WORLD_VILLAGE, 5, R, Always(), WORLD_VILLAGE, AREA_KEDAMA_KING_ROAD, AtY(774), At(0), Far(), QUIET,
+     {After(Gate::STORY_AT_MOST, STORY_OMRA_JOINED, SCENE(PlayKedamaKingEvent), TAKES_ENEMIES)}},
+    {WORLD_VILLAGE, AREA_KEDAMA_KING_ROAD, L, Always(), WORLD_VILLAGE, 5, AtY(415), Far(), Far(), QUIET, {}},
 
     // World 1: under the village.
-    {1, 1, R, Bottom(), 1, 2, AtY(353), At(0), Far(), QUIET,
+    {WORLD_UNDER_VILLAGE, 1, R, Bottom(), WORLD_UNDER_VILLAGE, 2, AtY(353), At(0), Far(), QUIET,
      {After(Gate::GHOST_WINS_IS, 0, SCENE(PlayFirstGhostAmbushEvent))}},
-    {1, 2, L, Always(), 1, 1, AtY(673), Far(), Far(), QUIET, {}},
-    {1, 5, L, Bottom(), 1, 6, KeptY(-120), Far(), Far(), QUIET, {}},
-    {1, 5, R, Bottom(), 1, 8, KeptY(), At(0), Far(), QUIET, {}},
-    {1, 6, L, Bottom(), 1, 7, KeptY(), Far(), Far(), QUIET, {}},
-    {1, 6, R, Bottom(), 1, 5, KeptY(120), At(0), Far(), QUIET, {}},
-    {1, 7, R, Bottom(), 1, 6, KeptY(-2), At(0), Far(), QUIET, {}},
-    {1, 8, L, Bottom(), 1, 5, KeptY(), Far(), Far(), QUIET, {}},
-    {1, 8, R, Bottom(), 1, 9, AtY(218), At(0), Far(), QUIET, {}},
-    {1, 9, L, Bottom(), 1, 8, AtY(516), Far(), Far(), QUIET, {}},
-    {1, 12, R, Bottom(), 1, 13, KeptY(), At(0), Far(), QUIET,
+    {WORLD_UNDER_VILLAGE, 2, L, Always(), WORLD_UNDER_VILLAGE, 1, AtY(673), Far(), Far(), QUIET, {}},
+    {WORLD_UNDER_VILLAGE, 5, L, Bottom(), WORLD_UNDER_VILLAGE, 6, KeptY(-120), Far(), Far(), QUIET, {}},
+    {WORLD_UNDER_VILLAGE, 5, R, Bottom(), WORLD_UNDER_VILLAGE, 8, KeptY(), At(0), Far(), QUIET, {}},
+    {WORLD_UNDER_VILLAGE, 6, L, Bottom(), WORLD_UNDER_VILLAGE, 7, KeptY(), Far(), Far(), QUIET, {}},
+    {WORLD_UNDER_VILLAGE, 6, R, Bottom(), WORLD_UNDER_VILLAGE, 5, KeptY(120), At(0), Far(), QUIET, {}},
+    {WORLD_UNDER_VILLAGE, 7, R, Bottom(), WORLD_UNDER_VILLAGE, 6, KeptY(-2), At(0), Far(), QUIET, {}},
+    {WORLD_UNDER_VILLAGE, 8, L, Bottom(), WORLD_UNDER_VILLAGE, 5, KeptY(), Far(), Far(), QUIET, {}},
+    {WORLD_UNDER_VILLAGE, 8, R, Bottom(), WORLD_UNDER_VILLAGE, 9, AtY(218), At(0), Far(), QUIET, {}},
+    {WORLD_UNDER_VILLAGE, 9, L, Bottom(), WORLD_UNDER_VILLAGE, 8, AtY(516), Far(), Far(), QUIET, {}},
+    {WORLD_UNDER_VILLAGE, 12, R, Bottom(), WORLD_UNDER_VILLAGE, 13, KeptY(), At(0), Far(), QUIET,
      {After(Gate::GHOST_WINS_AT_MOST, 1, SCENE(PlaySecondGhostAmbushEvent))}},
-    {1, 13, L, Bottom(), 1, 12, KeptY(), Far(), Far(), QUIET, {}},
+    {WORLD_UNDER_VILLAGE, 13, L, Bottom(), WORLD_UNDER_VILLAGE, 12, KeptY(), Far(), Far(), QUIET, {}},
 
     // World 2: the forest.
-    {2, 1, L, Always(), 0, 8, AtY(373), Far(), Far(), MUSIC, {}},
-    {2, 1, R, Always(), 2, 2, AtY(639), At(0), Far(), QUIET, {}},
-    {2, 2, L, Always(), 2, 1, AtY(238), Far(), Far(), QUIET, {}},
-    {2, 2, R, Always(), 2, 3, AtY(457), At(0), Far(), MUSIC,
-     {After(Gate::STORY_AT_MOST, 4, SCENE(PlayPartnerJoinsEventLorrim))}},
-    {2, 3, L, Bottom(), 2, 2, AtY(505), Far(), Far(), MUSIC, {}},
-    {2, 3, R, Bottom(), 2, 4, AtY(2834), At(0), Far(), QUIET, {}},
-    {2, 4, L, Bottom(), 2, 3, AtY(512), Far(), Far(), QUIET, {}},
-    {2, 4, R, CamAtMost(120), 2, 5, AtY(354), At(0), OldPlayerY(-240), QUIET, {}},
-    {2, 5, L, CamAtMost(120), 2, 4, AtY(354), Far(), At(114), QUIET, {}},
-    {2, 5, R, CamAtMost(120), 2, 6, KeptY(), At(0), Kept(), QUIET, {}},
-    {2, 5, R, CamIs(1300), 2, 6, KeptY(), At(0), Kept(), QUIET, {}},
-    {2, 5, R, Bottom(), 2, 6, KeptY(), At(0), Kept(), QUIET, {}},
-    {2, 6, L, CamAtMost(120), 2, 5, KeptY(), Far(), Kept(), QUIET, {}},
-    {2, 6, L, CamIs(1300), 2, 5, KeptY(), Far(), Kept(), QUIET, {}},
-    {2, 6, L, Bottom(), 2, 5, KeptY(), Far(), Kept(), QUIET, {}},
-    {2, 6, R, Always(), 2, 7, AtY(336), At(0), At(0), QUIET,
-     {After(Gate::STORY_IS, 6, SCENE(RunScriptedFieldSequence))}},
-    {2, 7, L, Always(), 2, 6, AtY(2833), Far(), Far(), QUIET, {}},
-    {2, 7, R, Always(), 2, 8, AtY(336), At(0), At(0), QUIET,
-     {Before(Gate::STORY_AT_MOST, 7, SCENE(PlayBrisaEvent), SETTLES)}},
-    {2, 8, L, Always(), 2, 7, KeptY(), Far(), Kept(), QUIET, {}},
+    {WORLD_FOREST, 1, L, Always(), WORLD_VILLAGE, AREA_VILLAGE_SQUARE, AtY(373), Far(), Far(), MUSIC, {}},
+    {WORLD_FOREST, 1, R, Always(), WORLD_FOREST, 2, AtY(639), At(0), Far(), QUIET, {}},
+    {WORLD_FOREST, 2, L, Always(), WORLD_FOREST, 1, AtY(238), Far(), Far(), QUIET, {}},
+    {WORLD_FOREST, 2, R, Always(), WORLD_FOREST, AREA_FOREST_INSIDE, AtY(457), At(0), Far(), MUSIC,
+     {After(Gate::STORY_AT_MOST, STORY_CHAPTER1_STARTED, SCENE(PlayPartnerJoinsEventLorrim))}},
+    {WORLD_FOREST, AREA_FOREST_INSIDE, L, Bottom(), WORLD_FOREST, 2, AtY(505), Far(), Far(), MUSIC, {}},
+    {WORLD_FOREST, AREA_FOREST_INSIDE, R, Bottom(), WORLD_FOREST, 4, AtY(2834), At(0), Far(), QUIET, {}},
+    {WORLD_FOREST, 4, L, Bottom(), WORLD_FOREST, AREA_FOREST_INSIDE, AtY(512), Far(), Far(), QUIET, {}},
+    {WORLD_FOREST, 4, R, CamAtMost(120), WORLD_FOREST, 5, AtY(354), At(0), OldPlayerY(-240), QUIET, {}},
+    {WORLD_FOREST, 5, L, CamAtMost(120), WORLD_FOREST, 4, AtY(354), Far(), At(114), QUIET, {}},
+    {WORLD_FOREST, 5, R, CamAtMost(120), WORLD_FOREST, AREA_BLACK_BOX, KeptY(), At(0), Kept(), QUIET, {}},
+    {WORLD_FOREST, 5, R, CamIs(1300), WORLD_FOREST, AREA_BLACK_BOX, KeptY(), At(0), Kept(), QUIET, {}},
+    {WORLD_FOREST, 5, R, Bottom(), WORLD_FOREST, AREA_BLACK_BOX, KeptY(), At(0), Kept(), QUIET, {}},
+    {WORLD_FOREST, AREA_BLACK_BOX, L, CamAtMost(120), WORLD_FOREST, 5, KeptY(), Far(), Kept(), QUIET, {}},
+    {WORLD_FOREST, AREA_BLACK_BOX, L, CamIs(1300), WORLD_FOREST, 5, KeptY(), Far(), Kept(), QUIET, {}},
+    {WORLD_FOREST, AREA_BLACK_BOX, L, Bottom(), WORLD_FOREST, 5, KeptY(), Far(), Kept(), QUIET, {}},
+    {WORLD_FOREST, AREA_BLACK_BOX, R, Always(), WORLD_FOREST, 7, AtY(336), At(0), At(0), QUIET,
+     {After(Gate::STORY_IS, STORY_PAPER_MODE_LEARNED, SCENE(RunScriptedFieldSequence))}},
+    {WORLD_FOREST, 7, L, Always(), WORLD_FOREST, AREA_BLACK_BOX, AtY(2833), Far(), Far(), QUIET, {}},
+    {WORLD_FOREST, 7, R, Always(), WORLD_FOREST, 8, AtY(336), At(0), At(0), QUIET,
+     {Before(Gate::STORY_AT_MOST, STORY_DOLL_CHASE_CLEARED, SCENE(PlayBrisaEvent), SETTLES)}},
+    {WORLD_FOREST, 8, L, Always(), WORLD_FOREST, 7, KeptY(), Far(), Kept(), QUIET, {}},
 
     // World 3: the bamboo forest (1 to 5), whose upper path loops, and the
     // mansion (6 to 15).
-    {3, 1, L, CamAtMost(0), 0, 8, AtY(373), Far(), Far(), MUSIC, {}},
-    {3, 1, R, CamAbove(50), 3, 1, AtY(149), At(0), At(0), QUIET, {}},
-    {3, 1, R, CamAtMost(50), 3, 2, AtY(239), At(0), At(0), QUIET, {}},
-    {3, 2, L, CamAtMostNotBottom(50), 3, 1, AtY(239), Far(), Kept(), QUIET, {}},
-    {3, 2, L, Bottom(), 3, 3, AtY(385), Far(), At(0), QUIET, {}},
-    {3, 2, R, CamBetween(20, 341), 3, 4, AtY(1893), At(0), Far(), QUIET, {}},
-    {3, 2, R, CamAtLeast(341), 3, 1, AtY(149), At(0), At(0), QUIET, {}},
-    {3, 2, R, CamAtMost(20), 3, 2, AtY(239), At(0), At(0), QUIET, {}},
-    {3, 3, R, PlayerYAtLeast(360), 3, 2, AtY(915), At(0), Far(), QUIET, {}},
-    {3, 4, L, Bottom(), 3, 2, AtY(577), Far(), At(337), QUIET, {}},
-    {3, 4, R, Bottom(), 3, 5, AtY(385), At(0), Far(), QUIET,
-     {After(Gate::STORY_AT_MOST, 10, SCENE(PlayPartnerJoinsEventPilka))}},
-    {3, 5, L, CamAtMost(120), 3, 4, AtY(1893), Far(), Far(), QUIET, {}},
-    {3, 5, R, Always(), 3, 6, AtY(302), At(0), Far(), MUSIC, {}},
-    {3, 6, L, Always(), 3, 5, AtY(298), Far(), Far(), MUSIC, {}},
-    {3, 6, R, Always(), 3, 7, AtY(352), At(0), Far(), QUIET, {}},
-    {3, 7, L, Always(), 3, 6, AtY(351), Far(), Far(), QUIET,
-     {After(Gate::STORY_IS, 13, SCENE(PlayPartnerJoinsEventGrenn))}},
-    {3, 7, R, Always(), 3, 9, AtY(355), At(0), Far(), QUIET, {}},
-    {3, 9, L, Always(), 3, 7, AtY(352), Far(), Far(), QUIET, {}},
-    {3, 9, R, Always(), 3, 10, KeptY(), At(0), Far(), QUIET, {}},
-    {3, 10, L, Always(), 3, 9, KeptY(), Far(), Far(), QUIET, {}},
-    {3, 10, R, Always(), 3, 11, AtY(352), At(0), Far(), QUIET,
-     {Before(Gate::STORY_AT_MOST, 12, SCENE(PlayWennaChallengeEvent)),
-      Before(Gate::STORY_IS, 15, SCENE(PlayWennaRematchEvent))}},
-    {3, 11, L, Always(), 3, 10, AtY(295), Far(), Far(), QUIET, {}},
-    {3, 12, R, Always(), 3, 13, KeptY(), At(0), Far(), QUIET, {}},
-    {3, 13, L, Always(), 3, 12, KeptY(), Far(), Far(), QUIET, {}},
-    {3, 13, R, Always(), 3, 14, KeptY(), At(0), Far(), QUIET, {}},
-    {3, 14, L, Always(), 3, 13, KeptY(), Far(), Far(), QUIET, {}},
-    {3, 14, R, Always(), 3, 15, KeptY(), At(0), Far(), QUIET,
-     {Before(Gate::STORY_IS, 14, SCENE(PlayPausaRemedyEvent))}},
-    {3, 15, L, Always(), 3, 14, KeptY(), Far(), Far(), QUIET, {}},
+    {WORLD_BAMBOO, 1, L, CamAtMost(0), WORLD_VILLAGE, AREA_VILLAGE_SQUARE, AtY(373), Far(), Far(), MUSIC, {}},
+    {WORLD_BAMBOO, 1, R, CamAbove(50), WORLD_BAMBOO, 1, AtY(149), At(0), At(0), QUIET, {}},
+    {WORLD_BAMBOO, 1, R, CamAtMost(50), WORLD_BAMBOO, 2, AtY(239), At(0), At(0), QUIET, {}},
+    {WORLD_BAMBOO, 2, L, CamAtMostNotBottom(50), WORLD_BAMBOO, 1, AtY(239), Far(), Kept(), QUIET, {}},
+    {WORLD_BAMBOO, 2, L, Bottom(), WORLD_BAMBOO, 3, AtY(385), Far(), At(0), QUIET, {}},
+    {WORLD_BAMBOO, 2, R, CamBetween(20, 341), WORLD_BAMBOO, 4, AtY(1893), At(0), Far(), QUIET, {}},
+    {WORLD_BAMBOO, 2, R, CamAtLeast(341), WORLD_BAMBOO, 1, AtY(149), At(0), At(0), QUIET, {}},
+    {WORLD_BAMBOO, 2, R, CamAtMost(20), WORLD_BAMBOO, 2, AtY(239), At(0), At(0), QUIET, {}},
+    {WORLD_BAMBOO, 3, R, PlayerYAtLeast(360), WORLD_BAMBOO, 2, AtY(915), At(0), Far(), QUIET, {}},
+    {WORLD_BAMBOO, 4, L, Bottom(), WORLD_BAMBOO, 2, AtY(577), Far(), At(337), QUIET, {}},
+    {WORLD_BAMBOO, 4, R, Bottom(), WORLD_BAMBOO, 5, AtY(385), At(0), Far(), QUIET,
+     {After(Gate::STORY_AT_MOST, STORY_CHAPTER2_STARTED, SCENE(PlayPartnerJoinsEventPilka))}},
+    {WORLD_BAMBOO, 5, L, CamAtMost(120), WORLD_BAMBOO, 4, AtY(1893), Far(), Far(), QUIET, {}},
+    {WORLD_BAMBOO, 5, R, Always(), WORLD_BAMBOO, AREA_MANSION_ENTRANCE, AtY(302), At(0), Far(), MUSIC, {}},
+    {WORLD_BAMBOO, AREA_MANSION_ENTRANCE, L, Always(), WORLD_BAMBOO, 5, AtY(298), Far(), Far(), MUSIC, {}},
+    {WORLD_BAMBOO, AREA_MANSION_ENTRANCE, R, Always(), WORLD_BAMBOO, 7, AtY(352), At(0), Far(), QUIET, {}},
+    {WORLD_BAMBOO, 7, L, Always(), WORLD_BAMBOO, AREA_MANSION_ENTRANCE, AtY(351), Far(), Far(), QUIET,
+     {After(Gate::STORY_IS, STORY_WENNA_FIRST_MET, SCENE(PlayPartnerJoinsEventGrenn))}},
+    {WORLD_BAMBOO, 7, R, Always(), WORLD_BAMBOO, 9, AtY(355), At(0), Far(), QUIET, {}},
+    {WORLD_BAMBOO, 9, L, Always(), WORLD_BAMBOO, 7, AtY(352), Far(), Far(), QUIET, {}},
+    {WORLD_BAMBOO, 9, R, Always(), WORLD_BAMBOO, 10, KeptY(), At(0), Far(), QUIET, {}},
+    {WORLD_BAMBOO, 10, L, Always(), WORLD_BAMBOO, 9, KeptY(), Far(), Far(), QUIET, {}},
+    {WORLD_BAMBOO, 10, R, Always(), WORLD_BAMBOO, 11, AtY(352), At(0), Far(), QUIET,
+     {Before(Gate::STORY_AT_MOST, STORY_SUPER_HAMMER_FOUND, SCENE(PlayWennaChallengeEvent)),
+      Before(Gate::STORY_IS, STORY_REMEDY_PEACH_RECEIVED, SCENE(PlayWennaRematchEvent))}},
+    {WORLD_BAMBOO, 11, L, Always(), WORLD_BAMBOO, 10, AtY(295), Far(), Far(), QUIET, {}},
+    {WORLD_BAMBOO, AREA_MANSION_WING, R, Always(), WORLD_BAMBOO, 13, KeptY(), At(0), Far(), QUIET, {}},
+    {WORLD_BAMBOO, 13, L, Always(), WORLD_BAMBOO, AREA_MANSION_WING, KeptY(), Far(), Far(), QUIET, {}},
+    {WORLD_BAMBOO, 13, R, Always(), WORLD_BAMBOO, 14, KeptY(), At(0), Far(), QUIET, {}},
+    {WORLD_BAMBOO, 14, L, Always(), WORLD_BAMBOO, 13, KeptY(), Far(), Far(), QUIET, {}},
+    {WORLD_BAMBOO, 14, R, Always(), WORLD_BAMBOO, AREA_DOCTORS_LAB, KeptY(), At(0), Far(), QUIET,
+     {Before(Gate::STORY_IS, STORY_GRENN_JOINED, SCENE(PlayPausaRemedyEvent))}},
+    {WORLD_BAMBOO, AREA_DOCTORS_LAB, L, Always(), WORLD_BAMBOO, 14, KeptY(), Far(), Far(), QUIET, {}},
 
     // World 4: underground (its other areas are joined by pipes).
-    {4, 1, L, Always(), 0, 8, AtY(373), Far(), Far(), MUSIC, {}},
-    {4, 12, R, Always(), 4, 13, AtY(351), At(0), At(0), QUIET,
-     {Before(Gate::STORY_AT_MOST, 21, SCENE(PlayOlmoRampageEvent))}},
-    {4, 13, L, Always(), 4, 12, AtY(351), At(0), At(0), QUIET, {}},
+    {WORLD_UNDERGROUND, AREA_UNDERGROUND_ENTRANCE, L, Always(), WORLD_VILLAGE, AREA_VILLAGE_SQUARE,
+     AtY(373), Far(), Far(), MUSIC, {}},
+    {WORLD_UNDERGROUND, 12, R, Always(), WORLD_UNDERGROUND, 13, AtY(351), At(0), At(0), QUIET,
+     {Before(Gate::STORY_AT_MOST, STORY_SUPER_BOOTS_FOUND, SCENE(PlayOlmoRampageEvent))}},
+    {WORLD_UNDERGROUND, 13, L, Always(), WORLD_UNDERGROUND, 12, AtY(351), At(0), At(0), QUIET, {}},
 
     // World 5: the fields.
-    {5, 1, L, CamAtMost(0), 0, 8, AtY(373), Far(), Far(), MUSIC, {}},
-    {5, 1, R, Always(), 5, 2, AtY(260), At(0), At(0), QUIET,
-     {After(Gate::STORY_IS, 24, SCENE(PlaySorrelGlimpseEvent))}},
-    {5, 2, L, Bottom(), 5, 1, AtY(367), Far(), Far(), QUIET, {}},
-    {5, 4, R, Always(), 5, 5, AtY(301), At(0), Far(), QUIET,
-     {Before(Gate::STORY_AT_MOST, 25, SCENE(PlayPartnerJoinsEventSorrel))}},
-    {5, 5, L, Bottom(), 5, 4, AtY(76), Far(), Far(), QUIET, {}},
-    {5, 6, R, Always(), 5, 7, AtY(1020), At(0), Far(), QUIET, {}},
-    {5, 7, L, Bottom(), 5, 6, AtY(352), Far(), Far(), QUIET, {}},
-    {5, 7, R, Always(), 5, 8, AtY(301), At(0), Far(), QUIET,
-     {Before(Gate::STORY_AT_MOST, 26, SCENE(PlayOrrunSistersEvent))}},
-    {5, 8, L, CamAtMost(0), 5, 7, KeptY(), Far(), Far(), QUIET, {}},
-    {5, 9, R, Always(), 5, 12, AtY(641), At(0), Far(), QUIET, {}},
-    {5, 12, L, Bottom(), 5, 9, AtY(652), Far(), At(412), QUIET, {}},
-    {5, 12, R, Always(), 5, 14, AtY(89), At(0), At(0), QUIET, {}},
-    {5, 14, L, CamAtMost(0), 5, 12, AtY(89), Far(), At(0), QUIET, {}},
-    {5, 14, R, Always(), 5, 15, AtY(300), At(0), At(0), QUIET,
-     {Before(Gate::STORY_AT_MOST, 27, SCENE(PlayLupineFinaleEvent))}},
-    {5, 15, L, CamAtMost(0), 5, 14, AtY(390), Far(), At(0), QUIET, {}},
+    {WORLD_FLOWER_FIELD, 1, L, CamAtMost(0), WORLD_VILLAGE, AREA_VILLAGE_SQUARE, AtY(373), Far(), Far(), MUSIC, {}},
+    {WORLD_FLOWER_FIELD, 1, R, Always(), WORLD_FLOWER_FIELD, 2, AtY(260), At(0), At(0), QUIET,
+     {After(Gate::STORY_IS, STORY_SUNFLOWER_FIELD_REACHED, SCENE(PlaySorrelGlimpseEvent))}},
+    {WORLD_FLOWER_FIELD, 2, L, Bottom(), WORLD_FLOWER_FIELD, 1, AtY(367), Far(), Far(), QUIET, {}},
+    {WORLD_FLOWER_FIELD, 4, R, Always(), WORLD_FLOWER_FIELD, 5, AtY(301), At(0), Far(), QUIET,
+     {Before(Gate::STORY_AT_MOST, STORY_SORREL_GLIMPSED, SCENE(PlayPartnerJoinsEventSorrel))}},
+    {WORLD_FLOWER_FIELD, 5, L, Bottom(), WORLD_FLOWER_FIELD, 4, AtY(76), Far(), Far(), QUIET, {}},
+    {WORLD_FLOWER_FIELD, 6, R, Always(), WORLD_FLOWER_FIELD, 7, AtY(1020), At(0), Far(), QUIET, {}},
+    {WORLD_FLOWER_FIELD, 7, L, Bottom(), WORLD_FLOWER_FIELD, 6, AtY(352), Far(), Far(), QUIET, {}},
+    {WORLD_FLOWER_FIELD, 7, R, Always(), WORLD_FLOWER_FIELD, 8, AtY(301), At(0), Far(), QUIET,
+     {Before(Gate::STORY_AT_MOST, STORY_SORREL_JOINED, SCENE(PlayOrrunSistersEvent))}},
+    {WORLD_FLOWER_FIELD, 8, L, CamAtMost(0), WORLD_FLOWER_FIELD, 7, KeptY(), Far(), Far(), QUIET, {}},
+    {WORLD_FLOWER_FIELD, 9, R, Always(), WORLD_FLOWER_FIELD, 12, AtY(641), At(0), Far(), QUIET, {}},
+    {WORLD_FLOWER_FIELD, 12, L, Bottom(), WORLD_FLOWER_FIELD, 9, AtY(652), Far(), At(412), QUIET, {}},
+    {WORLD_FLOWER_FIELD, 12, R, Always(), WORLD_FLOWER_FIELD, 14, AtY(89), At(0), At(0), QUIET, {}},
+    {WORLD_FLOWER_FIELD, 14, L, CamAtMost(0), WORLD_FLOWER_FIELD, 12, AtY(89), Far(), At(0), QUIET, {}},
+    {WORLD_FLOWER_FIELD, 14, R, Always(), WORLD_FLOWER_FIELD, 15, AtY(300), At(0), At(0), QUIET,
+     {Before(Gate::STORY_AT_MOST, STORY_ORRUN_SISTERS_BEATEN, SCENE(PlayLupineFinaleEvent))}},
+    {WORLD_FLOWER_FIELD, 15, L, CamAtMost(0), WORLD_FLOWER_FIELD, 14, AtY(390), Far(), At(0), QUIET, {}},
 };
 
 // Edges the story closes for a while: the mansion's door to the doctor
 // until the remedy is fetched, and the fields' way back once the sisters
 // are beaten.  The player is turned back instead of crossing.
 const TurnBack TURN_BACKS[] = {
-    {3, 10, R, {Gate::STORY_FROM_TO, 13, 14, CrossingScene::BEFORE_WALK_IN, "PlayTurnBackUntilRemedyEvent",
-                &PlayTurnBackUntilRemedyEvent}},
-    {5, 7, R, {Gate::STORY_AT_LEAST, 27, 0, CrossingScene::BEFORE_WALK_IN, "PlayTurnBackAfterSistersEvent",
-               &PlayTurnBackAfterSistersEvent}},
+    {WORLD_BAMBOO, 10, R,
+     {Gate::STORY_FROM_TO, STORY_WENNA_FIRST_MET, STORY_GRENN_JOINED, CrossingScene::BEFORE_WALK_IN,
+      "PlayTurnBackUntilRemedyEvent", &PlayTurnBackUntilRemedyEvent}},
+    {WORLD_FLOWER_FIELD, 7, R,
+     {Gate::STORY_AT_LEAST, STORY_ORRUN_SISTERS_BEATEN, 0, CrossingScene::BEFORE_WALK_IN,
+      "PlayTurnBackAfterSistersEvent", &PlayTurnBackAfterSistersEvent}},
 };
 
 // ---------------------------------------------------------------------------
@@ -224,138 +229,156 @@ using Extra = PipeRoute::Extra;
 // exit pipe lets the player out of the pipe he went into.
 const PipeRoute PIPES[] = {
     // World 0: the cave below the road, the village square and its hut.
-    {0, 5, 5, AnyPipe(), 0, 6, 0, CAMERA, At(0), At(0), MUSIC},
-    {0, 6, 6, AnyPipe(), 0, 5, 5, CAMERA, At(1130), Far(), MUSIC},
-    {0, 7, 7, AnyPipe(), 0, 8, 0, CAMERA, At(0), At(0), MUSIC},
-    {0, 8, 8, Pipe(0), 0, 7, 0, CAMERA, Far(), Far(), MUSIC},
-    {0, 8, 8, Pipe(6), 1, 1, 1, CAMERA, At(0), At(0), MUSIC},
-    {0, 8, 8, Pipe(7), 0, 9, 0, CAMERA, At(0), At(0), MUSIC},
-    {0, 8, 8, OtherPipe(), 0, SAME, SAME, UNCHANGED, {}, {}, MUSIC},
-    {0, 9, 9, AnyPipe(), 0, 8, 7, CAMERA, At(1772), At(0), MUSIC, Extra::HUT},
+    {WORLD_VILLAGE, 5, 5, AnyPipe(), WORLD_VILLAGE, AREA_ROAD_CAVE, 0, CAMERA, At(0), At(0), MUSIC},
+    {WORLD_VILLAGE, AREA_ROAD_CAVE, AREA_ROAD_CAVE, AnyPipe(), WORLD_VILLAGE, 5, 5, CAMERA, At(1130), Far(), MUSIC},
+    {WORLD_VILLAGE, AREA_KEDAMA_KING_ROAD, AREA_KEDAMA_KING_ROAD, AnyPipe(), WORLD_VILLAGE, AREA_VILLAGE_SQUARE,
+     0, CAMERA, At(0), At(0), MUSIC},
+    {WORLD_VILLAGE, AREA_VILLAGE_SQUARE, AREA_VILLAGE_SQUARE, Pipe(0), WORLD_VILLAGE, AREA_KEDAMA_KING_ROAD,
+     0, CAMERA, Far(), Far(), MUSIC},
+    {WORLD_VILLAGE, AREA_VILLAGE_SQUARE, AREA_VILLAGE_SQUARE, Pipe(6), WORLD_UNDER_VILLAGE, 1,
+     1, CAMERA, At(0), At(0), MUSIC},
+    {WORLD_VILLAGE, AREA_VILLAGE_SQUARE, AREA_VILLAGE_SQUARE, Pipe(7), WORLD_VILLAGE, AREA_DOJO,
+     0, CAMERA, At(0), At(0), MUSIC},
+    {WORLD_VILLAGE, AREA_VILLAGE_SQUARE, AREA_VILLAGE_SQUARE, OtherPipe(), WORLD_VILLAGE, SAME,
+     SAME, UNCHANGED, {}, {}, MUSIC},
+    {WORLD_VILLAGE, AREA_DOJO, AREA_DOJO, AnyPipe(), WORLD_VILLAGE, AREA_VILLAGE_SQUARE,
+     7, CAMERA, At(1772), At(0), MUSIC, Extra::HUT},
 
     // World 1: under the village, and the way into the dungeon.
-    {1, 1, 1, AnyPipe(), 0, 8, 6, CAMERA, At(1772), At(0), MUSIC, Extra::HUT},
-    {1, 2, 2, AnyPipe(), 1, 3, 0, UNCHANGED, {}, {}, QUIET},
-    {1, 3, 3, Pipe(0), 1, 2, 0, UNCHANGED, {}, {}, QUIET},
-    {1, 3, 3, Pipe(1), 1, 4, 0, UNCHANGED, {}, {}, QUIET},
-    {1, 3, 3, Pipe(2), 1, 5, 0, UNCHANGED, {}, {}, QUIET},
-    {1, 3, 3, OtherPipe(), 1, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {1, 4, 4, AnyPipe(), 1, 3, 1, UNCHANGED, {}, {}, QUIET},
-    {1, 5, 5, AnyPipe(), 1, 3, 2, UNCHANGED, {}, {}, QUIET},
-    {1, 9, 9, AnyPipe(), 1, 10, 0, UNCHANGED, {}, {}, QUIET},
-    {1, 10, 10, Pipes(0, 1), 1, 9, 0, UNCHANGED, {}, {}, QUIET},
-    {1, 10, 10, Pipe(2), 1, 12, 0, UNCHANGED, {}, {}, QUIET},
-    {1, 10, 10, Pipe(3), 1, 11, 0, UNCHANGED, {}, {}, QUIET},
-    {1, 11, 11, Pipe(0), 1, 10, 3, UNCHANGED, {}, {}, QUIET},
-    {1, 11, 11, Pipe(1), WORLD_DUNGEON, 1, 0, UNCHANGED, {}, {}, QUIET, Extra::ENTER_DUNGEON},
-    {1, 11, 11, OtherPipe(), 1, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {1, 12, 12, AnyPipe(), 1, 10, 2, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDER_VILLAGE, 1, 1, AnyPipe(), WORLD_VILLAGE, AREA_VILLAGE_SQUARE,
+     6, CAMERA, At(1772), At(0), MUSIC, Extra::HUT},
+    {WORLD_UNDER_VILLAGE, 2, 2, AnyPipe(), WORLD_UNDER_VILLAGE, 3, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDER_VILLAGE, 3, 3, Pipe(0), WORLD_UNDER_VILLAGE, 2, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDER_VILLAGE, 3, 3, Pipe(1), WORLD_UNDER_VILLAGE, 4, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDER_VILLAGE, 3, 3, Pipe(2), WORLD_UNDER_VILLAGE, 5, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDER_VILLAGE, 3, 3, OtherPipe(), WORLD_UNDER_VILLAGE, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDER_VILLAGE, 4, 4, AnyPipe(), WORLD_UNDER_VILLAGE, 3, 1, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDER_VILLAGE, 5, 5, AnyPipe(), WORLD_UNDER_VILLAGE, 3, 2, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDER_VILLAGE, 9, 9, AnyPipe(), WORLD_UNDER_VILLAGE, 10, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDER_VILLAGE, 10, 10, Pipes(0, 1), WORLD_UNDER_VILLAGE, 9, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDER_VILLAGE, 10, 10, Pipe(2), WORLD_UNDER_VILLAGE, 12, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDER_VILLAGE, 10, 10, Pipe(3), WORLD_UNDER_VILLAGE, AREA_DUNGEON_GATE, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDER_VILLAGE, AREA_DUNGEON_GATE, AREA_DUNGEON_GATE, Pipe(0), WORLD_UNDER_VILLAGE, 10,
+     3, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDER_VILLAGE, AREA_DUNGEON_GATE, AREA_DUNGEON_GATE, Pipe(1), WORLD_DUNGEON, AREA_DUNGEON_FIRST_FLOOR,
+     0, UNCHANGED, {}, {}, QUIET, Extra::ENTER_DUNGEON},
+    {WORLD_UNDER_VILLAGE, AREA_DUNGEON_GATE, AREA_DUNGEON_GATE, OtherPipe(), WORLD_UNDER_VILLAGE, SAME,
+     SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDER_VILLAGE, 12, 12, AnyPipe(), WORLD_UNDER_VILLAGE, 10, 2, UNCHANGED, {}, {}, QUIET},
 
     // World 3: the mansion's cellar.
-    {3, 7, 7, AnyPipe(), 3, 8, 0, CAMERA, At(0), ObjectAt(0, -240), QUIET},
-    {3, 8, 8, AnyPipe(), 3, 7, 2, CAMERA, ObjectAt(2, -320), At(0), QUIET},
+    {WORLD_BAMBOO, 7, 7, AnyPipe(), WORLD_BAMBOO, 8, 0, CAMERA, At(0), ObjectAt(0, -240), QUIET},
+    {WORLD_BAMBOO, 8, 8, AnyPipe(), WORLD_BAMBOO, 7, 2, CAMERA, ObjectAt(2, -320), At(0), QUIET},
 
     // World 4: underground.
-    {4, 1, 1, AnyPipe(), 4, 2, 0, CAMERA, At(0), At(0), MUSIC},
-    {4, 2, 2, Pipe(0), 4, 1, 0, CAMERA, Far(), At(0), MUSIC},
-    {4, 2, 2, Pipe(6), 4, 3, 0, CAMERA, At(0), At(0), QUIET},
-    {4, 2, 2, OtherPipe(), 4, 2, 6, CAMERA, At(0), At(0), QUIET},
-    {4, 3, 3, Pipe(0), 4, 2, 6, CAMERA, At(0), At(0), QUIET},
-    {4, 3, 3, Pipe(1), 4, 5, 0, UNCHANGED, {}, {}, QUIET},
-    {4, 3, 3, Pipe(2), 4, 4, 0, UNCHANGED, {}, {}, QUIET},
-    {4, 3, 3, OtherPipe(), 4, SAME, SAME, CAMERA, At(0), At(0), QUIET},
-    {4, 4, 4, AnyPipe(), 4, 3, 2, CAMERA, At(0), At(0), QUIET},
-    {4, 5, 5, Pipe(0), 4, 3, 1, CAMERA, At(0), At(0), QUIET},
-    {4, 5, 5, Pipe(1), 4, 6, 0, UNCHANGED, {}, {}, QUIET},
-    {4, 5, 5, OtherPipe(), 4, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {4, 6, 6, Pipe(0), 4, 5, 1, UNCHANGED, {}, {}, QUIET},
-    {4, 6, 6, Pipe(1), 4, 7, 1, UNCHANGED, {}, {}, QUIET},
-    {4, 6, 6, OtherPipe(), 4, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {4, 7, 7, Pipe(1), 4, 6, 1, UNCHANGED, {}, {}, QUIET},
-    {4, 7, 7, Pipe(5), 4, 9, 1, UNCHANGED, {}, {}, QUIET},
-    {4, 7, 7, Pipe(6), 4, 8, 0, UNCHANGED, {}, {}, QUIET},
-    {4, 7, 7, Pipe(8), 4, 9, 0, UNCHANGED, {}, {}, QUIET},
-    {4, 7, 7, OtherPipe(), 4, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {4, 8, 8, Pipes(0, 1), 4, 7, 6, UNCHANGED, {}, {}, QUIET},
-    {4, 8, 8, OtherPipe(), 4, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {4, 9, 9, Pipe(0), 4, 7, 8, UNCHANGED, {}, {}, QUIET},
-    {4, 9, 9, Pipe(1), 4, 7, 5, UNCHANGED, {}, {}, QUIET},
-    {4, 9, 9, Pipe(2), 4, 10, 0, UNCHANGED, {}, {}, QUIET},
-    {4, 9, 9, OtherPipe(), 4, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {4, 10, 10, Pipes(0, 3), 4, 9, 2, UNCHANGED, {}, {}, QUIET},
-    {4, 10, 10, Pipe(1), 4, 11, 0, UNCHANGED, {}, {}, QUIET},
-    {4, 10, 10, Pipe(2), 4, 12, 2, UNCHANGED, {}, {}, QUIET},
-    {4, 10, 10, Pipe(4), 4, 9, 2, UNCHANGED, {}, {}, QUIET},
-    {4, 10, 10, PipesFrom(5), 4, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {4, 11, 11, AnyPipe(), 4, 10, 1, UNCHANGED, {}, {}, QUIET},
-    {4, 12, 12, AnyPipe(), 4, 9, 2, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, AREA_UNDERGROUND_ENTRANCE, AREA_UNDERGROUND_ENTRANCE, AnyPipe(), WORLD_UNDERGROUND, 2,
+     0, CAMERA, At(0), At(0), MUSIC},
+    {WORLD_UNDERGROUND, 2, 2, Pipe(0), WORLD_UNDERGROUND, AREA_UNDERGROUND_ENTRANCE, 0, CAMERA, Far(), At(0), MUSIC},
+    {WORLD_UNDERGROUND, 2, 2, Pipe(6), WORLD_UNDERGROUND, 3, 0, CAMERA, At(0), At(0), QUIET},
+    {WORLD_UNDERGROUND, 2, 2, OtherPipe(), WORLD_UNDERGROUND, 2, 6, CAMERA, At(0), At(0), QUIET},
+    {WORLD_UNDERGROUND, 3, 3, Pipe(0), WORLD_UNDERGROUND, 2, 6, CAMERA, At(0), At(0), QUIET},
+    {WORLD_UNDERGROUND, 3, 3, Pipe(1), WORLD_UNDERGROUND, 5, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 3, 3, Pipe(2), WORLD_UNDERGROUND, 4, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 3, 3, OtherPipe(), WORLD_UNDERGROUND, SAME, SAME, CAMERA, At(0), At(0), QUIET},
+    {WORLD_UNDERGROUND, 4, 4, AnyPipe(), WORLD_UNDERGROUND, 3, 2, CAMERA, At(0), At(0), QUIET},
+    {WORLD_UNDERGROUND, 5, 5, Pipe(0), WORLD_UNDERGROUND, 3, 1, CAMERA, At(0), At(0), QUIET},
+    {WORLD_UNDERGROUND, 5, 5, Pipe(1), WORLD_UNDERGROUND, 6, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 5, 5, OtherPipe(), WORLD_UNDERGROUND, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 6, 6, Pipe(0), WORLD_UNDERGROUND, 5, 1, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 6, 6, Pipe(1), WORLD_UNDERGROUND, 7, 1, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 6, 6, OtherPipe(), WORLD_UNDERGROUND, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 7, 7, Pipe(1), WORLD_UNDERGROUND, 6, 1, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 7, 7, Pipe(5), WORLD_UNDERGROUND, 9, 1, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 7, 7, Pipe(6), WORLD_UNDERGROUND, 8, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 7, 7, Pipe(8), WORLD_UNDERGROUND, 9, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 7, 7, OtherPipe(), WORLD_UNDERGROUND, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 8, 8, Pipes(0, 1), WORLD_UNDERGROUND, 7, 6, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 8, 8, OtherPipe(), WORLD_UNDERGROUND, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 9, 9, Pipe(0), WORLD_UNDERGROUND, 7, 8, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 9, 9, Pipe(1), WORLD_UNDERGROUND, 7, 5, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 9, 9, Pipe(2), WORLD_UNDERGROUND, 10, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 9, 9, OtherPipe(), WORLD_UNDERGROUND, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 10, 10, Pipes(0, 3), WORLD_UNDERGROUND, 9, 2, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 10, 10, Pipe(1), WORLD_UNDERGROUND, 11, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 10, 10, Pipe(2), WORLD_UNDERGROUND, 12, 2, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 10, 10, Pipe(4), WORLD_UNDERGROUND, 9, 2, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 10, 10, PipesFrom(5), WORLD_UNDERGROUND, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 11, 11, AnyPipe(), WORLD_UNDERGROUND, 10, 1, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNDERGROUND, 12, 12, AnyPipe(), WORLD_UNDERGROUND, 9, 2, UNCHANGED, {}, {}, QUIET},
 
     // World 5: the fields.
-    {5, 2, 2, Pipe(4), 5, 3, 0, UNCHANGED, {}, {}, QUIET},
-    {5, 2, 2, Pipe(5), 5, 4, 0, UNCHANGED, {}, {}, QUIET},
-    {5, 2, 2, Pipe(6), 5, 6, 2, UNCHANGED, {}, {}, QUIET},
-    {5, 2, 2, OtherPipe(), 5, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {5, 3, 3, AnyPipe(), 5, 2, 4, UNCHANGED, {}, {}, QUIET},
-    {5, 4, 4, Pipe(0), 5, 2, 5, UNCHANGED, {}, {}, QUIET},
-    {5, 4, 4, Pipe(1), 5, 9, 0, UNCHANGED, {}, {}, QUIET},
-    {5, 4, 4, OtherPipe(), 5, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {5, 6, 6, AnyPipe(), 5, 2, 6, UNCHANGED, {}, {}, QUIET},
-    {5, 9, 9, Pipe(0), 5, 4, 1, UNCHANGED, {}, {}, QUIET},
-    {5, 9, 9, Pipe(1), 5, 10, 0, UNCHANGED, {}, {}, QUIET},
-    {5, 9, 9, Pipe(5), 5, 11, 0, UNCHANGED, {}, {}, QUIET},
-    {5, 9, 9, OtherPipe(), 5, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {5, 10, 10, Pipe(0), 5, 9, 1, UNCHANGED, {}, {}, QUIET},
-    {5, 10, 10, OtherPipe(), 5, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {5, 11, 11, AnyPipe(), 5, 9, 5, UNCHANGED, {}, {}, QUIET},
-    {5, 12, 12, Pipe(0), 5, 13, 0, UNCHANGED, {}, {}, QUIET},
-    {5, 12, 12, Pipe(1), 5, 9, 0, UNCHANGED, {}, {}, QUIET},
-    {5, 12, 12, OtherPipe(), 5, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {5, 13, 13, AnyPipe(), 5, 12, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 2, 2, Pipe(4), WORLD_FLOWER_FIELD, 3, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 2, 2, Pipe(5), WORLD_FLOWER_FIELD, 4, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 2, 2, Pipe(6), WORLD_FLOWER_FIELD, 6, 2, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 2, 2, OtherPipe(), WORLD_FLOWER_FIELD, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 3, 3, AnyPipe(), WORLD_FLOWER_FIELD, 2, 4, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 4, 4, Pipe(0), WORLD_FLOWER_FIELD, 2, 5, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 4, 4, Pipe(1), WORLD_FLOWER_FIELD, 9, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 4, 4, OtherPipe(), WORLD_FLOWER_FIELD, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 6, 6, AnyPipe(), WORLD_FLOWER_FIELD, 2, 6, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 9, 9, Pipe(0), WORLD_FLOWER_FIELD, 4, 1, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 9, 9, Pipe(1), WORLD_FLOWER_FIELD, 10, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 9, 9, Pipe(5), WORLD_FLOWER_FIELD, 11, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 9, 9, OtherPipe(), WORLD_FLOWER_FIELD, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 10, 10, Pipe(0), WORLD_FLOWER_FIELD, 9, 1, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 10, 10, OtherPipe(), WORLD_FLOWER_FIELD, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 11, 11, AnyPipe(), WORLD_FLOWER_FIELD, 9, 5, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 12, 12, Pipe(0), WORLD_FLOWER_FIELD, 13, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 12, 12, Pipe(1), WORLD_FLOWER_FIELD, 9, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 12, 12, OtherPipe(), WORLD_FLOWER_FIELD, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_FLOWER_FIELD, 13, 13, AnyPipe(), WORLD_FLOWER_FIELD, 12, 0, UNCHANGED, {}, {}, QUIET},
 
     // World 6, reached only through pipes.  From area 1 only areas 1 to 3
     // can be reached, and no pipe leads back to the village.
-    {6, 1, 1, AnyPipe(), 6, 2, 0, CAMERA, At(0), At(0), MUSIC},
-    {6, 2, 2, Pipe(0), 6, 1, 0, CAMERA, Far(), At(0), MUSIC},
-    {6, 2, 2, Pipe(1), 6, 3, 0, UNCHANGED, {}, {}, QUIET},
-    {6, 2, 2, OtherPipe(), 6, SAME, SAME, CAMERA, At(0), At(0), QUIET},
-    {6, 3, 3, AnyPipe(), 6, 2, 1, CAMERA, At(0), At(0), QUIET},
-    {6, 4, 4, Pipe(0), 6, 2, 5, CAMERA, At(0), At(0), QUIET},
-    {6, 4, 4, Pipe(1), 6, 9, 0, UNCHANGED, {}, {}, QUIET},
-    {6, 4, 4, OtherPipe(), 6, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {6, 6, 6, AnyPipe(), 6, 2, 6, CAMERA, At(0), At(0), QUIET},
-    {6, 9, 9, Pipe(0), 6, 4, 1, UNCHANGED, {}, {}, QUIET},
-    {6, 9, 9, Pipe(1), 6, 10, 0, UNCHANGED, {}, {}, QUIET},
-    {6, 9, 9, Pipe(5), 6, 11, 0, UNCHANGED, {}, {}, QUIET},
-    {6, 9, 9, OtherPipe(), 6, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {6, 10, 10, Pipe(0), 6, 9, 1, UNCHANGED, {}, {}, QUIET},
-    {6, 10, 10, OtherPipe(), 6, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {6, 11, 11, AnyPipe(), 6, 9, 5, UNCHANGED, {}, {}, QUIET},
-    {6, 12, 12, Pipe(0), 6, 13, 0, UNCHANGED, {}, {}, QUIET},
-    {6, 12, 12, Pipe(1), 6, 9, 0, UNCHANGED, {}, {}, QUIET},
-    {6, 12, 12, OtherPipe(), 6, SAME, SAME, UNCHANGED, {}, {}, QUIET},
-    {6, 13, 13, AnyPipe(), 6, 12, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNFINISHED, AREA_UNFINISHED_ENTRANCE, AREA_UNFINISHED_ENTRANCE, AnyPipe(), WORLD_UNFINISHED, 2,
+     0, CAMERA, At(0), At(0), MUSIC},
+    {WORLD_UNFINISHED, 2, 2, Pipe(0), WORLD_UNFINISHED, AREA_UNFINISHED_ENTRANCE, 0, CAMERA, Far(), At(0), MUSIC},
+    {WORLD_UNFINISHED, 2, 2, Pipe(1), WORLD_UNFINISHED, 3, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNFINISHED, 2, 2, OtherPipe(), WORLD_UNFINISHED, SAME, SAME, CAMERA, At(0), At(0), QUIET},
+    {WORLD_UNFINISHED, 3, 3, AnyPipe(), WORLD_UNFINISHED, 2, 1, CAMERA, At(0), At(0), QUIET},
+    {WORLD_UNFINISHED, 4, 4, Pipe(0), WORLD_UNFINISHED, 2, 5, CAMERA, At(0), At(0), QUIET},
+    {WORLD_UNFINISHED, 4, 4, Pipe(1), WORLD_UNFINISHED, 9, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNFINISHED, 4, 4, OtherPipe(), WORLD_UNFINISHED, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNFINISHED, 6, 6, AnyPipe(), WORLD_UNFINISHED, 2, 6, CAMERA, At(0), At(0), QUIET},
+    {WORLD_UNFINISHED, 9, 9, Pipe(0), WORLD_UNFINISHED, 4, 1, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNFINISHED, 9, 9, Pipe(1), WORLD_UNFINISHED, 10, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNFINISHED, 9, 9, Pipe(5), WORLD_UNFINISHED, 11, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNFINISHED, 9, 9, OtherPipe(), WORLD_UNFINISHED, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNFINISHED, 10, 10, Pipe(0), WORLD_UNFINISHED, 9, 1, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNFINISHED, 10, 10, OtherPipe(), WORLD_UNFINISHED, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNFINISHED, 11, 11, AnyPipe(), WORLD_UNFINISHED, 9, 5, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNFINISHED, 12, 12, Pipe(0), WORLD_UNFINISHED, 13, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNFINISHED, 12, 12, Pipe(1), WORLD_UNFINISHED, 9, 0, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNFINISHED, 12, 12, OtherPipe(), WORLD_UNFINISHED, SAME, SAME, UNCHANGED, {}, {}, QUIET},
+    {WORLD_UNFINISHED, 13, 13, AnyPipe(), WORLD_UNFINISHED, 12, 0, UNCHANGED, {}, {}, QUIET},
 
     // The dungeon: every pipe leads one floor deeper; the pipe of floor 100
     // ends the run, and the game returns as the save file of its slot holds
     // it.
-    {WORLD_DUNGEON, 1, 99, AnyPipe(), WORLD_DUNGEON, SAME, 0, UNCHANGED, {}, {}, QUIET, Extra::NEXT_FLOOR},
-    {WORLD_DUNGEON, 100, 100, AnyPipe(), 1, 11, 1, UNCHANGED, {}, {}, QUIET, Extra::LEAVE_DUNGEON},
+    {WORLD_DUNGEON, AREA_DUNGEON_FIRST_FLOOR, AREA_DUNGEON_LAST_FLOOR - 1, AnyPipe(), WORLD_DUNGEON, SAME,
+     0, UNCHANGED, {}, {}, QUIET, Extra::NEXT_FLOOR},
+    {WORLD_DUNGEON, AREA_DUNGEON_LAST_FLOOR, AREA_DUNGEON_LAST_FLOOR, AnyPipe(), WORLD_UNDER_VILLAGE, AREA_DUNGEON_GATE,
+     1, UNCHANGED, {}, {}, QUIET, Extra::LEAVE_DUNGEON},
 };
 
 // Scenes that wait for the party's arrival through a pipe.
 struct PipeArrival {
-    int16_t world, area;
+    Place place;
     CrossingScene scene;
     bool needsWater;
 };
 const PipeArrival PIPE_ARRIVALS[] = {
-    {4, 3, {Gate::STORY_BELOW, 19, 0, CrossingScene::AFTER_WALK_IN, "PlayDarknessTutorialEvent",
-            &PlayDarknessTutorialEvent},
+    {{WORLD_UNDERGROUND, 3},
+     {Gate::STORY_BELOW, STORY_DARKNESS_EXPLAINED, 0, CrossingScene::AFTER_WALK_IN, "PlayDarknessTutorialEvent",
+      &PlayDarknessTutorialEvent},
      false},
-    {4, 5, {Gate::STORY_BELOW, 20, 0, CrossingScene::AFTER_WALK_IN, "PlayWaterTutorialEvent", &PlayWaterTutorialEvent},
+    {PLACE_FIRST_FLOODED,
+     {Gate::STORY_BELOW, STORY_WATER_EXPLAINED, 0, CrossingScene::AFTER_WALK_IN, "PlayWaterTutorialEvent",
+      &PlayWaterTutorialEvent},
      true},
-    {0, 8, {Gate::STORY_BELOW, 3, 0, CrossingScene::AFTER_WALK_IN, "PlayVillageArrivalEvent",
-            &PlayVillageArrivalEvent},
+    {PLACE_VILLAGE_SQUARE,
+     {Gate::STORY_BELOW, STORY_VILLAGE_REACHED, 0, CrossingScene::AFTER_WALK_IN, "PlayVillageArrivalEvent",
+      &PlayVillageArrivalEvent},
      false},
 };
 
@@ -364,7 +387,6 @@ const PipeArrival PIPE_ARRIVALS[] = {
 // ---------------------------------------------------------------------------
 constexpr int VIEW_WIDTH = 640;
 constexpr int VIEW_HEIGHT = 480;
-constexpr int GHOST_WIN_STEP = 50;   // sideProgress: dojo wins in fifties, ghost wins below
 constexpr double MAX_WALK_OUT_FALL = 32;
 constexpr int FADE_STEP = 9;
 constexpr int PIPE_STEP = 2;
@@ -375,8 +397,6 @@ constexpr int PARTNER_ABOVE = 40;
 constexpr int WALKING_PARTNER_DROP = 46;   // partner 2 stands on the ground beside the player
 constexpr int WALKING_PARTNER_PIPE_RISE = 15;
 
-constexpr int VILLAGE_WORLD = 0;
-constexpr int VILLAGE_SQUARE = 8;
 constexpr int HUT_INTERIOR = 3;
 constexpr int HUT_DOOR = 4;
 
@@ -389,7 +409,7 @@ void Play(const CrossingScene& scene) {
 
 bool GateOpen(const CrossingScene& scene) {
     const int story = gWorld.storyProgress;
-    const int ghostWins = gWorld.sideProgress % GHOST_WIN_STEP;
+    const int ghostWins = gWorld.sideProgress % DOJO_STEP;
     switch (scene.gate) {
         case Gate::NONE: return false;
         case Gate::STORY_AT_MOST: return story <= scene.value;
@@ -701,7 +721,7 @@ bool PlayPipeExitAnimation(int pipe, int direction) {
         default: break;
     }
     // In world 0 and in every area 8 the camera stays where the warp put it.
-    if (w.world != VILLAGE_WORLD && w.area != VILLAGE_SQUARE) FollowCamera();
+    if (w.world != WORLD_VILLAGE && w.area != AREA_VILLAGE_SQUARE) FollowCamera();
     double dx = 0, dy = 0;
     PipeMotion(direction, -1, dx, dy);
     const bool open = RunPipeAnimation(direction, dx, dy);
@@ -811,8 +831,7 @@ void WarpThroughPipe(int pipe) {
     }
 
     for (const PipeArrival& arrival : PIPE_ARRIVALS)
-        if (arrival.world == w.world && arrival.area == w.area && GateOpen(arrival.scene) &&
-            (!arrival.needsWater || w.waterRaised))
+        if (w.IsAt(arrival.place) && GateOpen(arrival.scene) && (!arrival.needsWater || w.waterRaised))
             Play(arrival.scene);
     TakeInputAfterScreen();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "events/story_progress.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/master_lists.h"
@@ -103,9 +104,9 @@ void AppendNumbered(FrameList& list, const char* pattern, int first, int last) {
 }
 
 const char* DoorPicture(size_t index) {
-    const int world = gWorld.world, area = gWorld.area;
-    if (world == 0 && area == 0) return "Omra-HouseDoor.png";
-    if (world == 0 && area == 8) {
+    const GameWorld& w = gWorld;
+    if (w.IsAt(PLACE_HOME)) return "Omra-HouseDoor.png";
+    if (w.IsAt(PLACE_VILLAGE_SQUARE)) {
         switch (index) {
             case 2: return "Drovo-HouseDoor.png";
             case 3: return "Zalka-Door.png";
@@ -113,7 +114,7 @@ const char* DoorPicture(size_t index) {
             default: return nullptr;
         }
     }
-    if (world == 3 && (area == 6 || area == 12)) return "Pausa-Door.png";
+    if (w.IsAt(PLACE_MANSION_ENTRANCE) || w.IsAt(PLACE_MANSION_WING)) return "Pausa-Door.png";
     return nullptr;
 }
 
@@ -236,38 +237,39 @@ void LoadBackgrounds() {
         sky = true;
     };
     switch (world) {
-        case 0:
-            if (area == 9) {
+        case WORLD_VILLAGE:
+            if (area == AREA_DOJO) {
                 backAndFar("Dojo-back.png", "Stage2-2B.png");
             } else {
                 skyBack("Stage" + std::to_string(world) + "-" + std::to_string(area) + "B.png");
-                if (area == 8 && w.storyProgress > 21) v.foreground = LoadGraphic("Stage0-8F.png");
+                if (area == AREA_VILLAGE_SQUARE && w.storyProgress >= STORY_OLMO_BEATEN)
+                    v.foreground = LoadGraphic("Stage0-8F.png");
             }
             break;
-        case 1: case WORLD_DUNGEON: backAndFar("Back02.png", "Stage1-1B.png"); break;
-        case 2:
-            if (area >= 3) backAndFar("Back03.png", "Stage2-3B.png");
+        case WORLD_UNDER_VILLAGE: case WORLD_DUNGEON: backAndFar("Back02.png", "Stage1-1B.png"); break;
+        case WORLD_FOREST:
+            if (area >= AREA_FOREST_INSIDE) backAndFar("Back03.png", "Stage2-3B.png");
             else skyBack("Stage2-2B.png");
             break;
-        case 3:
-            if (area >= 6) backAndFar("Back05.png", "Stage3-6B.png");
+        case WORLD_BAMBOO:
+            if (area >= AREA_MANSION_ENTRANCE) backAndFar("Back05.png", "Stage3-6B.png");
             else backAndFar("Back04.png", "Stage3-1B.png");
             break;
-        case 4:
-            if (area >= 2) {
+        case WORLD_UNDERGROUND:
+            if (area > AREA_UNDERGROUND_ENTRANCE) {
                 backAndFar("Back06.png", "Stage4-2B.png");
-                if (area == 5) v.waterLayer = LoadGraphic("Stage4-5W.png");
-                if (area == 9) v.waterLayer = LoadGraphic("Stage4-9W.png");
+                if (w.IsAt(PLACE_FIRST_FLOODED)) v.waterLayer = LoadGraphic("Stage4-5W.png");
+                if (w.IsAt(PLACE_SECOND_FLOODED)) v.waterLayer = LoadGraphic("Stage4-9W.png");
             } else {
                 skyBack("Stage0-3B.png");
             }
             break;
-        case 5:
-            if (w.storyProgress > 27) backAndFar("Back07-After.png", "Stage4B-After.png");
+        case WORLD_FLOWER_FIELD:
+            if (w.storyProgress >= STORY_VERSION_END) backAndFar("Back07-After.png", "Stage4B-After.png");
             else backAndFar("Back07.png", "Stage4B.png");
             break;
-        case 6:
-            if (area >= 2) backAndFar("Back08.png", "Stage6B.png");
+        case WORLD_UNFINISHED:
+            if (area > AREA_UNFINISHED_ENTRANCE) backAndFar("Back08.png", "Stage6B.png");
             else backAndFar("Back01.png", "Stage0-3B.png");
             break;
         default: break;   // worlds 7 to 9 have no backgrounds
@@ -281,13 +283,13 @@ void LoadBackgrounds() {
 
 void LoadVillagerFrames() {
     FieldView& v = gView;
-    const int world = gWorld.world, area = gWorld.area;
+    const GameWorld& w = gWorld;
     v.npcFrames.clear();
-    if (world == 0 && area == 8) {
+    if (w.IsAt(PLACE_VILLAGE_SQUARE)) {
         FrameList oskie;
         for (int n : {1, 2, 3, 4, 3, 2}) AppendGraphic(oskie, "Oskie-Default" + std::to_string(n) + ".png");
         v.npcFrames.push_back(std::move(oskie));
-    } else if (world == 0 && area == 9) {
+    } else if (w.IsAt(PLACE_DOJO)) {
         FrameList fribb, kosti, nebbin;
         AppendGraphic(fribb, "Fribb1.png", 4);
         for (int n : {2, 3, 4, 3, 2}) AppendGraphic(fribb, "Fribb" + std::to_string(n) + ".png");
@@ -297,7 +299,7 @@ void LoadVillagerFrames() {
         v.npcFrames.push_back(std::move(fribb));
         v.npcFrames.push_back(std::move(kosti));
         v.npcFrames.push_back(std::move(nebbin));
-    } else if (world == 3 && area == 15) {
+    } else if (w.IsAt(PLACE_DOCTORS_LAB)) {
         FrameList pausa;
         for (int n : {1, 2, 3, 2, 1, 1}) AppendGraphic(pausa, "Pausa-Default" + std::to_string(n) + ".png");
         v.npcFrames.push_back(std::move(pausa));
@@ -334,7 +336,7 @@ void FieldView::LoadStageGraphics() {
         LoadObjectPictures(o, i);
     }
 
-    if (w.world == 0 && w.area == 8)
+    if (w.IsAt(PLACE_VILLAGE_SQUARE))
         for (ItemRecord& item : gPlayerState.storage) SetItemIcon(item);
 
     decor.clear();

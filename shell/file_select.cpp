@@ -9,6 +9,7 @@
 #include "field/field_scene.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
+#include "field/places.h"
 #include "field/stage_graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
@@ -121,12 +122,13 @@ struct FileSelectScreen {
 
 const char* PlaceName(int world, int area) {
     switch (world) {
-        case 0: return (area == 1 || area == 5) ? "ザッコザコロード" : area == 8 ? "妖怪広場" : "";
-        case 1: return "妖怪広場地下";
-        case 2: return "ネムラの森";
-        case 3: return area > 5 ? "ハクセン館" : "トレヴ竹林";
-        case 4: return "地底";
-        case 5: return "カルミナ畑";
+        case WORLD_VILLAGE:
+            return (area == 1 || area == 5) ? "ザッコザコロード" : area == AREA_VILLAGE_SQUARE ? "妖怪広場" : "";
+        case WORLD_UNDER_VILLAGE: return "妖怪広場地下";
+        case WORLD_FOREST: return "ネムラの森";
+        case WORLD_BAMBOO: return area >= AREA_MANSION_ENTRANCE ? "ハクセン館" : "トレヴ竹林";
+        case WORLD_UNDERGROUND: return "地底";
+        case WORLD_FLOWER_FIELD: return "カルミナ畑";
         default: return "";
     }
 }

@@ -11,8 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "events/story_progress.h"
 #include "field/game_world.h"
 #include "field/master_lists.h"
+#include "field/places.h"
 #include "field/stage_data.h"
 #include "platform/platform.h"
 #include "shell/config.h"
@@ -34,9 +36,9 @@ bool SaveFileExists(int slot) {
 }
 
 int StageGroupOf(int s) {
-    if (s <= 3) return 0;
-    if (s <= 9) return 1;
-    if (s <= 16) return 2;
+    if (s < STORY_CHAPTER1_STARTED) return 0;
+    if (s < STORY_CHAPTER2_STARTED) return 1;
+    if (s < STORY_CHAPTER3_STARTED) return 2;
     return 3;
 }
 
@@ -287,8 +289,8 @@ namespace {
 // Stages the stage tables are made for: worlds 0..9 with areas 0..29 and
 // the dungeon's 100 floors.
 bool IsStageInRange(int world, int area) {
-    if (world == WORLD_DUNGEON) return area >= 1 && area <= 100;
-    return world >= 0 && world < WORLD_DUNGEON && area >= 0 && area < 30;
+    if (world == WORLD_DUNGEON) return area >= AREA_DUNGEON_FIRST_FLOOR && area <= AREA_DUNGEON_LAST_FLOOR;
+    return world >= WORLD_VILLAGE && world < WORLD_DUNGEON && area >= 0 && area < 30;
 }
 
 // Keeps the ids within [1, maxId] and at most `limit` of them.
@@ -463,8 +465,9 @@ void CopyFlags(uint8_t* to, const uint8_t* from, int count) {
 
 bool StageTableExists(int world, int area) {
     // The dungeon's floors are all built from the first floor's table.
-    const std::string path = world == WORLD_DUNGEON ? StageTablePath(WORLD_DUNGEON, 1, "Object")
-                                                    : StageTablePath(world, area, "Object");
+    const std::string path = world == WORLD_DUNGEON
+                                 ? StageTablePath(WORLD_DUNGEON, AREA_DUNGEON_FIRST_FLOOR, "Object")
+                                 : StageTablePath(world, area, "Object");
     std::FILE* f = OpenGameFile(path.c_str(), "rb");
     if (!f) return false;
     std::fclose(f);
@@ -548,11 +551,11 @@ void ApplySaveRecord(const SaveRecord& r) {
         w.storyProgress = static_cast<int16_t>(r.storyProgress);
         w.sideProgress = static_cast<int16_t>(r.sideProgress);
         const int s = r.storyProgress;
-        if (s > 1) p.comboUnlocked = 1;
-        if (s > 5) p.paperUnlocked = 1;
-        if (s > 11) p.hammerLevel = 1;
-        if (s > 26) p.hammerLevel = 2;
-        if (s > 20) p.bootsLevel = 1;
+        if (s >= STORY_KEDAMA_KING_BEATEN) p.comboUnlocked = 1;
+        if (s >= STORY_PAPER_MODE_LEARNED) p.paperUnlocked = 1;
+        if (s >= STORY_SUPER_HAMMER_FOUND) p.hammerLevel = 1;
+        if (s >= STORY_ORRUN_SISTERS_BEATEN) p.hammerLevel = 2;
+        if (s >= STORY_SUPER_BOOTS_FOUND) p.bootsLevel = 1;
     }
     if (has(3)) {
         p.hp = r.hp;
@@ -623,7 +626,7 @@ void ApplySaveRecord(const SaveRecord& r) {
     if (has(19)) std::copy(std::begin(r.objectFlags), std::end(r.objectFlags), w.objectFlags);
     if (has(20)) std::copy(std::begin(r.badgeTradeSold), std::end(r.badgeTradeSold), w.badgeTradeSold);
     if (has(21)) std::copy(std::begin(r.itemBuyCount), std::end(r.itemBuyCount), w.itemBuyCount);
-    if (w.world == 1) SetBattleAndVictoryMusic(".\\BGM\\Battle-Old.mp3", ".\\BGM\\Victory-Old.mp3");
+    if (w.world == WORLD_UNDER_VILLAGE) SetBattleAndVictoryMusic(".\\BGM\\Battle-Old.mp3", ".\\BGM\\Victory-Old.mp3");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "shell/sound_bank.h"
 
+#include "events/story_progress.h"
 #include "field/game_world.h"
+#include "field/places.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/globals.h"
@@ -106,20 +108,22 @@ void StopSoundFile() {
 
 const char* AreaMusicFile(int world, int area, int story) {
     switch (world) {
-        case 0:
+        case WORLD_VILLAGE:
             switch (area) {
-                case 1: case 5: case 7: return ".\\BGM\\Stage0.mp3";
-                case 6: return ".\\BGM\\Cave.mp3";
-                case 8: return ".\\BGM\\Town.mp3";
-                case 9: return ".\\BGM\\Dojo.mp3";
+                case 1: case 5: case AREA_KEDAMA_KING_ROAD: return ".\\BGM\\Stage0.mp3";
+                case AREA_ROAD_CAVE: return ".\\BGM\\Cave.mp3";
+                case AREA_VILLAGE_SQUARE: return ".\\BGM\\Town.mp3";
+                case AREA_DOJO: return ".\\BGM\\Dojo.mp3";
                 default: return nullptr;
             }
-        case 1: return ".\\BGM\\Cave.mp3";
-        case 2: return area > 2 ? ".\\BGM\\Forest.mp3" : ".\\BGM\\Stage0.mp3";
-        case 3: return area > 5 ? ".\\BGM\\Hakusenkan.mp3" : ".\\BGM\\Chikurin.mp3";
-        case 4: return area > 1 ? ".\\BGM\\stage3_titei2.mp3" : ".\\BGM\\Stage0.mp3";
-        case 5: return story > 27 ? ".\\BGM\\stage4_ato.mp3" : ".\\BGM\\stage4_mae.mp3";
-        case 6: return area > 1 ? ".\\BGM\\Stage5.ogg" : ".\\BGM\\Stage0.mp3";
+        case WORLD_UNDER_VILLAGE: return ".\\BGM\\Cave.mp3";
+        case WORLD_FOREST: return area >= AREA_FOREST_INSIDE ? ".\\BGM\\Forest.mp3" : ".\\BGM\\Stage0.mp3";
+        case WORLD_BAMBOO: return area >= AREA_MANSION_ENTRANCE ? ".\\BGM\\Hakusenkan.mp3" : ".\\BGM\\Chikurin.mp3";
+        case WORLD_UNDERGROUND:
+            return area > AREA_UNDERGROUND_ENTRANCE ? ".\\BGM\\stage3_titei2.mp3" : ".\\BGM\\Stage0.mp3";
+        case WORLD_FLOWER_FIELD:
+            return story >= STORY_VERSION_END ? ".\\BGM\\stage4_ato.mp3" : ".\\BGM\\stage4_mae.mp3";
+        case WORLD_UNFINISHED: return area > AREA_UNFINISHED_ENTRANCE ? ".\\BGM\\Stage5.ogg" : ".\\BGM\\Stage0.mp3";
         default: return nullptr;  // the dungeon has no music
     }
 }
@@ -131,8 +135,8 @@ void PlayAreaMusic() {
     StopAndRelease(bank.houseMusic);
     const int world = gWorld.world, area = gWorld.area;
     if (const char* file = AreaMusicFile(world, area, gWorld.storyProgress)) bank.areaMusic = LoadSoundFile(file, 3);
-    if (world == 0) {
-        if (area == 8) {
+    if (world == WORLD_VILLAGE) {
+        if (area == AREA_VILLAGE_SQUARE) {
             bank.shopMusic = LoadSoundFile(".\\BGM\\Shop.mp3", 3);
             bank.houseMusic = LoadSoundFile(".\\BGM\\Drovo.mp3", 3);
             SetSoundVolume(gConfig.bgmVolume, bank.shopMusic);
@@ -140,11 +144,11 @@ void PlayAreaMusic() {
         }
         SetBattleMusic(BATTLE_MUSIC);
         SetVictoryMusic(VICTORY_MUSIC);
-    } else if (world == 1) {
+    } else if (world == WORLD_UNDER_VILLAGE) {
         SetBattleMusic(OLD_BATTLE_MUSIC);
         SetVictoryMusic(OLD_VICTORY_MUSIC);
-    } else if (world >= 2 && world <= 6) {
-        SetBattleMusic(world >= 5 ? SECOND_BATTLE_MUSIC : BATTLE_MUSIC);
+    } else if (world >= WORLD_FOREST && world <= WORLD_UNFINISHED) {
+        SetBattleMusic(world >= WORLD_FLOWER_FIELD ? SECOND_BATTLE_MUSIC : BATTLE_MUSIC);
         // The victory piece stays, unless it is still world 1's old one
         // (after a load or a game over that came from there).
         if (bank.victoryFile != VICTORY_MUSIC) SetVictoryMusic(VICTORY_MUSIC);
@@ -159,10 +163,15 @@ void LoadWalkSound() {
     const int world = gWorld.world, area = gWorld.area;
     const char* file = nullptr;
     switch (world) {
-        case 0: file = (area == 6 || area == 8) ? ".\\SE\\Walk_Stone.wav" : ".\\SE\\Walk_Ground.wav"; break;
-        case 1: file = ".\\SE\\Walk_Stone.wav"; break;
-        case 2: file = ".\\SE\\Walk_Ground.wav"; break;
-        case 3: file = area < 6 ? ".\\SE\\Walk_Stone.wav" : ".\\SE\\Walk_Room.wav"; break;
+        case WORLD_VILLAGE:
+            file = (area == AREA_ROAD_CAVE || area == AREA_VILLAGE_SQUARE) ? ".\\SE\\Walk_Stone.wav"
+                                                                            : ".\\SE\\Walk_Ground.wav";
+            break;
+        case WORLD_UNDER_VILLAGE: file = ".\\SE\\Walk_Stone.wav"; break;
+        case WORLD_FOREST: file = ".\\SE\\Walk_Ground.wav"; break;
+        case WORLD_BAMBOO:
+            file = area < AREA_MANSION_ENTRANCE ? ".\\SE\\Walk_Stone.wav" : ".\\SE\\Walk_Room.wav";
+            break;
         default: break;
     }
     if (file) gSoundBank.walkSound = LoadSoundFile(file, 3);
