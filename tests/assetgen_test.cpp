@@ -1,6 +1,7 @@
 // The placeholder asset set: the generator runs once into a test folder and
 // the tests read what it wrote the way the game reads it (tokens split on
 // ASCII white space, pictures decoded to RGB, masks compared exactly).
+#include "harness/connections.h"
 #include "platform/image_codec.h"
 #include "platform/sjis.h"
 #include "platform/sound_decode.h"
@@ -489,79 +490,22 @@ TEST(Assetgen, EveryPipeCanBeStoodOnAndEntered) {
 
 namespace {
 
-enum class Cond { None, Bottom, CamAtMost, CamAbove, CamEquals, CamBetween, CamAtMostNotBottom, PlayerYAtLeast };
-constexpr int kKept = -100000;
-
-struct Exit {
-    int world, area;
-    char edge;  // 'L' or 'R'
-    Cond cond;
-    int a, b;
-    int toWorld, toArea;
-    int entryY;  // kKept + delta for "y kept"
-};
-
-// The stage-exit table: every edge crossing of the game.
-const Exit kExits[] = {
-    {0, 0, 'R', Cond::None, 0, 0, 0, 1, 215},         {0, 1, 'L', Cond::None, 0, 0, 0, 0, 303},
-    {0, 1, 'R', Cond::None, 0, 0, 0, 2, 370},         {0, 2, 'L', Cond::None, 0, 0, 0, 1, 296},
-    {0, 2, 'R', Cond::None, 0, 0, 0, 3, -198},        {0, 3, 'L', Cond::Bottom, 0, 0, 0, 2, 366},
-    {0, 3, 'R', Cond::CamAtMost, 0, 0, 0, 4, 465},    {0, 4, 'L', Cond::None, 0, 0, 0, 3, 72},
-    {0, 4, 'R', Cond::None, 0, 0, 0, 5, 457},         {0, 5, 'L', Cond::None, 0, 0, 0, 4, 470},
-    {0, 5, 'R', Cond::None, 0, 0, 0, 7, 774},         {0, 7, 'L', Cond::None, 0, 0, 0, 5, 415},
-    {1, 1, 'R', Cond::Bottom, 0, 0, 1, 2, 353},       {1, 2, 'L', Cond::None, 0, 0, 1, 1, 673},
-    {1, 5, 'L', Cond::Bottom, 0, 0, 1, 6, kKept - 120}, {1, 5, 'R', Cond::Bottom, 0, 0, 1, 8, kKept},
-    {1, 6, 'L', Cond::Bottom, 0, 0, 1, 7, kKept},     {1, 6, 'R', Cond::Bottom, 0, 0, 1, 5, kKept + 120},
-    {1, 7, 'R', Cond::Bottom, 0, 0, 1, 6, kKept - 2}, {1, 8, 'L', Cond::Bottom, 0, 0, 1, 5, kKept},
-    {1, 8, 'R', Cond::Bottom, 0, 0, 1, 9, 218},       {1, 9, 'L', Cond::Bottom, 0, 0, 1, 8, 516},
-    {1, 12, 'R', Cond::Bottom, 0, 0, 1, 13, kKept},   {1, 13, 'L', Cond::Bottom, 0, 0, 1, 12, kKept},
-    {2, 1, 'L', Cond::None, 0, 0, 0, 8, 373},         {2, 1, 'R', Cond::None, 0, 0, 2, 2, 639},
-    {2, 2, 'L', Cond::None, 0, 0, 2, 1, 238},         {2, 2, 'R', Cond::None, 0, 0, 2, 3, 457},
-    {2, 3, 'L', Cond::Bottom, 0, 0, 2, 2, 505},       {2, 3, 'R', Cond::Bottom, 0, 0, 2, 4, 2834},
-    {2, 4, 'L', Cond::Bottom, 0, 0, 2, 3, 512},       {2, 4, 'R', Cond::CamAtMost, 120, 0, 2, 5, 354},
-    {2, 5, 'L', Cond::CamAtMost, 120, 0, 2, 4, 354},  {2, 5, 'R', Cond::CamAtMost, 120, 0, 2, 6, kKept},
-    {2, 5, 'R', Cond::CamEquals, 1300, 0, 2, 6, kKept}, {2, 5, 'R', Cond::Bottom, 0, 0, 2, 6, kKept},
-    {2, 6, 'L', Cond::CamAtMost, 120, 0, 2, 5, kKept}, {2, 6, 'L', Cond::CamEquals, 1300, 0, 2, 5, kKept},
-    {2, 6, 'L', Cond::Bottom, 0, 0, 2, 5, kKept},     {2, 6, 'R', Cond::None, 0, 0, 2, 7, 336},
-    {2, 7, 'L', Cond::None, 0, 0, 2, 6, 2833},        {2, 7, 'R', Cond::None, 0, 0, 2, 8, 336},
-    {2, 8, 'L', Cond::None, 0, 0, 2, 7, kKept},       {3, 1, 'L', Cond::CamAtMost, 0, 0, 0, 8, 373},
-    {3, 1, 'R', Cond::CamAbove, 50, 0, 3, 1, 149},    {3, 1, 'R', Cond::CamAtMost, 50, 0, 3, 2, 239},
-    {3, 2, 'L', Cond::CamAtMostNotBottom, 50, 0, 3, 1, 239}, {3, 2, 'L', Cond::Bottom, 0, 0, 3, 3, 385},
-    {3, 2, 'R', Cond::CamBetween, 20, 341, 3, 4, 1893}, {3, 2, 'R', Cond::CamAbove, 340, 0, 3, 1, 149},
-    {3, 2, 'R', Cond::CamAtMost, 20, 0, 3, 2, 239},   {3, 3, 'R', Cond::PlayerYAtLeast, 360, 0, 3, 2, 915},
-    {3, 4, 'L', Cond::Bottom, 0, 0, 3, 2, 577},       {3, 4, 'R', Cond::Bottom, 0, 0, 3, 5, 385},
-    {3, 5, 'L', Cond::CamAtMost, 120, 0, 3, 4, 1893}, {3, 5, 'R', Cond::None, 0, 0, 3, 6, 302},
-    {3, 6, 'L', Cond::None, 0, 0, 3, 5, 298},         {3, 6, 'R', Cond::None, 0, 0, 3, 7, 352},
-    {3, 7, 'L', Cond::None, 0, 0, 3, 6, 351},         {3, 7, 'R', Cond::None, 0, 0, 3, 9, 355},
-    {3, 9, 'L', Cond::None, 0, 0, 3, 7, 352},         {3, 9, 'R', Cond::None, 0, 0, 3, 10, kKept},
-    {3, 10, 'L', Cond::None, 0, 0, 3, 9, kKept},      {3, 10, 'R', Cond::None, 0, 0, 3, 11, 352},
-    {3, 11, 'L', Cond::None, 0, 0, 3, 10, 295},       {3, 12, 'R', Cond::None, 0, 0, 3, 13, kKept},
-    {3, 13, 'L', Cond::None, 0, 0, 3, 12, kKept},     {3, 13, 'R', Cond::None, 0, 0, 3, 14, kKept},
-    {3, 14, 'L', Cond::None, 0, 0, 3, 13, kKept},     {3, 14, 'R', Cond::None, 0, 0, 3, 15, kKept},
-    {3, 15, 'L', Cond::None, 0, 0, 3, 14, kKept},     {4, 1, 'L', Cond::None, 0, 0, 0, 8, 373},
-    {4, 12, 'R', Cond::None, 0, 0, 4, 13, 351},       {4, 13, 'L', Cond::None, 0, 0, 4, 12, 351},
-    {5, 1, 'L', Cond::CamAtMost, 0, 0, 0, 8, 373},    {5, 1, 'R', Cond::None, 0, 0, 5, 2, 260},
-    {5, 2, 'L', Cond::Bottom, 0, 0, 5, 1, 367},       {5, 4, 'R', Cond::None, 0, 0, 5, 5, 301},
-    {5, 5, 'L', Cond::Bottom, 0, 0, 5, 4, 76},        {5, 6, 'R', Cond::None, 0, 0, 5, 7, 1020},
-    {5, 7, 'L', Cond::Bottom, 0, 0, 5, 6, 352},       {5, 7, 'R', Cond::None, 0, 0, 5, 8, 301},
-    {5, 8, 'L', Cond::CamAtMost, 0, 0, 5, 7, kKept},  {5, 9, 'R', Cond::None, 0, 0, 5, 12, 641},
-    {5, 12, 'L', Cond::Bottom, 0, 0, 5, 9, 652},      {5, 12, 'R', Cond::None, 0, 0, 5, 14, 89},
-    {5, 14, 'L', Cond::CamAtMost, 0, 0, 5, 12, 89},   {5, 14, 'R', Cond::None, 0, 0, 5, 15, 300},
-    {5, 15, 'L', Cond::CamAtMost, 0, 0, 5, 14, 390},
-};
-
-bool Holds(const Exit& e, int playerY, int stageHeight) {
+// Whether an exit's condition holds for a player standing at `playerY`,
+// the view following him.
+bool Holds(const connections::Exit& e, int playerY, int stageHeight) {
+    using connections::When;
     const int camera = std::clamp(playerY - 240, 0, std::max(0, stageHeight - 480));
     const bool bottom = camera >= stageHeight - 480;
-    switch (e.cond) {
-    case Cond::None: return true;
-    case Cond::Bottom: return bottom;
-    case Cond::CamAtMost: return camera <= e.a;
-    case Cond::CamAbove: return camera > e.a;
-    case Cond::CamEquals: return camera == e.a;
-    case Cond::CamBetween: return camera > e.a && camera < e.b;
-    case Cond::CamAtMostNotBottom: return camera <= e.a && !bottom;
-    case Cond::PlayerYAtLeast: return playerY >= e.a;
+    switch (e.when) {
+    case When::ALWAYS: return true;
+    case When::BOTTOM: return bottom;
+    case When::CAMERA_AT_MOST: return camera <= e.a;
+    case When::CAMERA_ABOVE: return camera > e.a;
+    case When::CAMERA_AT_LEAST: return camera >= e.a;
+    case When::CAMERA_IS: return camera == e.a;
+    case When::CAMERA_BETWEEN: return camera > e.a && camera < e.b;
+    case When::CAMERA_AT_MOST_NOT_BOTTOM: return camera <= e.a && !bottom;
+    case When::PLAYER_Y_AT_LEAST: return playerY >= e.a;
     }
     return false;
 }
@@ -575,23 +519,23 @@ TEST(Assetgen, EveryEdgeExitCanBeTakenAndLandsOnAFloor) {
         if (it == masks.end()) it = masks.emplace(std::pair{world, area}, LoadMask(world, area)).first;
         return it->second;
     };
-    for (const Exit& e : kExits) {
-        SCOPED_TRACE(StageName(e.world, e.area) + " " + e.edge + " to " + StageName(e.toWorld, e.toArea));
+    for (const connections::Exit& e : connections::Exits()) {
+        SCOPED_TRACE(StageName(e.world, e.area) + (e.right ? " R" : " L") + " to " + StageName(e.toWorld, e.toArea));
         const StageMask& from = mask(e.world, e.area);
         const StageMask& to = mask(e.toWorld, e.toArea);
         ASSERT_TRUE(from.mask.ok && to.mask.ok);
         // Where the player stands at the edge (the exit zone is the outer 100 px).
-        const int edgeX = e.edge == 'R' ? from.mask.width - 60 : 60;
+        const int edgeX = e.right ? from.mask.width - 60 : 60;
         int taken = 0;
         for (int floor : from.StandingFloors(edgeX)) {
             const int playerY = floor - 48;
             if (!Holds(e, playerY, from.mask.height)) continue;
             ++taken;
-            int entryY = e.entryY;
-            if (e.entryY <= kKept + 1000) entryY = playerY + (e.entryY - kKept);  // y kept, maybe moved
-            else if (e.entryY < 0) entryY = to.mask.height + e.entryY;         // measured from the bottom
+            int entryY = e.entryY.value;
+            if (e.entryY.kind == connections::Place::KEPT) entryY = playerY + e.entryY.value;  // y kept, maybe moved
+            if (e.entryY.kind == connections::Place::FROM_BOTTOM) entryY = to.mask.height - e.entryY.value;
             // The walk-in ends 120 px inside the opposite edge, without collision.
-            const int entryX = e.edge == 'R' ? 120 : to.mask.width - 120;
+            const int entryX = e.right ? 120 : to.mask.width - 120;
             EXPECT_TRUE(to.BoxFree(entryX, entryY)) << "entry at y " << entryY << " is inside the ground";
             int landing = to.LandingFloor(entryX, entryY);
             EXPECT_GE(landing, 0) << "no floor under the entry at y " << entryY;

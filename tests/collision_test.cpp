@@ -126,7 +126,7 @@ TEST_F(Collision, WallsStopBounceOrReport) {
         {"inner wall above the stage is no wall", 232, -500, 2, HANDLE_PLAYER, 0, 2, 234},
         {"item bounces", 232, 200, 2, HANDLE_ITEM, 0, -2, 230},
         {"enemy bounces", 232, 200, 2, HANDLE_ENEMY, 0, -2, 230},
-        {"thrown thing reports the wall", 232, 200, 2, HANDLE_THROWN, COLLIDE_HIT_WALL, 0, 232},
+        {"thrown thing reports the wall with 99", 232, 200, 2, HANDLE_THROWN, 99, 0, 232},
         {"slow creep probes a whole pixel", 233.2, 200, 0.3, HANDLE_PLAYER, 0, 0, 233.2},
         {"slow creep short of the wall", 232.5, 200, 0.3, HANDLE_PLAYER, 0, 0.3, 232.8},
     };

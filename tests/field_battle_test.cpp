@@ -128,7 +128,7 @@ TEST_F(FieldBattle, EachResultPutsTheFieldBackAsItSays) {
         calls_.clear();
         results_ = {c.result};
 
-        EXPECT_EQ(StartFieldBattle(0, c.approach), BATTLE_WON);
+        EXPECT_EQ(StartFieldBattle(0, c.approach), 0) << "2 only for a lost battle";
 
         ASSERT_EQ(calls_.size(), 1u);
         EXPECT_EQ(calls_[0].index, 0);
@@ -204,7 +204,7 @@ TEST_F(FieldBattle, TheDefeatRecordKeepsEveryEnemyApart) {
     gWorld.defeatedEnemies.Clear();
     Load(0, 1);
     ASSERT_GE(gWorld.fieldEnemies.size(), 2u);
-    EXPECT_EQ(StartFieldBattle(1, APPROACH_TOUCH), BATTLE_WON);
+    EXPECT_EQ(StartFieldBattle(1, APPROACH_TOUCH), 0);
     Load(0, 1);
     EXPECT_EQ(gWorld.fieldEnemies[0].state, 1);
     EXPECT_EQ(gWorld.fieldEnemies[1].state, 0);
@@ -263,7 +263,7 @@ TEST_F(FieldBattle, TheThrownHammerBringsItemsAndStartsBattles) {
     EXPECT_EQ(gWorld.lyingItems[0].y, gPlayerState.y);
     ASSERT_EQ(calls_.size(), 1u);
     EXPECT_EQ(calls_[0].index, 0);
-    EXPECT_EQ(calls_[0].approach, APPROACH_THROWN_HAMMER);
+    EXPECT_EQ(calls_[0].approach, 3) << "the thrown hammer's approach";
     EXPECT_EQ(gWorld.fieldEnemies[0].state, 0);
 }
 

@@ -47,6 +47,10 @@ constexpr double STAND_Y = FLOOR - PLAYER_HEIGHT / 2;   // the player's centre o
 constexpr double ENEMY_Y = FLOOR - ENEMY_SIZE / 2;
 constexpr double START_X = 320;
 
+// How the battle is told it was started: 0 a touch, 1 the hammer, 2 the
+// thrown doll, 4 a ground pound.
+constexpr int TOUCH = 0, HAMMER = 1, THROWN_DOLL = 2, GROUND_POUND = 4;
+
 // A one-screen stage (so the camera stays at the origin) with a floor, the
 // player standing in the middle, and battles recorded instead of played.
 class FieldFrame : public FieldTest {
@@ -162,7 +166,7 @@ TEST_F(FieldFrame, BlinkingAfterAFlightStartsNoBattleFor180Frames) {
     }
     EXPECT_EQ(firstBattle, 181);
     ASSERT_FALSE(battles_.empty());
-    EXPECT_EQ(battles_.front(), (Battle{0, APPROACH_TOUCH}));
+    EXPECT_EQ(battles_.front(), (Battle{0, TOUCH}));
 }
 
 TEST_F(FieldFrame, AHammerSwingStartsBattlesWithTheEnemiesAheadInIndexOrder) {
@@ -174,10 +178,10 @@ TEST_F(FieldFrame, AHammerSwingStartsBattlesWithTheEnemiesAheadInIndexOrder) {
         int result;                  // of every battle
         std::vector<Battle> battles;
     } cases[] = {
-        {"two ahead", 0, {50, 60}, 1, BATTLE_WON, {{0, 1}, {1, 1}}},
-        {"two ahead, facing left", 1, {-50, -60}, 1, BATTLE_WON, {{0, 1}, {1, 1}}},
-        {"the first battle lost", 0, {50, 60}, 1, BATTLE_LOST, {{0, 1}}},
-        {"one behind", 0, {-50, 60}, 1, BATTLE_WON, {{1, 1}}},
+        {"two ahead", 0, {50, 60}, 1, BATTLE_WON, {{0, HAMMER}, {1, HAMMER}}},
+        {"two ahead, facing left", 1, {-50, -60}, 1, BATTLE_WON, {{0, HAMMER}, {1, HAMMER}}},
+        {"the first battle lost", 0, {50, 60}, 1, BATTLE_LOST, {{0, HAMMER}}},
+        {"one behind", 0, {-50, 60}, 1, BATTLE_WON, {{1, HAMMER}}},
         {"out of reach", 0, {90}, 1, BATTLE_WON, {}},
         {"beaten", 0, {50}, 0, BATTLE_WON, {}},
         {"stopped to shoot at the player", 0, {50}, 3, BATTLE_WON, {}},
@@ -216,11 +220,11 @@ TEST_F(FieldFrame, TouchingOrPoundingAnEnemyStartsItsBattle) {
         int16_t state;
         std::vector<Battle> battles;
     } cases[] = {
-        {"walking into it", 30, STAND_Y, 0, 0, 1, {{0, APPROACH_TOUCH}}},
+        {"walking into it", 30, STAND_Y, 0, 0, 1, {{0, TOUCH}}},
         {"just out of reach", 35, STAND_Y, 0, 0, 1, {}},
-        {"a pound coming down on it", 0, ENEMY_Y - 60, 3, 11, 1, {{0, APPROACH_GROUND_POUND}}},
+        {"a pound coming down on it", 0, ENEMY_Y - 60, 3, 11, 1, {{0, GROUND_POUND}}},
         {"a pound still hanging in the air", 0, ENEMY_Y - 60, 3, 5, 1, {}},
-        {"a pound close enough to touch", 0, ENEMY_Y - 50, 3, 5, 1, {{0, APPROACH_TOUCH}}},
+        {"a pound close enough to touch", 0, ENEMY_Y - 50, 3, 5, 1, {{0, TOUCH}}},
         {"a beaten enemy", 0, STAND_Y, 0, 0, 0, {}},
     };
     for (const auto& c : cases) {
@@ -246,7 +250,7 @@ TEST_F(FieldFrame, ContactsOfOneFrameStartTheirBattlesInTheFramesOrder) {
     ThrowDoll(START_X + 200, ENEMY_Y, 0);
     StartAction(1, 6);
     UpdateFieldFrame();
-    const std::vector<Battle> expected = {{0, APPROACH_HAMMER}, {1, APPROACH_TOUCH}, {2, APPROACH_THROWN_DOLL}};
+    const std::vector<Battle> expected = {{0, HAMMER}, {1, TOUCH}, {2, THROWN_DOLL}};
     EXPECT_EQ(battles_, expected) << Describe(battles_);
 }
 

@@ -156,7 +156,7 @@ TEST(FieldView, CardPicturesCoverEveryCardId) {
 TEST(FieldView, SilhouettesCoverEveryPixelThatIsNotTheKeyOnScreen) {
     BankFixture bank("bank-silhouette");
     ASSERT_TRUE(bank.Started());
-    RgbaImage sprite = Filled(3, 1, KEY_R, KEY_G, KEY_B);
+    RgbaImage sprite = Filled(3, 1, 0, 123, 140);   // the key colour
     // (4,121,143) packs to the key's 16-bit colour; (8,123,140) does not.
     uint8_t* nearKey = sprite.At(1, 0);
     nearKey[0] = 4;
@@ -234,8 +234,8 @@ TEST(FieldView, FrameReadsOfEmptyListsDrawNothing) {
 
 TEST(FieldViewFonts, TheFallbackStartsAbove500Pixels) {
     EXPECT_FALSE(NeedsFontFallback(464));
-    EXPECT_FALSE(NeedsFontFallback(FONT_FALLBACK_MAX_WIDTH));
-    EXPECT_TRUE(NeedsFontFallback(FONT_FALLBACK_MAX_WIDTH + 1));
+    EXPECT_FALSE(NeedsFontFallback(500));
+    EXPECT_TRUE(NeedsFontFallback(501));
     EXPECT_TRUE(NeedsFontFallback(540));
 }
 

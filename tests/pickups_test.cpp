@@ -3,6 +3,7 @@
 // query of the battles.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,23 @@
 #include "harness/harness.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
+#include "platform/sjis.h"
 #include "shell/config.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
 
 namespace {
+
+// Token n (from 1) of a master list of the game folder, as UTF-8: the
+// lists are runs of tokens split on ASCII white space, two an id in the
+// badge list (name and BP) and in the explanation lists.
+std::string ListToken(const char* list, int n) {
+    std::ifstream in(GetGameFolder() + "/Data/" + list, std::ios::binary);
+    std::string token;
+    for (int i = 0; i < n && in >> token; ++i) {
+    }
+    return SjisToUtf8(token);
+}
 
 class Pickups : public FieldTest {
 protected:
@@ -83,8 +96,9 @@ TEST_F(Pickups, EachKindAddsWhatItIs) {
     CheckItemPickups();
     ASSERT_EQ(gPlayerState.bag.size(), 1u);
     EXPECT_EQ(gPlayerState.bag[0].id, 2);
-    EXPECT_EQ(gPlayerState.bag[0].name, MakeItemRecord(2).name);
+    EXPECT_EQ(gPlayerState.bag[0].name, ListToken("ItemList.txt", 2));
     EXPECT_FALSE(gPlayerState.bag[0].name.empty());
+    EXPECT_EQ(gPlayerState.bag[0].lines[1], ListToken("ItemExplainList.txt", 4));
     EXPECT_EQ(gWorld.itemTakenFlags[11], 1);
     EXPECT_TRUE(gWorld.lyingItems.empty());
     EXPECT_EQ(gWorld.prevPad, A) << "the confirming press, still held, does not act again in the field";
@@ -94,11 +108,10 @@ TEST_F(Pickups, EachKindAddsWhatItIs) {
     AddItem(2, 4, 0, 0, 12);
     CheckItemPickups();
     ASSERT_EQ(gPlayerState.badges.size(), 1u);
-    const BadgeRecord wanted = MakeBadgeRecord(4);
     EXPECT_EQ(gPlayerState.badges[0].id, 4);
-    EXPECT_EQ(gPlayerState.badges[0].name, wanted.name);
-    EXPECT_EQ(gPlayerState.badges[0].bp, wanted.bp);
-    EXPECT_EQ(gPlayerState.badges[0].lines[1], wanted.lines[1]);
+    EXPECT_EQ(gPlayerState.badges[0].name, ListToken("BadgeList.txt", 7));
+    EXPECT_EQ(gPlayerState.badges[0].bp, std::stoi(ListToken("BadgeList.txt", 8)));
+    EXPECT_EQ(gPlayerState.badges[0].lines[1], ListToken("BadgeExplainList.txt", 8));
     EXPECT_EQ(gPlayerState.badges[0].equipped, 0);
     EXPECT_EQ(gPlayerState.badges[0].icon, 0) << "a menu sets the icon when it shows the badge";
 

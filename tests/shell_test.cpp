@@ -1,6 +1,7 @@
 // Start-up, settings, sound bank, title and file select.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -30,49 +31,44 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The ten settings in the file's order: the button masks A, B, C, D, L, R,
+// START, SELECT, then the music and the effect volume.
+using Settings = std::array<int, 10>;
+Settings Ten(const GameConfig& c) {
+    return {c.buttonA, c.buttonB, c.buttonC,     c.buttonD,      c.buttonL,
+            c.buttonR, c.buttonStart, c.buttonSelect, c.bgmVolume, c.seVolume};
+}
+
 }  // namespace
 
 TEST(ShellConfig, DamagedSettingsFilesNeverLeaveAButtonDead) {
     HeadlessGame game(HeadlessGame::TempFolder("config"));
     ASSERT_TRUE(game.Started());
-    const GameConfig d = DefaultConfig();
+    const Settings defaults = {16, 32, 64, 128, 1024, 2048, 4096, 8192, 100, 250};
     struct Case {
         const char* name;
         const char* content;  // nullptr: no file
-        GameConfig expected;
+        Settings expected;
     };
-    GameConfig custom = d;
-    custom.buttonA = 32;
-    custom.buttonB = 16;
-    custom.bgmVolume = 40;
-    custom.seVolume = 0;
-    GameConfig partial = d;
-    partial.buttonA = 0x30;
-    partial.buttonB = 64;
-    GameConfig zeroMask = d;
-    zeroMask.buttonB = 2048;
-    GameConfig clamped = d;
-    clamped.bgmVolume = 255;
-    clamped.seVolume = 0;
     const Case cases[] = {
-        {"missing", nullptr, d},
-        {"written by the menu", "32 16 64 128 1024 2048 4096 8192\n40\n0\n", custom},
-        {"partial", "48 64", partial},
-        {"garbage", "abc 12 13", d},
-        {"garbage midway", "48 64 x 1 2 3 4 5 6 7", partial},
-        {"zero mask", "0 2048 64 128 1024 2048 4096 8192 100 250", zeroMask},
-        {"volumes out of range", "16 32 64 128 1024 2048 4096 8192 999 -5", clamped},
-        {"empty", "", d},
+        {"missing", nullptr, defaults},
+        {"written by the menu", "32 16 64 128 1024 2048 4096 8192\n40\n0\n",
+         {32, 16, 64, 128, 1024, 2048, 4096, 8192, 40, 0}},
+        {"partial", "48 64", {48, 64, 64, 128, 1024, 2048, 4096, 8192, 100, 250}},
+        {"garbage", "abc 12 13", defaults},
+        {"garbage midway", "48 64 x 1 2 3 4 5 6 7", {48, 64, 64, 128, 1024, 2048, 4096, 8192, 100, 250}},
+        {"zero mask", "0 2048 64 128 1024 2048 4096 8192 100 250", {16, 2048, 64, 128, 1024, 2048, 4096, 8192, 100, 250}},
+        {"volumes out of range", "16 32 64 128 1024 2048 4096 8192 999 -5",
+         {16, 32, 64, 128, 1024, 2048, 4096, 8192, 255, 0}},
+        {"empty", "", defaults},
     };
     for (const Case& c : cases) {
         const std::string path = GetGameFolder() + "/Config.ini";
         std::remove(path.c_str());
         if (c.content) WriteFile(path, c.content);
-        const GameConfig got = ReadConfigFile("Config.ini");
-        const int* g = &got.buttonA;
-        const int* e = &c.expected.buttonA;
-        for (int i = 0; i < 10; ++i) EXPECT_EQ(g[i], e[i]) << c.name << " value " << i;
+        EXPECT_EQ(Ten(ReadConfigFile("Config.ini")), c.expected) << c.name;
     }
+    EXPECT_EQ(Ten(DefaultConfig()), defaults);
 }
 
 TEST(ShellSoundBank, AreaMusicFollowsWorldAndArea) {

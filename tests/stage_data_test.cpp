@@ -269,7 +269,7 @@ TEST(StageData, DungeonFloorsHoldAnEnemyOfTheirWindowOrAPrize) {
         EXPECT_EQ(e.y, 270);
         EXPECT_EQ(e.speed, 3.0);
         seen.insert(e.kind);
-        EXPECT_EQ(gView.dungeonKinds.size(), static_cast<size_t>(DUNGEON_KIND_COUNT));
+        EXPECT_EQ(gView.dungeonKinds.size(), 51u) << "the dungeon's kinds, once";
     }
     EXPECT_EQ(seen, (std::set<int>{5, 6, 7, 8, 9}));
 
@@ -295,18 +295,67 @@ TEST(StageData, DungeonFloorsHoldAnEnemyOfTheirWindowOrAPrize) {
 }
 
 TEST(StageData, DungeonWindowsCoverTheirListedKinds) {
+    // The kinds an enemy floor can hold, in the order of the dungeon's list;
+    // the windows follow one another through all 51 of its kinds.
     const struct {
-        int floor;
-        std::set<int> kinds;
-    } cases[] = {
-        {1, {0, 1, 2, 3}},         {19, {5, 6, 7, 8, 9}}, {35, {19, 20, 39, 28, 29, 30, 31, 25}},
-        {55, {27, 40, 41, 42, 43, 44}}, {99, {59, 60, 61, 62}},
+        int lowest;   // the window's floors: lowest to lowest + 8
+        std::vector<int> kinds;
+    } windows[] = {
+        {1, {0, 1, 2, 3}},
+        {11, {5, 6, 7, 8, 9}},
+        {21, {9, 17, 18, 19}},
+        {31, {19, 20, 39, 28, 29, 30, 31, 25}},
+        {41, {28, 29, 30, 31, 27, 26, 40}},
+        {51, {27, 40, 41, 42, 43, 44}},
+        {61, {44, 41, 42, 49, 51}},
+        {71, {49, 51, 50, 52}},
+        {81, {52, 60, 61, 62}},
+        {91, {59, 60, 61, 62}},
     };
-    for (const auto& c : cases) {
-        const DungeonFloorRange range = DungeonFloorWindow(c.floor);
-        std::set<int> kinds;
-        for (int i = 0; i <= range.n; ++i) kinds.insert(DUNGEON_KIND_LIST[range.first + i]);
-        EXPECT_EQ(kinds, c.kinds) << c.floor;
+    gView.dungeonKinds.clear();
+    gView.BuildDungeonEnemyTable();
+    const std::vector<int> built = gView.dungeonKinds;
+    gView.dungeonKinds.clear();
+    std::vector<int> list;
+    for (const auto& w : windows) list.insert(list.end(), w.kinds.begin(), w.kinds.end());
+    ASSERT_EQ(built, list);
+    for (const auto& w : windows)
+        for (int floor = w.lowest; floor <= w.lowest + 8; ++floor) {
+            const DungeonFloorRange range = DungeonFloorWindow(floor);
+            ASSERT_GE(range.first, 0) << floor;
+            ASSERT_LE(static_cast<size_t>(range.first + range.n + 1), built.size()) << floor;
+            const std::vector<int> kinds(built.begin() + range.first, built.begin() + range.first + range.n + 1);
+            EXPECT_EQ(kinds, w.kinds) << "floor " << floor;
+        }
+}
+
+// The sight box, flight and behaviour by kind; kinds without a row keep
+// those of the entry before them.
+TEST(StageData, FieldEnemyKindsTakeTheSettingsOfTheirRow) {
+    const struct {
+        std::vector<int> kinds;
+        int sightHalfWidth, sightHalfHeight, ignoresLedges, behaviour;
+    } rows[] = {
+        {{0, 19, 43, 59}, 200, 50, 0, 0},    {{1}, 320, 150, 1, 1},  {{2, 51, 61}, 300, 50, 1, 0},
+        {{3, 9, 26, 52, 60, 62}, 320, 320, 1, 1}, {{5}, 100, 50, 0, 0}, {{6}, 320, 80, 1, 1},
+        {{7}, 320, 160, 1, 1},   {{8}, 300, 80, 0, 0},     {{10}, 240, 80, 1, 0}, {{17}, 600, 400, 0, 2},
+        {{18}, 800, 80, 0, 0},   {{20}, 800, 400, 0, 2},   {{25}, 360, 200, 1, 1}, {{27}, 3000, 3000, 1, 1},
+        {{28, 29, 30, 31}, 200, 80, 0, 0}, {{32}, 0, 0, 0, 0}, {{39}, 320, 250, 1, 1},
+        {{40, 41, 42}, 280, 200, 1, 1}, {{44}, 800, 100, 1, 0}, {{49}, 300, 200, 1, 1}, {{50}, 320, 100, 0, 0},
+    };
+    for (const auto& row : rows)
+        for (int kind : row.kinds) {
+            FieldEnemyKindSettings s;
+            ASSERT_TRUE(FindFieldEnemyKindSettings(kind, s)) << "kind " << kind;
+            EXPECT_EQ(s.sightHalfWidth, row.sightHalfWidth) << "kind " << kind;
+            EXPECT_EQ(s.sightHalfHeight, row.sightHalfHeight) << "kind " << kind;
+            EXPECT_EQ(s.ignoresLedges, row.ignoresLedges) << "kind " << kind;
+            EXPECT_EQ(s.behaviour, row.behaviour) << "kind " << kind;
+        }
+    for (int kind : {4, 11, 12, 13, 14, 15, 16, 21, 22, 23, 24, 33, 34, 35, 36, 37, 38, 45, 46, 47, 48, 53, 54, 55, 56,
+                     57, 58, 63, 64, 99}) {
+        FieldEnemyKindSettings s;
+        EXPECT_FALSE(FindFieldEnemyKindSettings(kind, s)) << "kind " << kind;
     }
 }
 

@@ -1,7 +1,7 @@
-// Stage exits and pipes: every row of both connection tables crossed on the
-// generated game, the story gates at crossings, pipes inside one area, the
-// village hut, destinations that lack the objects a row names, and the end
-// of the dungeon.
+// Stage exits and pipes: every exit and pipe row of harness/connections
+// crossed on the generated game, the story gates at crossings, pipes inside
+// one area, the village hut, destinations that lack the objects a row
+// names, and the end of the dungeon.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "field/stage_data.h"
 #include "field/stage_exits.h"
 #include "field/stage_graphics.h"
+#include "harness/connections.h"
 #include "harness/field_fixture.h"
 #include "harness/harness.h"
 #include "platform/platform.h"
@@ -92,46 +93,44 @@ protected:
     int bankWorld_ = -1;
 };
 
-// The camera a row's condition is met with, at its boundary.
-int CameraMeeting(const ExitCondition& c, int stageHeight, int otherwise) {
-    switch (c.kind) {
-        case ExitCondition::BOTTOM: return stageHeight - 480;
-        case ExitCondition::CAMERA_AT_MOST:
-        case ExitCondition::CAMERA_AT_LEAST:
-        case ExitCondition::CAMERA_IS:
-        case ExitCondition::CAMERA_AT_MOST_NOT_BOTTOM: return c.value;
-        case ExitCondition::CAMERA_ABOVE:
-        case ExitCondition::CAMERA_BETWEEN: return c.value + 1;
-        default: return otherwise;
+// Where the player stands for an edge: x >= W - 100 at the right, x <= 100
+// at the left.
+constexpr int EDGE_REACH = 100;
+// The walk into the new area: 30 frames at 4 px.
+constexpr double WALKED_IN = 30 * 4;
+
+using connections::Place;
+using connections::When;
+
+// The camera height a row's condition is met with, at its boundary.
+int CameraMeeting(const connections::Exit& e, int stageHeight) {
+    switch (e.when) {
+        case When::BOTTOM: return stageHeight - 480;
+        case When::CAMERA_AT_MOST:
+        case When::CAMERA_AT_LEAST:
+        case When::CAMERA_IS:
+        case When::CAMERA_AT_MOST_NOT_BOTTOM: return e.a;
+        case When::CAMERA_ABOVE:
+        case When::CAMERA_BETWEEN: return e.a + 1;
+        default: return 0;
     }
 }
 
-// The story and side progress that open a scene's gate.
-struct Progress {
-    int story = 0, side = 0;
-};
-Progress Opening(const CrossingScene& s) {
-    switch (s.gate) {
-        case CrossingScene::GHOST_WINS_IS:
-        case CrossingScene::GHOST_WINS_AT_MOST: return {0, s.value};
-        default: return {s.value, 0};
-    }
-}
-std::string Name(const StageExit& e) {
+std::string Name(const connections::Exit& e) {
     std::ostringstream s;
-    s << e.world << "/" << e.area << (e.edge == ExitEdge::RIGHT ? " right" : " left") << " -> " << e.toWorld << "/"
-      << e.toArea << " (condition " << int(e.condition.kind) << ")";
+    s << e.world << "/" << e.area << (e.right ? " right" : " left") << " -> " << e.toWorld << "/" << e.toArea
+      << " (condition " << int(e.when) << ")";
     return s.str();
 }
 
 // The rows of one world, each crossed from the edge with its condition met
-// and its first scene's gate open.  A row that starts where the crossing
-// before ended goes next, so that most stages are loaded only once.
+// and its scene's gate open.  A row that starts where the crossing before
+// ended goes next, so that most stages are loaded only once.
 class StageExitRows : public StageExits, public ::testing::WithParamInterface<int> {};
 
-TEST_P(StageExitRows, CrossAsTheExitTableSays) {
-    std::vector<const StageExit*> pending;
-    for (const StageExit& exit : StageExitTable())
+TEST_P(StageExitRows, CrossAsTheRowsSay) {
+    std::vector<const connections::Exit*> pending;
+    for (const connections::Exit& exit : connections::Exits())
         if (exit.world == GetParam()) pending.push_back(&exit);
     ASSERT_FALSE(pending.empty());
     bool loaded = false;
@@ -142,7 +141,7 @@ TEST_P(StageExitRows, CrossAsTheExitTableSays) {
                 next = it;
                 break;
             }
-        const StageExit& exit = **next;
+        const connections::Exit& exit = **next;
         pending.erase(next);
         SCOPED_TRACE(Name(exit));
         ASSERT_TRUE(StageExists(exit.world, exit.area));
@@ -150,23 +149,20 @@ TEST_P(StageExitRows, CrossAsTheExitTableSays) {
         if (!loaded || exit.world != gWorld.world || exit.area != gWorld.area) Load(exit.world, exit.area);
         loaded = true;
 
-        const bool right = exit.edge == ExitEdge::RIGHT;
+        const bool right = exit.right;
         PlayerState& p = gPlayerState;
         const int W = gWorld.stageWidth;
-        StandAt(right ? W - EXIT_EDGE_REACH : EXIT_EDGE_REACH);
-        if (exit.condition.kind == ExitCondition::PLAYER_Y_AT_LEAST) StandAt(p.x, exit.condition.value);
+        StandAt(right ? W - EDGE_REACH : EDGE_REACH);
+        if (exit.when == When::PLAYER_Y_AT_LEAST) StandAt(p.x, exit.a);
         gWorld.cameraX = right ? W - 640 : 0;
-        gWorld.cameraY = CameraMeeting(exit.condition, gWorld.stageHeight, 0);
-        const CrossingScene& scene = exit.scenes[0];
-        const bool withScene = scene.gate != CrossingScene::NONE;
-        const Progress progress = withScene ? Opening(scene) : Progress{};
-        gWorld.storyProgress = static_cast<int16_t>(progress.story);
-        gWorld.sideProgress = static_cast<int16_t>(progress.side);
+        gWorld.cameraY = CameraMeeting(exit, gWorld.stageHeight);
+        const connections::Scene& scene = exit.scene;
+        gWorld.storyProgress = static_cast<int16_t>(scene.story);
+        gWorld.sideProgress = static_cast<int16_t>(scene.side);
 
         const double oldY = p.y;
         const int oldCameraY = gWorld.cameraY;
         const int music = gSoundBank.areaMusic;
-        ASSERT_EQ(FindStageExit(), &exit) << "an earlier row takes this edge first";
         scenes_.clear();
         CheckStageExits();
         ASSERT_EQ(PumpWindowMessages(), 0);
@@ -174,29 +170,29 @@ TEST_P(StageExitRows, CrossAsTheExitTableSays) {
 
         EXPECT_EQ(gWorld.world, exit.toWorld);
         EXPECT_EQ(gWorld.area, exit.toArea);
+        if (gWorld.world != exit.toWorld || gWorld.area != exit.toArea) continue;   // another row took the edge
         const int newW = gWorld.stageWidth, newH = gWorld.stageHeight;
-        const bool stopsBefore = withScene && scene.time == CrossingScene::BEFORE_WALK_IN;
-        const double walkedIn = stopsBefore ? 0 : CROSSING_WALK_FRAMES * CROSSING_WALK_SPEED;
+        const double walkedIn = scene.name && scene.beforeWalkIn ? 0 : WALKED_IN;
         EXPECT_EQ(p.x, right ? walkedIn : newW - walkedIn);
-        double y = exit.entry.value;
-        if (exit.entry.kind == EntryRule::FROM_BOTTOM) y = newH - exit.entry.value;
-        if (exit.entry.kind == EntryRule::KEPT) y = oldY + exit.entry.value;
+        double y = exit.entryY.value;
+        if (exit.entryY.kind == Place::FROM_BOTTOM) y = newH - exit.entryY.value;
+        if (exit.entryY.kind == Place::KEPT) y = oldY + exit.entryY.value;
         EXPECT_EQ(p.y, y);
         EXPECT_EQ(gWorld.facing, right ? 0 : 1);
 
-        const int cameraX = exit.cameraX.kind == CameraRule::FAR_EDGE ? newW - 640 : exit.cameraX.value;
+        const int cameraX = exit.cameraX.kind == Place::FAR ? newW - 640 : exit.cameraX.value;
         int cameraY = exit.cameraY.value;
-        if (exit.cameraY.kind == CameraRule::FAR_EDGE) cameraY = newH - 480;
-        if (exit.cameraY.kind == CameraRule::KEPT) cameraY = oldCameraY;
-        if (exit.cameraY.kind == CameraRule::OLD_PLAYER_Y) cameraY = static_cast<int>(oldY) + exit.cameraY.value;
+        if (exit.cameraY.kind == Place::FAR) cameraY = newH - 480;
+        if (exit.cameraY.kind == Place::KEPT) cameraY = oldCameraY;
+        if (exit.cameraY.kind == Place::OLD_Y) cameraY = static_cast<int>(oldY) + exit.cameraY.value;
         EXPECT_EQ(gWorld.cameraX, cameraX);
         EXPECT_EQ(gWorld.cameraY, cameraY);
         EXPECT_EQ(gSoundBank.areaMusic != music, exit.music) << "the area music";
 
         std::vector<std::string> expected;
-        if (withScene) expected.push_back(scene.name);
+        if (scene.name) expected.push_back(scene.name);
         EXPECT_EQ(scenes_, expected);
-        if (withScene && scene.takesEnemies) {
+        if (scene.takesEnemies) {
             EXPECT_TRUE(gWorld.fieldEnemies.empty());
             EXPECT_EQ(gWorld.fieldEnemyCount, 0);
         }
@@ -226,6 +222,7 @@ TEST_F(StageExits, EdgesWaitForTheCameraAndTheStory) {
         {"and its lower path goes on", 3, 1, true, 50, 5, 3, 2, true, {}},
         {"the mansion until the remedy is fetched", 3, 10, true, 0, 13, 3, 10, false,
          {"PlayTurnBackUntilRemedyEvent"}},
+        {"and while it is on its way", 3, 10, true, 0, 14, 3, 10, false, {"PlayTurnBackUntilRemedyEvent"}},
         {"Wenna waits once more after the remedy", 3, 10, true, 0, 15, 3, 11, true, {"PlayWennaRematchEvent"}},
         {"the fields after the sisters", 5, 7, true, 0, 27, 5, 7, false, {"PlayTurnBackAfterSistersEvent"}},
         {"the king fuzzball only before partner 1", 0, 5, true, 0, 2, 0, 7, true, {}},
@@ -235,7 +232,7 @@ TEST_F(StageExits, EdgesWaitForTheCameraAndTheStory) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load(c.world, c.area);
-        StandAt(c.right ? gWorld.stageWidth - EXIT_EDGE_REACH - c.fromEdge : EXIT_EDGE_REACH + c.fromEdge);
+        StandAt(c.right ? gWorld.stageWidth - EDGE_REACH - c.fromEdge : EDGE_REACH + c.fromEdge);
         gWorld.cameraY = c.cameraY < 0 ? gWorld.stageHeight - 480 : c.cameraY;
         gWorld.storyProgress = static_cast<int16_t>(c.story);
         gWorld.sideProgress = 0;
@@ -254,21 +251,23 @@ TEST_F(StageExits, EdgesWaitForTheCameraAndTheStory) {
 // Pipes
 // ---------------------------------------------------------------------------
 class Pipes : public StageExits {};
-std::string Name(const PipeRoute& r, int area, int pipe) {
+std::string Name(const connections::Pipe& r, int area, int pipe) {
     std::ostringstream s;
     s << r.world << "/" << area << " pipe " << pipe << " -> " << r.toWorld << "/" << r.toArea << " exit " << r.exitPipe;
     return s.str();
 }
 
 // The pipe indices of (world, area) that rows before `row` name.
-std::set<int> ListedBefore(const PipeRoute& row, int area) {
+std::set<int> ListedBefore(const connections::Pipe& row, int area) {
+    using connections::PipeSet;
     std::set<int> listed;
-    for (const PipeRoute& r : PipeRouteTable()) {
+    for (const connections::Pipe& r : connections::Pipes()) {
         if (&r == &row) break;
         if (r.world != row.world || area < r.firstArea || area > r.lastArea) continue;
-        if (r.pipe.kind == PipeMatch::ONE_OF) listed.insert({r.pipe.value, r.pipe.value2});
-        if (r.pipe.kind == PipeMatch::AT_LEAST)
-            for (int i = r.pipe.value; i < 64; ++i) listed.insert(i);
+        if (r.pipe.kind == PipeSet::ONE_OF) listed.insert(r.pipe.n);
+        if (r.pipe.kind == PipeSet::ONE_OF && r.pipe.m >= 0) listed.insert(r.pipe.m);
+        if (r.pipe.kind == PipeSet::FROM)
+            for (int i = r.pipe.n; i < 64; ++i) listed.insert(i);
     }
     return listed;
 }
@@ -290,31 +289,36 @@ void ExpectOutOf(const StageObject& pipe) {
     EXPECT_EQ(p.vx, 0);
 }
 
-// The rows of one world, each taken through a pipe index that reaches it.
-// A row that starts where the warp before ended goes next.
+// The rows of one world, each taken through a pipe index that reaches it
+// (both pipes of a row that names two, both ends of a range of areas).  A
+// row that starts where the warp before ended goes next.
 class PipeRows : public StageExits, public ::testing::WithParamInterface<int> {};
 
-TEST_P(PipeRows, LeadWhereThePipeTableSays) {
+TEST_P(PipeRows, LeadWhereTheRowsSay) {
+    using connections::PipeSet;
+    using Row = connections::Pipe;
+    constexpr int CHOSEN_AT_LOAD = -1;   // any pipe, or one no row before names
     struct Item {
-        const PipeRoute* row;
-        int area;
+        const Row* row;
+        int area, pipe;
     };
     std::vector<Item> pending;
-    for (const PipeRoute& row : PipeRouteTable())
-        if (row.world == GetParam()) {
-            pending.push_back({&row, row.firstArea});
-            // The other end of a range, and the second of two pipes, take
-            // the same row.
-            if (row.lastArea != row.firstArea) {
-                EXPECT_EQ(FindPipeRoute(row.world, row.lastArea, row.pipe.value), &row);
-            }
-            if (row.pipe.kind == PipeMatch::ONE_OF) {
-                EXPECT_EQ(FindPipeRoute(row.world, row.firstArea, row.pipe.value2), &row);
+    for (const Row& row : connections::Pipes()) {
+        if (row.world != GetParam()) continue;
+        std::vector<int> areas = {row.firstArea};
+        if (row.lastArea != row.firstArea) areas.push_back(row.lastArea);
+        for (int area : areas) {
+            switch (row.pipe.kind) {
+                case PipeSet::ONE_OF:
+                    pending.push_back({&row, area, row.pipe.n});
+                    if (row.pipe.m >= 0) pending.push_back({&row, area, row.pipe.m});
+                    break;
+                case PipeSet::FROM: pending.push_back({&row, area, row.pipe.n}); break;
+                default: pending.push_back({&row, area, CHOSEN_AT_LOAD}); break;
             }
         }
+    }
     ASSERT_FALSE(pending.empty());
-    PlayerState newGame;
-    ApplyNewGameStatistics(newGame);
     std::vector<std::string> unreachable;
     bool loaded = false;
     while (!pending.empty()) {
@@ -324,22 +328,22 @@ TEST_P(PipeRows, LeadWhereThePipeTableSays) {
                 next = it;
                 break;
             }
-        const PipeRoute& row = *next->row;
+        const Row& row = *next->row;
         const int area = next->area;
+        int pipe = next->pipe;
         pending.erase(next);
         ASSERT_TRUE(StageExists(row.world, area));
         if (!loaded || row.world != gWorld.world || area != gWorld.area) Load(row.world, area);
         loaded = true;
 
-        // A pipe index that reaches the row: a real pipe where the row takes
-        // any, else the index the row names or one no row before it names.
+        // Where the row takes any pipe, a real one; where it takes the
+        // others, one no row before it names.
         const int count = static_cast<int>(gWorld.stageObjects.size());
-        int pipe = row.pipe.value;
-        if (row.pipe.kind == PipeMatch::ANY) {
+        if (pipe == CHOSEN_AT_LOAD && row.pipe.kind == PipeSet::ANY) {
             pipe = count;
             for (int i = count - 1; i >= 0; --i)
                 if (gWorld.stageObjects[static_cast<size_t>(i)].type == 8) pipe = i;
-        } else if (row.pipe.kind == PipeMatch::OTHER) {
+        } else if (pipe == CHOSEN_AT_LOAD) {
             const std::set<int> listed = ListedBefore(row, area);
             pipe = 0;
             while (listed.count(pipe)) ++pipe;
@@ -352,9 +356,8 @@ TEST_P(PipeRows, LeadWhereThePipeTableSays) {
             unreachable.push_back(Name(row, area, pipe));
             continue;
         }
-        const int toArea = row.extra == PipeRoute::NEXT_FLOOR ? area + 1 : row.toArea < 0 ? area : row.toArea;
+        const int toArea = row.extra == Row::NEXT_FLOOR ? area + 1 : row.toArea;
         ASSERT_TRUE(StageExists(row.toWorld, toArea));
-        ASSERT_EQ(FindPipeRoute(row.world, area, pipe), &row);
         gWorld.storyProgress = 5;
         gWorld.saveSlot = 4;   // never saved: leaving the dungeon starts anew
         gWorld.continueFromSave = 0;
@@ -368,7 +371,8 @@ TEST_P(PipeRows, LeadWhereThePipeTableSays) {
 
         EXPECT_EQ(gWorld.world, row.toWorld);
         EXPECT_EQ(gWorld.area, toArea);
-        const int exitPipe = row.exitPipe < 0 ? pipe : row.exitPipe;
+        if (gWorld.world != row.toWorld || gWorld.area != toArea) continue;   // another row took the pipe
+        const int exitPipe = row.exitPipe == connections::SAME_PIPE ? pipe : row.exitPipe;
         ASSERT_LT(exitPipe, static_cast<int>(gWorld.stageObjects.size()));
         ExpectOutOf(gWorld.stageObjects[static_cast<size_t>(exitPipe)]);
         EXPECT_EQ(gSoundBank.areaMusic != music, row.music) << "the area music";
@@ -385,35 +389,37 @@ TEST_P(PipeRows, LeadWhereThePipeTableSays) {
             cameraX = gWorld.cameraX;
             cameraY = gWorld.cameraY;
             gPlayerState = p;
-        } else if (row.setsCamera) {
-            auto value = [&](const CameraRule& r, bool horizontal) {
-                if (r.kind == CameraRule::FAR_EDGE) return horizontal ? W - 640 : H - 480;
-                if (r.kind == CameraRule::OBJECT) {
+        } else if (row.cameraX.kind != Place::UNCHANGED) {
+            auto value = [&](const Place& r, bool horizontal) {
+                if (r.kind == Place::FAR) return horizontal ? W - 640 : H - 480;
+                if (r.kind == Place::OBJECT) {
                     const StageObject& o = gWorld.stageObjects[static_cast<size_t>(r.object)];
                     return static_cast<int>(horizontal ? o.x : o.y) + r.value;
                 }
-                return static_cast<int>(r.value);
+                return r.value;
             };
             cameraX = value(row.cameraX, true);
             cameraY = value(row.cameraY, false);
         }
         EXPECT_EQ(gWorld.cameraX, cameraX);
         EXPECT_EQ(gWorld.cameraY, cameraY);
-        if (row.extra == PipeRoute::HUT) {
+        if (row.extra == Row::HUT) {
             EXPECT_EQ(gWorld.houseInterior, 3);
             ASSERT_EQ(gWorld.stageObjects.size(), 8u);
             EXPECT_EQ(gWorld.stageObjects[5].type, 10);
             EXPECT_EQ(gWorld.stageObjects[6].type, 8);
             EXPECT_EQ(gWorld.stageObjects[7].type, 8);
         }
-        const bool fresh = row.extra == PipeRoute::ENTER_DUNGEON || row.extra == PipeRoute::LEAVE_DUNGEON;
-        EXPECT_EQ(gPlayerState.maxHp, fresh ? newGame.maxHp : 77);
+        // Into the dungeon and out of it the player is back at the first
+        // level's 10 HP.
+        const bool fresh = row.extra == Row::ENTER_DUNGEON || row.extra == Row::LEAVE_DUNGEON;
+        EXPECT_EQ(gPlayerState.maxHp, fresh ? 10 : 77);
     }
     // Every row can be reached in the generated stages.
     for (const std::string& r : unreachable) ADD_FAILURE() << "no such pipe in the generated stage: " << r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pipes, PipeRows, ::testing::Values(0, 1, 3, 4, 5, 6, WORLD_DUNGEON));
+INSTANTIATE_TEST_SUITE_P(Pipes, PipeRows, ::testing::Values(0, 1, 3, 4, 5, 6, 10));
 
 TEST_F(Pipes, ArrivalsStartTheirScenes) {
     struct Case {
@@ -470,13 +476,13 @@ TEST_F(Pipes, APipeInsideTheAreaEndsOnlyAtAPipeOfTheArea) {
             EXPECT_EQ(gPlayerState.y, y);
             continue;
         }
-        EXPECT_EQ(game_.Frame(), frames + 2 * PIPE_ANIMATION_FRAMES + PIPE_PAN_FRAMES);
+        EXPECT_EQ(game_.Frame(), frames + 45 + 30 + 45) << "in, the pan, out";
         const StageObject& target = gWorld.stageObjects[static_cast<size_t>(c.flagIndex - 1)];
         ExpectOutOf(target);
-        // The pan ends within a pixel a frame of the view centred on the
-        // target (clamped to the stage).
+        // The 30-frame pan ends within a pixel a frame of the view centred
+        // on the target (clamped to the stage).
         const int goalX = std::clamp(static_cast<int>(target.x) - 320, 0, gWorld.stageWidth - 640);
-        EXPECT_LE(std::abs(gWorld.cameraX - goalX), PIPE_PAN_FRAMES);
+        EXPECT_LE(std::abs(gWorld.cameraX - goalX), 30);
         EXPECT_EQ(gWorld.world, 1);
         EXPECT_EQ(gWorld.area, 3);
     }
@@ -662,10 +668,9 @@ TEST_F(PipesLeavingTheDungeon, Floor100ReturnsTheSavedGameOnce) {
             EXPECT_EQ(BagIds(), (std::vector<int>{1, 2}));
             EXPECT_EQ(gWorld.storyProgress, 9);
         } else {
-            PlayerState fresh;
-            ApplyNewGameStatistics(fresh);
-            EXPECT_EQ(p.coins, fresh.coins);
-            EXPECT_EQ(p.level, fresh.level);
+            // A new game's: level 1 and 100 coins.
+            EXPECT_EQ(p.coins, 100);
+            EXPECT_EQ(p.level, 1);
             EXPECT_TRUE(p.badges.empty());
             EXPECT_TRUE(p.bag.empty());
             EXPECT_EQ(gWorld.storyProgress, 0);
