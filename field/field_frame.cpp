@@ -100,14 +100,7 @@ void ApplyPlayerGravity() {
     PlayerState& p = gPlayerState;
     // The ground pound sets its own fall.
     if (p.fieldAction != ACTION_GROUND_POUND) p.vy += w.gravity;
-    if (p.vy > MAX_FALL_SPEED) {
-        p.vy = MAX_FALL_SPEED;
-        w.falling = 1;
-    } else if (p.vy == 0) {
-        w.falling = 0;
-    } else if (p.vy > 0) {
-        w.falling = 1;
-    }
+    CapPlayerFall(MAX_FALL_SPEED);
 }
 
 void ApplyLooseGravity() {
@@ -615,6 +608,19 @@ void DrawFieldAndRunItsActions() {
 }
 
 }  // namespace
+
+void CapPlayerFall(double cap) {
+    GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    if (p.vy > cap) {
+        p.vy = cap;
+        w.falling = 1;
+    } else if (p.vy == 0) {
+        w.falling = 0;
+    } else if (p.vy > 0) {
+        w.falling = 1;
+    }
+}
 
 void BurnObstaclesWithTorch() {
     const GameWorld& w = gWorld;

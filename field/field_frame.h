@@ -7,6 +7,11 @@
 
 void UpdateFieldFrame();
 
+// The field's falling rule, once gravity is added: a fall faster than `cap`
+// is cut to it; GameWorld.falling is set while the player goes down and
+// cleared when he has no vertical speed (rising leaves it as it was).
+void CapPlayerFall(double cap);
+
 // The torch's contact test: while the torch is lit, every burnable
 // obstacle the flame reaches is burnt.  The field frame calls it once a
 // frame, after the partner and the player are drawn.

@@ -8,6 +8,7 @@
 #include "exploration/exploration.h"
 #include "field/collision.h"
 #include "field/field_constants.h"
+#include "field/field_frame.h"
 #include "field/field_scene.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -174,14 +175,7 @@ bool RunBlockBounce(int object, BlockBounce kind) {
     const bool open = RunFrameLoop(previous, [&](const FrameInput&) {
         ++frame;
         p.vy += w.gravity;
-        if (p.vy > BUMP_FALL_CAP) {
-            p.vy = BUMP_FALL_CAP;
-            w.falling = 1;
-        } else if (p.vy == 0) {
-            w.falling = 0;
-        } else if (p.vy > 0) {
-            w.falling = 1;
-        }
+        CapPlayerFall(BUMP_FALL_CAP);
         if (p.vx == 0) w.dashing = 0;
         if (ValidObject(object)) Object(object).y += BounceStep(frame);
 
