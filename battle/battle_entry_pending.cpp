@@ -2,4 +2,4 @@
 // the field goes on as after a victory.
 #include "battle/battle_entry.h"
 
-uint8_t RunBattle(int, int8_t) { return BATTLE_WON; }
+uint8_t RunBattle(int, EncounterType) { return BATTLE_WON; }

@@ -53,21 +53,21 @@ int16_t ActionFrame() { return static_cast<int16_t>(gWorld.actionTimer / 6); }
 
 // The field as it was when the battle began, with the attack that began it;
 // drawn once and not flipped (the transition captures it).
-void DrawFreezeFrame(int index, int8_t approach) {
+void DrawFreezeFrame(int index, EncounterType approach) {
     GameWorld& w = gWorld;
     FieldView& v = gView;
     v.DrawFieldBackground();
     v.DrawStageObjects();
-    if (approach >= APPROACH_HAMMER && approach <= APPROACH_GROUND_POUND)
+    if (approach >= ENCOUNTER_HAMMER && approach <= ENCOUNTER_GROUND_POUND)
         w.fieldEnemies[static_cast<size_t>(index)].state = FIELD_ENEMY_STRUCK;
     v.DrawFieldEnemies();
     switch (approach) {
-        case APPROACH_HAMMER:
+        case ENCOUNTER_HAMMER:
             PlaySound(gSoundBank.hitSound);
             DrawPartnerStanding();
             v.DrawPlayerPose(PLAYER_POSE_HAMMER, ActionFrame(), w.facing);
             break;
-        case APPROACH_THROWN_DOLL:
+        case ENCOUNTER_PARTNER:
             DrawPlayerAsIs();
             v.DrawPartnerPose(PARTNER_POSE_ABILITY, w.partnerFacing, DOLL_LANDED_FRAME);
             // The doll bounces off the enemy it hit.
@@ -80,7 +80,7 @@ void DrawFreezeFrame(int index, int8_t approach) {
             PlaySound(gSoundBank.bombSound);
             PlaySound(gSoundBank.hitSound);
             break;
-        case APPROACH_THROWN_HAMMER:
+        case ENCOUNTER_BOOMERANG:
             DrawPlayerAsIs();
             DrawPartnerStanding();
             if (w.actionTimer < 1) {
@@ -91,10 +91,10 @@ void DrawFreezeFrame(int index, int8_t approach) {
                 v.DrawPlayerPose(pose, ActionFrame(), w.facing);
             }
             DrawImageRotated(w.boomerangX - w.cameraX, w.boomerangY - w.cameraY, 1.0, w.boomerangAngle,
-                             v.hammerPicture, 1, w.facing == 1);
+                             v.hammerPicture, 1, w.facing == FACING_LEFT);
             PlaySound(gSoundBank.hitSound);
             break;
-        case APPROACH_GROUND_POUND:
+        case ENCOUNTER_GROUND_POUND:
             DrawPartnerStanding();
             if (gPlayerState.fieldAction == ACTION_GROUND_POUND) v.DrawPlayerPose(PLAYER_POSE_POUND, 1, w.facing);
             else DrawPlayerAsIs();
@@ -109,7 +109,7 @@ void DrawFreezeFrame(int index, int8_t approach) {
     if (w.darkRoom && !w.torchLit) v.DrawDarkness();
 }
 
-int FightBattle(int index, int8_t approach) {
+int FightBattle(int index, EncounterType approach) {
     if (gOutcome) return gOutcome(index, approach);
     return RunBattle(index, approach);
 }
@@ -119,7 +119,7 @@ int FightBattle(int index, int8_t approach) {
 void SetFieldBattleStandIn(FieldBattleStandIn standIn) { gStandIn = std::move(standIn); }
 void SetBattleOutcome(BattleOutcome battle) { gOutcome = std::move(battle); }
 
-int StartFieldBattle(int index, int8_t approach) {
+int StartFieldBattle(int index, EncounterType approach) {
     if (gStandIn) return gStandIn(index, approach);
     GameWorld& w = gWorld;
     PlayerState& p = gPlayerState;
@@ -169,7 +169,7 @@ int StartFieldBattle(int index, int8_t approach) {
 void UpdateBoomerang() {
     GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
-    const bool thrownRight = w.boomerangFacing == 0;
+    const bool thrownRight = w.boomerangFacing == FACING_RIGHT;
 
     int struck = 0;
     bool home = false;
@@ -209,13 +209,13 @@ void UpdateBoomerang() {
             w.invincibleTimer == 0) {
             // A lost battle has rebuilt the world: neither this loop nor the
             // object struck before it means anything in the new one.
-            if (StartFieldBattle(static_cast<int>(i), APPROACH_THROWN_HAMMER) == BATTLE_LOST) return;
+            if (StartFieldBattle(static_cast<int>(i), ENCOUNTER_BOOMERANG) == BATTLE_LOST) return;
         }
     }
 
     w.boomerangAngle += HAMMER_SPIN_STEP;
     DrawImageRotated(w.boomerangX - w.cameraX, w.boomerangY - w.cameraY, 1.0, w.boomerangAngle,
-                     gView.hammerPicture, 1, w.facing == 1);
+                     gView.hammerPicture, 1, w.facing == FACING_LEFT);
 
     if (struck > 0 && struck != COLLIDE_HIT_WALL && static_cast<size_t>(struck - 1) < w.stageObjects.size()) {
         const int object = struck - 1;

@@ -18,8 +18,6 @@
 
 namespace {
 
-enum LyingKind : uint8_t { LYING_BAG_ITEM = 0, LYING_KEY_ITEM = 1, LYING_BADGE = 2 };
-
 constexpr int BOUNCE_FRAMES = 10;     // up 4 px a frame for 5 frames, down for 5
 constexpr int BOUNCE_STEP = 4;
 constexpr double BUMP_FALL_CAP = 32;
@@ -96,7 +94,7 @@ void RunBumpLoop(int object, BumpScene scene) {
         if (p.vx == 0) w.dashing = 0;
         if (ValidObject(object)) Object(object).y += BounceStep(frame);
 
-        const int8_t mode = p.paperMode ? COLLIDE_FLAT_PLAYER : COLLIDE_NORMAL;
+        const CollisionMode mode = p.paperMode ? COLLIDE_FLAT_PLAYER : COLLIDE_NORMAL;
         gCollider.MoveActorWithCollision(p.x, p.y, p.vx, p.vy, -1,
                                          FirstPicture(gView.playerFrames[PLAYER_FRAMES_STANDING]),
                                          w.airborne, mode, HANDLE_PLAYER);
@@ -131,7 +129,7 @@ void DrawHealingFrame(int picture) {
     else gView.DrawStageObjects();
     if (w.world == 0 && w.area == 8) gView.DrawNpcs();
     DrawPartnerWalking();
-    DrawImageRotated(p.x - w.cameraX, p.y - w.cameraY, 1.0, 0.0, picture, 1, w.facing);
+    DrawImageRotated(p.x - w.cameraX, p.y - w.cameraY, 1.0, 0.0, picture, 1, w.facing == FACING_LEFT);
     gView.DrawFieldEnemies();
     if (w.houseInterior) {
         SetBlendMode(BLEND_ALPHA, 128);
@@ -161,7 +159,7 @@ void PlaceDebris(const StageObject& o, DebrisParticle (&pieces)[4]) {
     } corners[4] = {{-1, -1, -8, -10}, {1, -1, 8, -10}, {-1, 1, -8, -5}, {1, 1, 8, -5}};
     for (int i = 0; i < 4; ++i) {
         DebrisParticle& d = pieces[i];
-        d.kind = static_cast<uint8_t>(o.type);
+        d.kind = o.type;
         d.x = o.x + corners[i].sx * qx;
         d.y = o.y + corners[i].sy * qy;
         d.vx = corners[i].vx;
@@ -175,7 +173,7 @@ void ReplaceParticlePicture(const char* file) {
     gView.particlePicture = file ? LoadGraphic(file) : 0;
 }
 
-const char* BigBlockDebrisFile(int type) {
+const char* BigBlockDebrisFile(StageObjectType type) {
     switch (type) {
         case OBJECT_BIG_BLOCK: return "BigBlockNP.png";
         case OBJECT_EXPLOSIVE_ROCK: return "Bakuhatsu-iwaP.png";

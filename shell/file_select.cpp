@@ -190,7 +190,7 @@ void RunFieldGameOver() {
         gView.DrawStageObjects();
         gView.DrawPartnerPose(0, w.facing, 0);
         const int picture = FirstPicture(gView.playerFrames[playerList]);
-        DrawImageRotated(p.x - w.cameraX, p.y + yOffset - w.cameraY, 1.0, 0.0, picture, 1, w.facing == 1);
+        DrawImageRotated(p.x - w.cameraX, p.y + yOffset - w.cameraY, 1.0, 0.0, picture, 1, w.facing == FACING_LEFT);
         gView.DrawFieldEnemies();
     };
     if (!RunTimedLoop(90, [&](int i) {

@@ -54,7 +54,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
         gConfig = DefaultConfig();
         gView = FieldView();
-        SetFieldBattleStandIn([this](int index, int8_t approach) {
+        SetFieldBattleStandIn([this](int index, EncounterType approach) {
             battles_.push_back({index, approach});
             return onBattle_ ? onBattle_() : static_cast<int>(BATTLE_WON);
         });
@@ -95,7 +95,7 @@ protected:
     }
     static StageObject& AddObject(int type, double x, double y, int width, int height) {
         StageObject o;
-        o.type = type;
+        o.type = static_cast<StageObjectType>(type);
         o.x = x;
         o.y = y;
         o.halfWidth = width / 2;
@@ -105,7 +105,7 @@ protected:
         return gWorld.stageObjects.back();
     }
     static void StartAction(uint8_t action, int16_t timer) {
-        gPlayerState.fieldAction = action;
+        gPlayerState.fieldAction = static_cast<FieldAction>(action);
         gWorld.actionTimer = timer;
     }
     // The thrown doll of partner 1, in flight at (x, y).
@@ -161,7 +161,7 @@ TEST_F(FieldFrame, BlinkingAfterAFlightStartsNoBattleFor180Frames) {
     }
     EXPECT_EQ(firstBattle, 181);
     ASSERT_FALSE(battles_.empty());
-    EXPECT_EQ(battles_.front(), (Battle{0, APPROACH_TOUCH}));
+    EXPECT_EQ(battles_.front(), (Battle{0, ENCOUNTER_TOUCH}));
 }
 
 TEST_F(FieldFrame, AHammerSwingStartsBattlesWithTheEnemiesAheadInIndexOrder) {
@@ -189,15 +189,15 @@ TEST_F(FieldFrame, AHammerSwingStartsBattlesWithTheEnemiesAheadInIndexOrder) {
             e.state = c.state;
             if (c.state == 3) {
                 // A shooter facing the player sees him and stops to shoot.
-                e.behaviour = 1;
+                e.behaviour = SHOOTER;
                 e.sightHalfWidth = 200;
                 e.sightHalfHeight = 100;
-                e.facing = 0;
+                e.facing = FACING_LEFT;
             }
         }
         battles_.clear();
         onBattle_ = [&c] { return c.result; };
-        gWorld.facing = c.facing;
+        gWorld.facing = static_cast<Facing>(c.facing);
         gPlayerState.x = START_X;
         gPlayerState.y = STAND_Y;
         StartAction(1, 6);
@@ -215,11 +215,11 @@ TEST_F(FieldFrame, TouchingOrPoundingAnEnemyStartsItsBattle) {
         int16_t state;
         std::vector<Battle> battles;
     } cases[] = {
-        {"walking into it", 30, STAND_Y, 0, 0, 1, {{0, APPROACH_TOUCH}}},
+        {"walking into it", 30, STAND_Y, 0, 0, 1, {{0, ENCOUNTER_TOUCH}}},
         {"just out of reach", 35, STAND_Y, 0, 0, 1, {}},
-        {"a pound coming down on it", 0, ENEMY_Y - 60, 3, 11, 1, {{0, APPROACH_GROUND_POUND}}},
+        {"a pound coming down on it", 0, ENEMY_Y - 60, 3, 11, 1, {{0, ENCOUNTER_GROUND_POUND}}},
         {"a pound still hanging in the air", 0, ENEMY_Y - 60, 3, 5, 1, {}},
-        {"a pound close enough to touch", 0, ENEMY_Y - 50, 3, 5, 1, {{0, APPROACH_TOUCH}}},
+        {"a pound close enough to touch", 0, ENEMY_Y - 50, 3, 5, 1, {{0, ENCOUNTER_TOUCH}}},
         {"a beaten enemy", 0, STAND_Y, 0, 0, 0, {}},
     };
     for (const auto& c : cases) {
@@ -245,7 +245,7 @@ TEST_F(FieldFrame, ContactsOfOneFrameStartTheirBattlesInTheFramesOrder) {
     ThrowDoll(START_X + 200, ENEMY_Y, 0);
     StartAction(1, 6);
     UpdateFieldFrame();
-    const std::vector<Battle> expected = {{0, APPROACH_HAMMER}, {1, APPROACH_TOUCH}, {2, APPROACH_THROWN_DOLL}};
+    const std::vector<Battle> expected = {{0, ENCOUNTER_HAMMER}, {1, ENCOUNTER_TOUCH}, {2, ENCOUNTER_PARTNER}};
     EXPECT_EQ(battles_, expected) << Describe(battles_);
 }
 
@@ -375,7 +375,7 @@ TEST_F(FieldFrame, TheThrownHammerLeavesTheHandAtTheSeventhFrame) {
         GameWorld& w = gWorld;
         w.boomerangVX = 0;
         w.boomerangActive = 0;
-        w.facing = c.facing;
+        w.facing = static_cast<Facing>(c.facing);
         StartAction(c.action, 1);
         int thrownAt = 0;
         while (gPlayerState.fieldAction != 0) {
@@ -531,7 +531,7 @@ TEST_F(FieldFrame, AVillagerWithinReachTurnsToThePlayer) {
         for (FieldEnemy& v : w.npcs) {
             v.x = START_X + c.dx;
             v.y = STAND_Y;
-            v.facing = 5;
+            v.facing = static_cast<Facing>(5);
         }
         gView.npcFrames = {{CreateBlankImage(64, 64)}};   // the second villager has no pictures
         gPlayerState.x = START_X;
