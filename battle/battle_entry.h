@@ -15,8 +15,8 @@ enum BattleResult : int {
 enum EncounterType : int8_t {
     ENCOUNTER_TOUCH = 0,
     ENCOUNTER_HAMMER = 1,
-    ENCOUNTER_PARTNER = 2,
-    ENCOUNTER_BOOMERANG = 3,
+    ENCOUNTER_PARTNER = 2,        // the thrown doll
+    ENCOUNTER_BOOMERANG = 3,      // the thrown hammer
     ENCOUNTER_GROUND_POUND = 4,
 };
 
@@ -25,7 +25,7 @@ enum EncounterType : int8_t {
 // BATTLE_WON (the field enemy was beaten), BATTLE_FLED (it stays) or
 // BATTLE_LOST (the caller runs the game over).  The caller has frozen the
 // field picture and started the battle music.
-uint8_t RunBattle(int fieldEnemyIndex, int8_t encounterType);
+uint8_t RunBattle(int fieldEnemyIndex, EncounterType encounterType);
 
 // The power-up menu after a power peach: the player chooses what the peach
 // strengthens.  Blocking.

@@ -7,7 +7,7 @@ namespace {
 int gPowerUpMenuRuns = 0;
 }  // namespace
 
-uint8_t RunBattle(int, int8_t) { return BATTLE_WON; }
+uint8_t RunBattle(int, EncounterType) { return BATTLE_WON; }
 
 void RunPowerUpMenu() { ++gPowerUpMenuRuns; }
 int PendingPowerUpMenuRuns() { return gPowerUpMenuRuns; }

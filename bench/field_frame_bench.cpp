@@ -181,13 +181,13 @@ std::vector<DrawOp> BuildDrawList() {
         rotated(FirstPicture(o.pictures), o.x, o.y, o.type == 9 || o.type == 16 ? 1.0 : 0.5);
     // Turning sprites with their width factor: a sprite on its mirrored
     // side is a quadrilateral of negative width, as the layers draw it.
-    const double turn = TurnWidthFactor(w.turnTimer, w.facing == 1);
+    const double turn = TurnWidthFactor(w.turnTimer, w.facing == FACING_LEFT);
     quad(FirstPicture(v.partnerPoses[p.currentPartner * PARTNER_POSES_EACH]), w.partnerX, w.partnerY, turn);
     quad(FirstPicture(v.playerFrames[PLAYER_FRAMES_STANDING]), p.x, p.y, turn);
     for (const FieldEnemy& e : w.fieldEnemies)
         if (e.state != 0 && e.kind >= 0 && e.kind < ENEMY_KIND_SLOTS)
             quad(FirstPicture(v.enemyFrames[e.kind * ENEMY_LISTS_EACH]), e.x, e.y,
-                 TurnWidthFactor(e.turnTimer, e.facing == 1));
+                 TurnWidthFactor(e.turnTimer, e.facing == FACING_RIGHT));
     for (const Hazard& h : w.hazards) rotated(h.picture, h.x, h.y, 1, h.vx >= 0);
 
     DrawOp bar;

@@ -2,6 +2,8 @@
 // shots, as the field engine calls them.
 #pragma once
 
+#include "field/field_constants.h"
+
 // Shot spawners by field-enemy kind (0..64); kinds that never shoot have none.
 using FieldEnemyShotSpawner = void (*)(int enemyIndex);
 constexpr int FIELD_ENEMY_KIND_COUNT = 65;
@@ -10,7 +12,7 @@ extern FieldEnemyShotSpawner FIELD_ENEMY_SHOT_TABLE[FIELD_ENEMY_KIND_COUNT];
 void LaunchDollThrow();
 // Index of the nearest sleeve bar within 250 px, or -1.
 int FindNearestSleeveBar();
-void SwingToSleeveBar(int bar, int facing, int dashing, int airborne, int walkCounter, int turnTimer);
+void SwingToSleeveBar(int bar, Facing facing, int dashing, int airborne, int walkCounter, int turnTimer);
 void PlaceSunflowerLift();
 void UpdatePartnerFollow();
 void RunPartnerChangeMenu();

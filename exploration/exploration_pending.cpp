@@ -6,7 +6,7 @@ FieldEnemyShotSpawner FIELD_ENEMY_SHOT_TABLE[FIELD_ENEMY_KIND_COUNT] = {};
 
 void LaunchDollThrow() {}
 int FindNearestSleeveBar() { return -1; }
-void SwingToSleeveBar(int, int, int, int, int, int) {}
+void SwingToSleeveBar(int, Facing, int, int, int, int) {}
 void PlaceSunflowerLift() {}
 void UpdatePartnerFollow() {}
 void RunPartnerChangeMenu() {}

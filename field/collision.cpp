@@ -29,7 +29,7 @@ bool CellIndex(float v, int limit, int& index) {
     return index >= 0 && index < limit;
 }
 
-bool IsBlockStruckFromBelow(int type) {
+bool IsBlockStruckFromBelow(StageObjectType type) {
     switch (type) {
         case OBJECT_EMPTY_BLOCK: case OBJECT_ITEM_BLOCK: case OBJECT_HEAL_BLOCK: case OBJECT_SAVE_BLOCK:
         case OBJECT_BADGE_BLOCK: case OBJECT_SUPER_BLOCK: case OBJECT_LEVER: case OBJECT_HIDDEN_ITEM_BLOCK:
@@ -40,12 +40,12 @@ bool IsBlockStruckFromBelow(int type) {
     }
 }
 
-bool IsHitByThrownThing(int type) {
+bool IsHitByThrownThing(StageObjectType type) {
     return type == OBJECT_EXPLOSIVE_ROCK || type == OBJECT_PUSH_SWITCH || type == OBJECT_COLOR_SWITCH ||
            type == OBJECT_TIMER_SWITCH;
 }
 
-bool IsLift(int type) { return type == OBJECT_LIFT || type == OBJECT_SUNFLOWER_LIFT; }
+bool IsLift(StageObjectType type) { return type == OBJECT_LIFT || type == OBJECT_SUNFLOWER_LIFT; }
 
 // Cells of rectangle a that are not in rectangle b, set to value.  Each
 // rectangle is [x1, x2) x [y1, y2).
@@ -82,8 +82,8 @@ void MoveBlockFootprint(CollisionGrid& grid, int halfWidth, int halfHeight, int 
 }
 
 int Collider::MoveActorWithCollision(double& x, double& y, double& vx, double& vy, int actorIndex,
-                                     int picture, uint8_t& airborne, int8_t mode,
-                                     int8_t objectHandling) const {
+                                     int picture, uint8_t& airborne, CollisionMode mode,
+                                     ObjectHandling objectHandling) const {
     GameWorld& w = gWorld;
     auto solid = [this](double px, double py) {
         return IsSolidAt(static_cast<float>(px), static_cast<float>(py)) != 0;
@@ -124,7 +124,7 @@ int Collider::MoveActorWithCollision(double& x, double& y, double& vx, double& v
             vx = 0;  // waits at the edge for the player
         } else if (vx != 0) {
             vx = -vx;
-            enemy->facing = enemy->facing ? 0 : 1;
+            enemy->facing = Opposite(enemy->facing);
             enemy->turnTimer = 1;
         }
     }
@@ -137,7 +137,7 @@ int Collider::MoveActorWithCollision(double& x, double& y, double& vx, double& v
     if (vxf != 0) {
         const int side = vxf > 0 ? 1 : -1;
         // A pushed block's box reaches 40 px past the block toward the partner.
-        const int shift = mode == COLLIDE_PUSHED_BLOCK ? (w.partnerFacing == 0 ? -40 : 40) : 0;
+        const int shift = mode == COLLIDE_PUSHED_BLOCK ? (w.partnerFacing == FACING_RIGHT ? -40 : 40) : 0;
         const double column = x + side * q + vxf + shift;
         bool blocked = false;
         for (int j = 1 - hh; j <= hh - 1 && !blocked; ++j) blocked = solid(column, y + j);
@@ -155,7 +155,7 @@ int Collider::MoveActorWithCollision(double& x, double& y, double& vx, double& v
             } else {
                 vx = -vx;
                 if (enemy) {
-                    enemy->facing = enemy->facing ? 0 : 1;
+                    enemy->facing = Opposite(enemy->facing);
                     enemy->turnTimer = 1;
                 }
             }

@@ -46,8 +46,8 @@ public:
     // or the block in GameWorld.stageObjects (modes 3 and 4); an index
     // outside its vector is simply not used.
     int MoveActorWithCollision(double& x, double& y, double& vx, double& vy, int actorIndex,
-                               int picture, uint8_t& airborne, int8_t mode,
-                               int8_t objectHandling) const;
+                               int picture, uint8_t& airborne, CollisionMode mode,
+                               ObjectHandling objectHandling) const;
 };
 
 // Moves a block's solid footprint (half sizes hw x hh, centred on the given

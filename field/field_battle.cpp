@@ -43,7 +43,7 @@ bool Blinking() { return (gWorld.invincibleTimer / 2) % 2 == 1; }
 
 int16_t ActionFrame() { return static_cast<int16_t>(gWorld.actionTimer / 6); }
 
-int FightBattle(int index, int8_t approach) {
+int FightBattle(int index, EncounterType approach) {
     if (gOutcome) return gOutcome(index, approach);
     return RunBattle(index, approach);
 }
@@ -53,19 +53,19 @@ int FightBattle(int index, int8_t approach) {
 // The field as it was when the battle began, with the attack that began it;
 // drawn once and not flipped (the transition captures it).  Also marks the
 // struck enemy and starts the thrown doll's bounce.
-void DrawBattleFreezeFrame(int index, int8_t approach) {
+void DrawBattleFreezeFrame(int index, EncounterType approach) {
     GameWorld& w = gWorld;
     DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS});
-    if (approach >= APPROACH_HAMMER && approach <= APPROACH_GROUND_POUND)
+    if (approach >= ENCOUNTER_HAMMER && approach <= ENCOUNTER_GROUND_POUND)
         w.fieldEnemies[static_cast<size_t>(index)].state = FIELD_ENEMY_STRUCK;
     DrawFieldScene({LAYER_FIELD_ENEMIES});
     switch (approach) {
-        case APPROACH_HAMMER:
+        case ENCOUNTER_HAMMER:
             PlaySound(gSoundBank.hitSound);
             DrawFieldScene({LAYER_PARTNER, LAYER_OWN},
                            [] { gView.DrawPlayerPose(PLAYER_POSE_HAMMER, ActionFrame(), gWorld.facing); });
             break;
-        case APPROACH_THROWN_DOLL:
+        case ENCOUNTER_PARTNER:
             DrawFieldScene({LAYER_PLAYER, LAYER_OWN},
                            [&] { gView.DrawPartnerPose(PARTNER_POSE_ABILITY, w.partnerFacing, DOLL_LANDED_FRAME); });
             // The doll bounces off the enemy it hit.
@@ -78,7 +78,7 @@ void DrawBattleFreezeFrame(int index, int8_t approach) {
             PlaySound(gSoundBank.bombSound);
             PlaySound(gSoundBank.hitSound);
             break;
-        case APPROACH_THROWN_HAMMER:
+        case ENCOUNTER_BOOMERANG:
             DrawFieldScene({LAYER_PLAYER, LAYER_PARTNER, LAYER_OWN}, [&] {
                 if (w.actionTimer < 1) {
                     if (!Blinking()) gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
@@ -88,11 +88,11 @@ void DrawBattleFreezeFrame(int index, int8_t approach) {
                     gView.DrawPlayerPose(pose, ActionFrame(), w.facing);
                 }
                 DrawImageRotated(w.boomerangX - w.cameraX, w.boomerangY - w.cameraY, 1.0, w.boomerangAngle,
-                                 gView.hammerPicture, 1, w.facing == 1);
+                                 gView.hammerPicture, 1, w.facing == FACING_LEFT);
             });
             PlaySound(gSoundBank.hitSound);
             break;
-        case APPROACH_GROUND_POUND:
+        case ENCOUNTER_GROUND_POUND:
             // The pound pose over the player as he stood, as the thrown
             // hammer's frame draws its pose.
             DrawFieldScene({LAYER_PLAYER, LAYER_PARTNER, LAYER_OWN}, [] {
@@ -111,7 +111,7 @@ void DrawBattleFreezeFrame(int index, int8_t approach) {
 void SetFieldBattleStandIn(FieldBattleStandIn standIn) { gStandIn = std::move(standIn); }
 void SetBattleOutcome(BattleOutcome battle) { gOutcome = std::move(battle); }
 
-int StartFieldBattle(int index, int8_t approach) {
+int StartFieldBattle(int index, EncounterType approach) {
     if (gStandIn) return gStandIn(index, approach);
     GameWorld& w = gWorld;
     PlayerState& p = gPlayerState;
@@ -161,7 +161,7 @@ int StartFieldBattle(int index, int8_t approach) {
 void UpdateBoomerang() {
     GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
-    const bool thrownRight = w.boomerangFacing == 0;
+    const bool thrownRight = w.boomerangFacing == FACING_RIGHT;
 
     int struck = 0;
     bool home = false;
@@ -201,13 +201,13 @@ void UpdateBoomerang() {
             w.invincibleTimer == 0) {
             // A lost battle has rebuilt the world: neither this loop nor the
             // object struck before it means anything in the new one.
-            if (StartFieldBattle(static_cast<int>(i), APPROACH_THROWN_HAMMER) == BATTLE_LOST) return;
+            if (StartFieldBattle(static_cast<int>(i), ENCOUNTER_BOOMERANG) == BATTLE_LOST) return;
         }
     }
 
     w.boomerangAngle += HAMMER_SPIN_STEP;
     DrawImageRotated(w.boomerangX - w.cameraX, w.boomerangY - w.cameraY, 1.0, w.boomerangAngle,
-                     gView.hammerPicture, 1, w.facing == 1);
+                     gView.hammerPicture, 1, w.facing == FACING_LEFT);
 
     if (struck > 0 && struck != COLLIDE_HIT_WALL && static_cast<size_t>(struck - 1) < w.stageObjects.size()) {
         const int object = struck - 1;

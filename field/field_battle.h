@@ -10,42 +10,33 @@
 
 #include "battle/battle_entry.h"
 
-// How a field battle was started (the battle's first strike follows from it).
-enum FieldApproach : int8_t {
-    APPROACH_TOUCH = 0,
-    APPROACH_HAMMER = 1,
-    APPROACH_THROWN_DOLL = 2,
-    APPROACH_THROWN_HAMMER = 3,
-    APPROACH_GROUND_POUND = 4,
-};
-
 // FieldEnemy.state while the battle with a struck enemy starts.
 constexpr int16_t FIELD_ENEMY_STRUCK = 2;
 
 // The battle with field enemy `index` (also its line in the stage's
-// enemy-party file).  Returns BATTLE_LOST when the battle was lost: the
-// game-over screen has then rebuilt the world, so the caller must not use
-// anything it found in the stage vectors before the call.  Any other
-// outcome returns 0 (BATTLE_WON), whether won or fled.  An index outside
-// the field enemies starts nothing.
-int StartFieldBattle(int index, int8_t approach);
+// enemy-party file), met in the way `approach` names.  Returns BATTLE_LOST
+// when the battle was lost: the game-over screen has then rebuilt the
+// world, so the caller must not use anything it found in the stage vectors
+// before the call.  Any other outcome returns 0 (BATTLE_WON), whether won
+// or fled.  An index outside the field enemies starts nothing.
+int StartFieldBattle(int index, EncounterType approach);
 
 // The field as it was when the battle with field enemy `index` began, with
 // the attack that began it, drawn once and not flipped: the battle's
 // transition starts from this picture.  Also marks the struck enemy and
 // starts the thrown doll's bounce.
-void DrawBattleFreezeFrame(int index, int8_t approach);
+void DrawBattleFreezeFrame(int index, EncounterType approach);
 
 // When set, StartFieldBattle calls `standIn` in place of the whole battle
 // (freeze frame, transition, battle and the field put back together) and
 // returns what it returns.  Tests use it to see which contacts start
 // battles and to play a lost one; nullptr plays battles again.
-using FieldBattleStandIn = std::function<int(int index, int8_t approach)>;
+using FieldBattleStandIn = std::function<int(int index, EncounterType approach)>;
 void SetFieldBattleStandIn(FieldBattleStandIn standIn);
 
 // When set, StartFieldBattle runs everything of its own as usual and asks
 // `battle` for the result in place of RunBattle; nullptr fights again.
-using BattleOutcome = std::function<int(int index, int8_t approach)>;
+using BattleOutcome = std::function<int(int index, EncounterType approach)>;
 void SetBattleOutcome(BattleOutcome battle);
 
 // One frame of the thrown hammer while GameWorld.boomerangActive is set:

@@ -1,5 +1,6 @@
 // Numbers more than one part of the field must agree on: the player's field
-// actions, the fall-out line below the stage and the length of a turn.
+// actions, the facing of everything that turns, the fall-out line below the
+// stage and the length of a turn.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,17 @@ enum FieldAction : uint8_t {
     ACTION_HAMMER_THROW = 2,
     ACTION_GROUND_POUND = 3,
 };
+
+// The way the player, the partner, the thrown hammer, a field enemy or a
+// villager faces.  The pictures of the player, the partner and the villagers
+// face right and are mirrored facing left; the field enemies' pictures face
+// left and are mirrored facing right.
+enum Facing : uint8_t {
+    FACING_RIGHT = 0,
+    FACING_LEFT = 1,
+};
+
+constexpr Facing Opposite(Facing facing) { return facing == FACING_LEFT ? FACING_RIGHT : FACING_LEFT; }
 
 // The player has fallen out of the stage this far below its bottom.
 constexpr int FALL_OUT_DEPTH = 300;

@@ -279,14 +279,14 @@ void FieldView::DrawNpcs() {
     const size_t count = std::min(gWorld.npcs.size(), npcFrames.size());
     for (size_t i = 0; i < count; ++i) {
         const FieldEnemy& n = gWorld.npcs[i];
-        DrawAt(CyclePicture(npcFrames[i], c / 8), n.x, n.y, 1.0, 0.0, n.facing != 0 && !neverMirrored);
+        DrawAt(CyclePicture(npcFrames[i], c / 8), n.x, n.y, 1.0, 0.0, n.facing == FACING_LEFT && !neverMirrored);
     }
 }
 
 // ---------------------------------------------------------------------------
 // Partner and player
 // ---------------------------------------------------------------------------
-void FieldView::DrawPartner(uint8_t pose, uint8_t facing, uint8_t /*dashing*/, uint8_t airborne, int walkCounter,
+void FieldView::DrawPartner(uint8_t pose, Facing facing, uint8_t /*dashing*/, uint8_t airborne, int walkCounter,
                             int16_t turnTimer) {
     if (gWorld.torchLit) return;
     const int c = Tick(partnerClock, CLOCK_WRAP);
@@ -312,16 +312,16 @@ void FieldView::DrawPartner(uint8_t pose, uint8_t facing, uint8_t /*dashing*/, u
     }
     SetTextureFilter(FILTER_BILINEAR);
     DrawPictureCentred(picture, ScreenX(gWorld.partnerX), ScreenY(gWorld.partnerY + offset),
-                       TurnWidthFactor(turnTimer, facing == 1));
+                       TurnWidthFactor(turnTimer, facing == FACING_LEFT));
 }
 
-void FieldView::DrawPartnerPose(uint8_t pose, uint8_t mirror, int frame) {
+void FieldView::DrawPartnerPose(uint8_t pose, Facing facing, int frame) {
     const int picture = FramePicture(PartnerPoseList(PartnerIndex(), pose), frame);
     SetTextureFilter(FILTER_BILINEAR);
-    DrawAt(picture, gWorld.partnerX, gWorld.partnerY, 1.0, 0.0, mirror != 0);
+    DrawAt(picture, gWorld.partnerX, gWorld.partnerY, 1.0, 0.0, facing == FACING_LEFT);
 }
 
-void FieldView::DrawPlayer(uint8_t facing, uint8_t dashing, uint8_t airborne, int walkCounter, int16_t turnTimer) {
+void FieldView::DrawPlayer(Facing facing, uint8_t dashing, uint8_t airborne, int walkCounter, int16_t turnTimer) {
     const PlayerState& p = gPlayerState;
     const int c = walkCounter == 0 ? Tick(playerIdleClock, CLOCK_WRAP) : playerIdleClock;
 
@@ -348,7 +348,7 @@ void FieldView::DrawPlayer(uint8_t facing, uint8_t dashing, uint8_t airborne, in
 
     const int x = ScreenX(p.x), y = ScreenY(p.y);
     SetTextureFilter(FILTER_BILINEAR);
-    DrawPictureCentred(picture, x, y + offset, width * TurnWidthFactor(turnTimer, facing == 1));
+    DrawPictureCentred(picture, x, y + offset, width * TurnWidthFactor(turnTimer, facing == FACING_LEFT));
 
     if (hurtTimer > 0) {
         DrawImage(x - 68, y - 92, numberBubble, 1);
@@ -356,10 +356,10 @@ void FieldView::DrawPlayer(uint8_t facing, uint8_t dashing, uint8_t airborne, in
     }
 }
 
-void FieldView::DrawPlayerPose(int pose, int16_t frame, uint8_t mirror) {
+void FieldView::DrawPlayerPose(int pose, int16_t frame, Facing facing) {
     const int picture = FramePicture(PlayerPose(pose), frame);
     SetTextureFilter(FILTER_BILINEAR);
-    DrawAt(picture, gPlayerState.x, gPlayerState.y, pose == PLAYER_POSE_HAMMER ? 1.12 : 1.0, 0.0, mirror != 0);
+    DrawAt(picture, gPlayerState.x, gPlayerState.y, pose == PLAYER_POSE_HAMMER ? 1.12 : 1.0, 0.0, facing == FACING_LEFT);
 }
 
 // ---------------------------------------------------------------------------
@@ -391,7 +391,8 @@ void FieldView::DrawFieldEnemies() {
             picture = e.frameCounter < 1 ? FirstPicture(list) : CyclePicture(list, c / 4);
         }
         const int x = ScreenX(e.x), y = ScreenY(e.y);
-        DrawPictureCentred(picture, x, y, TurnWidthFactor(e.turnTimer, e.facing == 1));
+        // Enemy pictures face left.
+        DrawPictureCentred(picture, x, y, TurnWidthFactor(e.turnTimer, e.facing == FACING_RIGHT));
 
         if (e.balloonTimer > 0) {
             const int balloon = e.noticed ? exclaimMark : questionMark;
@@ -429,7 +430,7 @@ void FieldView::DrawCheckMark(int objectIndex) {
 
 void FieldView::DrawPartnerScaled(double scale) {
     const int picture = FirstPicture(PartnerPoseList(PartnerIndex(), PARTNER_POSE_IDLE));
-    DrawAt(picture, gWorld.partnerX, gWorld.partnerY, scale, 0.0, gWorld.facing == 1);
+    DrawAt(picture, gWorld.partnerX, gWorld.partnerY, scale, 0.0, gWorld.facing == FACING_LEFT);
 }
 
 void FieldView::DrawObjectSquashed(int steps, int objectIndex) {

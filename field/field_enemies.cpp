@@ -31,8 +31,6 @@ constexpr double HOP_SPEED = -24;
 constexpr double ENEMY_FALL_CAP = 20;
 constexpr int HOPPER_REST_FRAMES = 60;
 
-enum Behaviour : uint8_t { CHASER = 0, SHOOTER = 1, HOPPER = 2 };
-
 // Kinds that never shoot have no spawner; an inherited shooter behaviour
 // (a kind without its own settings row) or a kind past the table must not
 // reach one either.
@@ -46,17 +44,17 @@ bool SeesPlayer(const FieldEnemy& e) {
     if (gWorld.waveTimer != 0) return false;
     const double px = gPlayerState.x, py = gPlayerState.y;
     if (!(std::fabs(py - e.y) < e.sightHalfHeight)) return false;
-    if (e.facing == 0) return px < e.x && e.x - px < e.sightHalfWidth;
+    if (e.facing == FACING_LEFT) return px < e.x && e.x - px < e.sightHalfWidth;
     return px > e.x && px - e.x < e.sightHalfWidth;
 }
 
 void TurnAround(FieldEnemy& e) {
     e.turnTimer = 1;
-    e.facing = e.facing ? 0 : 1;
+    e.facing = Opposite(e.facing);
 }
 
 bool MovingBackwards(const FieldEnemy& e) {
-    const double d = e.facing ? 1.0 : -1.0;
+    const double d = e.facing == FACING_RIGHT ? 1.0 : -1.0;
     return d * e.vx < 0;
 }
 
@@ -214,8 +212,9 @@ void UpdateFieldHazards() {
             p.hp = std::max(0, p.hp - h.damage);
             gView.hurtAmount = static_cast<uint8_t>(h.damage);
             PlaySoundHandle(gSoundBank.hitSound, PLAY_BACKGROUND, 1);
-            if (h.vx < 0) w.facing = 0;
-            else if (h.vx > 0) w.facing = 1;
+            // The player turns to the shot that hit him.
+            if (h.vx < 0) w.facing = FACING_RIGHT;
+            else if (h.vx > 0) w.facing = FACING_LEFT;
             w.pushedBlock = 0;
             w.pushCounter = 0;
             hazards.erase(hazards.begin() + static_cast<std::ptrdiff_t>(i));  // the next slides into i

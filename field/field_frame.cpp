@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int PEACH_COIN_KIND = 4;
-
 constexpr double MAX_FALL_SPEED = 20;
 constexpr int HOUSE_WALL_MARGIN = 14;
 constexpr int BLINK_FRAMES = 180;
@@ -56,7 +54,7 @@ Size PictureSize(int picture) {
 
 Size EnemySize(const FieldEnemy& e) { return PictureSize(FieldEnemyPicture(e)); }
 
-bool FacingLeft() { return gWorld.facing == 1; }
+bool FacingLeft() { return gWorld.facing == FACING_LEFT; }
 
 // A lost battle has rebuilt the whole world (through the game-over
 // screen): nothing a contact loop found before it is valid afterwards.
@@ -131,7 +129,7 @@ void StrikeFromBelow(size_t index) {
 void MovePlayer() {
     GameWorld& w = gWorld;
     PlayerState& p = gPlayerState;
-    const int8_t mode = p.paperMode ? COLLIDE_FLAT_PLAYER : COLLIDE_NORMAL;
+    const CollisionMode mode = p.paperMode ? COLLIDE_FLAT_PLAYER : COLLIDE_NORMAL;
     const int struck = gCollider.MoveActorWithCollision(
         p.x, p.y, p.vx, p.vy, -1, FirstPicture(gView.playerFrames[PLAYER_FRAMES_STANDING]), w.airborne, mode,
         HANDLE_PLAYER);
@@ -155,7 +153,7 @@ void MoveFieldEnemies() {
 
 void MoveLyingItems() {
     for (LyingItem& item : gWorld.lyingItems) {
-        if (item.kind >= PEACH_COIN_KIND) continue;   // peach coins float where they are
+        if (item.kind >= LYING_PEACH_COIN) continue;   // peach coins float where they are
         uint8_t airborne = 0;
         gCollider.MoveActorWithCollision(item.x, item.y, item.vx, item.vy, 0, item.picture, airborne,
                                          COLLIDE_ITEM, HANDLE_ITEM);
@@ -230,7 +228,7 @@ void StrikeWithHammer() {
         const FieldEnemy& e = w.fieldEnemies[i];
         if (!HammerReachesEnemy(e, EnemySize(e)) || e.state != 1 || w.invincibleTimer != 0) continue;
         // After a lost battle the swing belongs to a world that is gone.
-        if (Lost(StartFieldBattle(static_cast<int>(i), APPROACH_HAMMER))) return;
+        if (Lost(StartFieldBattle(static_cast<int>(i), ENCOUNTER_HAMMER))) return;
     }
     for (size_t i = 0; i < w.stageObjects.size(); ++i) {
         const StageObject& o = w.stageObjects[i];
@@ -264,10 +262,10 @@ void TouchEnemies() {
         const FieldEnemy& e = w.fieldEnemies[i];
         const Size s = EnemySize(e);
         const double dx = std::fabs(p.x - e.x), dy = std::fabs(p.y - e.y);
-        int8_t approach = -1;
-        if (dx < s.w / 2 + 20 && dy < s.h / 2 + 47 && p.y < e.y && PoundRuns()) approach = APPROACH_GROUND_POUND;
-        else if (dx < s.w / 2 + 15 && dy < s.h / 2 + 35) approach = APPROACH_TOUCH;
-        if (approach < 0 || e.state <= 0 || w.invincibleTimer != 0) continue;
+        EncounterType approach = ENCOUNTER_TOUCH;
+        if (dx < s.w / 2 + 20 && dy < s.h / 2 + 47 && p.y < e.y && PoundRuns()) approach = ENCOUNTER_GROUND_POUND;
+        else if (!(dx < s.w / 2 + 15 && dy < s.h / 2 + 35)) continue;   // out of reach
+        if (e.state <= 0 || w.invincibleTimer != 0) continue;
         if (Lost(StartFieldBattle(static_cast<int>(i), approach))) return;
     }
 }
@@ -361,7 +359,7 @@ void FlyThrownDoll() {
         if (std::fabs(e.x - w.partnerX) >= s.w / 2 + 10 || std::fabs(e.y - w.partnerY) >= s.h / 2 + 10) continue;
         if (e.state <= 0 || w.invincibleTimer != 0) continue;
         // What the doll struck belongs to the stage a lost battle replaced.
-        if (Lost(StartFieldBattle(static_cast<int>(i), APPROACH_THROWN_DOLL))) return;
+        if (Lost(StartFieldBattle(static_cast<int>(i), ENCOUNTER_PARTNER))) return;
     }
     if (p.currentPartner != PARTNER_LORRIM) {   // changed in the battle
         w.partnerAbilityState = 0;
@@ -564,7 +562,7 @@ void MarkVillagersInReach() {
         FieldEnemy& v = w.npcs[i];
         if (std::fabs(p.x - v.x) >= s.w / 8 + 14) continue;
         DrawImageRotated(v.x - w.cameraX, v.y - w.cameraY - s.h / 2 - 15, 1.0, 0.0, gView.balloonPicture, 1, 0);
-        v.facing = v.x > p.x ? 1 : 0;
+        v.facing = v.x > p.x ? FACING_LEFT : FACING_RIGHT;
     }
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "field/field_constants.h"
+
 // A frame list: picture handles in drawing order.  An empty list draws
 // nothing, and so does a handle of 0.
 using FrameList = std::vector<int>;
@@ -175,13 +177,13 @@ struct FieldView {
     void DrawStageObjects();
     void DrawDoorsAndPipes(uint8_t interior);
     void DrawNpcs();
-    void DrawPartner(uint8_t pose, uint8_t facing, uint8_t dashing, uint8_t airborne, int walkCounter,
+    void DrawPartner(uint8_t pose, Facing facing, uint8_t dashing, uint8_t airborne, int walkCounter,
                      int16_t turnTimer);
-    void DrawPartnerPose(uint8_t pose, uint8_t mirror, int frame);
+    void DrawPartnerPose(uint8_t pose, Facing facing, int frame);
     // Also counts the damage bubble's timer (hurtTimer) on.
-    void DrawPlayer(uint8_t facing, uint8_t dashing, uint8_t airborne, int walkCounter,
+    void DrawPlayer(Facing facing, uint8_t dashing, uint8_t airborne, int walkCounter,
                     int16_t turnTimer);
-    void DrawPlayerPose(int pose, int16_t frame, uint8_t mirror);
+    void DrawPlayerPose(int pose, int16_t frame, Facing facing);
     // Also counts each turning enemy's turn timer on.
     void DrawFieldEnemies();
     void DrawEffectParticles(uint8_t index, uint8_t active);

@@ -75,14 +75,14 @@ struct GameWorld {
     uint8_t continueFromSave = 0;
     int musicFadeIn = 0;
     uint8_t houseInterior = 0;   // 0 none, 1 inn, 2 shop, 3 hut
-    uint8_t facing = 0;          // 0 right, 1 left
-    uint8_t prevFacing = 0;
-    uint8_t partnerFacing = 0;
+    Facing facing = FACING_RIGHT;
+    Facing prevFacing = FACING_RIGHT;
+    Facing partnerFacing = FACING_RIGHT;   // during an ability
     int16_t turnTimer = 0;
     uint8_t partnerAbilityState = 0;
     int dustFrame = 0;
     int dustX = 0, dustY = 0;
-    uint8_t boomerangFacing = 0;
+    Facing boomerangFacing = FACING_RIGHT;   // the player's, when the hammer was thrown
     uint8_t boomerangActive = 0;
     double boomerangX = 0, boomerangY = 0;
     double boomerangVX = 0, boomerangVY = 0;

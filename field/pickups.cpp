@@ -25,14 +25,6 @@
 
 namespace {
 
-enum LyingKind : uint8_t {
-    LYING_BAG_ITEM = 0,
-    LYING_KEY_ITEM = 1,
-    LYING_BADGE = 2,
-    LYING_CARD = 3,
-    LYING_PEACH_COIN = 4,
-};
-
 enum KeyItem { KEY_POWER_PEACH = 5, KEY_SUPER_HAMMER = 6, KEY_ULTRA_HAMMER = 7 };
 
 constexpr int BAG_FULL_WARNING_COUNT = BAG_CAPACITY + 1;
@@ -284,7 +276,7 @@ void PlayItemUsePose(int bagIndex) {
     RunTimedLoop(USE_POSE_FRAMES, [&](int) {
         DrawFieldUnderEffect(false);
         const int px = ScreenX(p.x), py = ScreenY(p.y);
-        const int left = w.facing == 1 ? 1 : 0;
+        const int left = w.facing == FACING_LEFT ? 1 : 0;
         DrawImageRotated(px, py, 1.0, 0.0, pose, 1, left);
         DrawImageRotated(left ? px - 35 : px + 35, py - 10, 1.0, 0.0, icon, 1, left);
     });

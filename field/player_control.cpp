@@ -103,7 +103,7 @@ void WalkIntoObjects(int side) {
 void Walk(int side) {
     GameWorld& w = gWorld;
     PlayerState& p = gPlayerState;
-    const uint8_t facing = side > 0 ? 0 : 1;
+    const Facing facing = side > 0 ? FACING_RIGHT : FACING_LEFT;
     p.vx += side * WALK_ACCELERATION;
     w.walkCounter += 1;
     w.facing = facing;
@@ -161,7 +161,7 @@ int VillagerInReach() {
 void TalkToVillager(int k) {
     GameWorld& w = gWorld;
     const FieldEnemy& villager = w.npcs[static_cast<size_t>(k) - 1];
-    w.facing = villager.x <= gPlayerState.x ? 1 : 0;
+    w.facing = villager.x <= gPlayerState.x ? FACING_LEFT : FACING_RIGHT;
     bool ran = true;
     if (w.IsAt(PLACE_VILLAGE_SQUARE)) {
         if (w.houseInterior == 0 && (k == 1 || k == 2)) {
@@ -264,12 +264,13 @@ void UsePartnerAbility() {
                     const StageObject& o = w.stageObjects[i];
                     if (o.type != OBJECT_PUSH_BLOCK || std::fabs(o.y - p.y) >= o.halfWidth) continue;
                     // The side of the block the player faces, against his front.
-                    const double side = w.facing ? o.x + o.halfWidth : o.x - o.halfWidth;
-                    const double front = w.facing ? p.x - 14 : p.x + 14;
+                    const bool left = w.facing == FACING_LEFT;
+                    const double side = left ? o.x + o.halfWidth : o.x - o.halfWidth;
+                    const double front = left ? p.x - 14 : p.x + 14;
                     if (std::fabs(side - front) > 2) continue;
                     w.pushedBlock = static_cast<uint8_t>(i + 1);
-                    p.x = w.facing ? side + 14 : side - 14;
-                    w.partnerX = w.facing ? side + 22 : side - 22;
+                    p.x = left ? side + 14 : side - 14;
+                    w.partnerX = left ? side + 22 : side - 22;
                     w.partnerY = p.y;
                     w.partnerFacing = w.facing;
                     break;

@@ -8,6 +8,7 @@
 
 #include "events/story_events.h"
 #include "events/story_progress.h"
+#include "exploration/exploration.h"
 #include "field/field_constants.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -130,27 +131,27 @@ struct KindSettingsRow {
 
 // kinds, sight half width x half height, ignoresLedges, behaviour
 const KindSettingsRow FIELD_ENEMY_KIND_SETTINGS[] = {
-    {{0, 19, 43, 59}, {200, 50, 0, 0}},
-    {{1}, {320, 150, 1, 1}},
-    {{2, 51, 61}, {300, 50, 1, 0}},
-    {{3, 9, 26, 52, 60, 62}, {320, 320, 1, 1}},
-    {{5}, {100, 50, 0, 0}},
-    {{6}, {320, 80, 1, 1}},
-    {{7}, {320, 160, 1, 1}},
-    {{8}, {300, 80, 0, 0}},
-    {{10}, {240, 80, 1, 0}},
-    {{17}, {600, 400, 0, 2}},
-    {{18}, {800, 80, 0, 0}},
-    {{20}, {800, 400, 0, 2}},
-    {{25}, {360, 200, 1, 1}},
-    {{27}, {3000, 3000, 1, 1}},
-    {{28, 29, 30, 31}, {200, 80, 0, 0}},
-    {{32}, {0, 0, 0, 0}},
-    {{39}, {320, 250, 1, 1}},
-    {{40, 41, 42}, {280, 200, 1, 1}},
-    {{44}, {800, 100, 1, 0}},
-    {{49}, {300, 200, 1, 1}},
-    {{50}, {320, 100, 0, 0}},
+    {{0, 19, 43, 59}, {200, 50, 0, CHASER}},
+    {{1}, {320, 150, 1, SHOOTER}},
+    {{2, 51, 61}, {300, 50, 1, CHASER}},
+    {{3, 9, 26, 52, 60, 62}, {320, 320, 1, SHOOTER}},
+    {{5}, {100, 50, 0, CHASER}},
+    {{6}, {320, 80, 1, SHOOTER}},
+    {{7}, {320, 160, 1, SHOOTER}},
+    {{8}, {300, 80, 0, CHASER}},
+    {{10}, {240, 80, 1, CHASER}},
+    {{17}, {600, 400, 0, HOPPER}},
+    {{18}, {800, 80, 0, CHASER}},
+    {{20}, {800, 400, 0, HOPPER}},
+    {{25}, {360, 200, 1, SHOOTER}},
+    {{27}, {3000, 3000, 1, SHOOTER}},
+    {{28, 29, 30, 31}, {200, 80, 0, CHASER}},
+    {{32}, {0, 0, 0, CHASER}},
+    {{39}, {320, 250, 1, SHOOTER}},
+    {{40, 41, 42}, {280, 200, 1, SHOOTER}},
+    {{44}, {800, 100, 1, CHASER}},
+    {{49}, {300, 200, 1, SHOOTER}},
+    {{50}, {320, 100, 0, CHASER}},
 };
 
 // floors 1-9, 11-19, ..., 91-99: first position and n
@@ -189,7 +190,7 @@ void FieldView::BuildDungeonEnemyTable() {
     dungeonKinds.assign(DUNGEON_KIND_LIST, DUNGEON_KIND_LIST + DUNGEON_KIND_COUNT);
 }
 
-bool StageObjectHalfSize(int type, int param, int& w, int& h) {
+bool StageObjectHalfSize(StageObjectType type, int param, int& w, int& h) {
     auto set = [&](int hw, int hh) {
         w = hw;
         h = hh;
@@ -222,17 +223,17 @@ bool StageObjectHalfSize(int type, int param, int& w, int& h) {
 // ---------------------------------------------------------------------------
 namespace {
 
-bool IsItemBlock(int type) {
+bool IsItemBlock(StageObjectType type) {
     return type == OBJECT_ITEM_BLOCK || type == OBJECT_BADGE_BLOCK || type == OBJECT_HIDDEN_ITEM_BLOCK;
 }
-bool IsPipe(int type) { return type == OBJECT_PIPE; }
+bool IsPipe(StageObjectType type) { return type == OBJECT_PIPE; }
 
 bool ObjectFlagSet(int index) {
     return index >= 0 && index < OBJECT_FLAG_COUNT && gWorld.objectFlags[index] != 0;
 }
 bool ItemFlagSet(int index) { return index >= 0 && index < ITEM_FLAG_COUNT && gWorld.itemTakenFlags[index] != 0; }
 
-StageObject MakeAddedObject(int type, double x, double y, int halfWidth, int halfHeight) {
+StageObject MakeAddedObject(StageObjectType type, double x, double y, int halfWidth, int halfHeight) {
     StageObject o;
     o.type = type;
     o.x = x;
@@ -257,8 +258,13 @@ void LoadStageObjects(bool continuing) {
     std::vector<std::string> t;
     while (reader.NextRecord(9, t)) {
         const int line = reader.Line();
+        const int type = TokenToInt(t[0]);
+        if (type < 0 || type >= STAGE_OBJECT_TYPE_COUNT) {
+            WarnBadEntry(path, line, "unknown object type " + std::to_string(type) + "; entry dropped");
+            continue;
+        }
         StageObject o;
-        o.type = TokenToInt(t[0]);
+        o.type = static_cast<StageObjectType>(type);
         o.centreX = TokenToInt(t[1]);
         o.centreY = TokenToInt(t[2]);
         o.x = o.centreX;
@@ -269,11 +275,6 @@ void LoadStageObjects(bool continuing) {
         o.valueB = TokenToInt(t[6]);
         o.param = TokenToInt(t[7]);
         o.flagIndex = TokenToInt(t[8]);
-
-        if (o.type < 0 || o.type >= STAGE_OBJECT_TYPE_COUNT) {
-            WarnBadEntry(path, line, "unknown object type " + std::to_string(o.type) + "; entry dropped");
-            continue;
-        }
         // Pipes hold their target in the flag index (checked below, once
         // the objects are known); item blocks index the taken-item flags.
         if (!IsPipe(o.type)) {
@@ -341,7 +342,7 @@ FieldEnemy MakeFieldEnemy(int kind, double x, double y, double speed, const Fiel
     e.turnTimer = 0;
     e.frameCounter = 0;
     e.shotTimer = 10;
-    e.facing = 0;
+    e.facing = FACING_LEFT;
     e.noticed = 0;
     e.sightHalfWidth = s.sightHalfWidth;
     e.sightHalfHeight = s.sightHalfHeight;
@@ -367,13 +368,13 @@ void LoadDungeonFloor() {
         return;
     }
     LyingItem item;
-    item.kind = 1;
+    item.kind = LYING_KEY_ITEM;
     item.id = floor == 20 ? 6 : floor == 40 ? 7 : 5;   // super hammer, ultra hammer, power peach
     item.x = 320;
     item.y = 300;
     item.flagIndex = 0;
     w.lyingItems.push_back(item);
-    w.stageObjects.push_back(MakeAddedObject(17, 320, 200, 25, 25));
+    w.stageObjects.push_back(MakeAddedObject(OBJECT_SUPER_BLOCK, 320, 200, 25, 25));
 }
 
 void LoadFieldEnemies() {
@@ -397,7 +398,7 @@ void LoadFieldEnemies() {
         }
         int kind = TokenToInt(t[0]);
         bool bad = false;
-        if (kind < 0 || kind >= FIELD_ENEMY_KIND_LIMIT) {
+        if (kind < 0 || kind >= FIELD_ENEMY_KIND_COUNT) {
             // Kept in its place (inactive) so that the rows of the enemy-party
             // file still belong to the enemies after it.
             WarnBadEntry(path, line, "unknown enemy kind " + std::to_string(kind) + "; the enemy stays inactive");
@@ -431,11 +432,11 @@ void LoadLyingItems() {
         // Ids by kind: bag and key items 1..7, badges 1..44, cards 1..25;
         // a peach coin's id is not read.
         static const int ID_LIMITS[] = {7, 7, 44, 25, INT_MAX};
-        if (kind < 0 || kind > 4) {
+        if (kind < 0 || kind > LYING_PEACH_COIN) {
             WarnBadEntry(path, line, "unknown item kind " + std::to_string(kind) + "; entry dropped");
             continue;
         }
-        if (kind != 4 && (id < 1 || id > ID_LIMITS[kind])) {
+        if (kind != LYING_PEACH_COIN && (id < 1 || id > ID_LIMITS[kind])) {
             WarnBadEntry(path, line,
                          "item id " + std::to_string(id) + " outside 1.." + std::to_string(ID_LIMITS[kind]) +
                              " for kind " + std::to_string(kind) + "; entry dropped");
@@ -448,7 +449,7 @@ void LoadLyingItems() {
         }
         if (w.itemTakenFlags[flagIndex]) continue;
         LyingItem item;
-        item.kind = static_cast<uint8_t>(kind);
+        item.kind = static_cast<LyingItemKind>(kind);
         item.id = static_cast<int16_t>(id >= INT16_MIN && id <= INT16_MAX ? id : 0);
         item.x = TokenToReal(t[2]);
         item.y = TokenToReal(t[3]);
@@ -472,11 +473,11 @@ void ApplyFixUps() {
     if (world == WORLD_BAMBOO && area == 4 && ObjectFlagSet(11) && !ItemFlagSet(22) && !w.lyingItems.empty())
         w.lyingItems[0].y = 546;
     if (world == WORLD_BAMBOO && area == 7 && objectFlagOf(0))
-        w.stageObjects.push_back(MakeAddedObject(5, 295, 60, 18, 18));
+        w.stageObjects.push_back(MakeAddedObject(OBJECT_SLEEVE_BAR, 295, 60, 18, 18));
     if (world == WORLD_BAMBOO && area == 7 && objectFlagOf(1))
         if (StageObject* o = object(2)) o->y = 250;
     if (w.IsAt(PLACE_MANSION_ENTRANCE) && ObjectFlagSet(22)) {
-        StageObject door = MakeAddedObject(9, 700, 108, 53, 58);
+        StageObject door = MakeAddedObject(OBJECT_DOOR, 700, 108, 53, 58);
         door.centreX = 700;
         door.centreY = 108;
         w.stageObjects.push_back(door);
@@ -509,9 +510,9 @@ void ResetStageState() {
     w.airborne = 0;
     w.hudShown = 0;
     w.blockFragmentsFlying = 0;
-    w.facing = 0;
-    w.prevFacing = 0;
-    w.partnerFacing = 0;
+    w.facing = FACING_RIGHT;
+    w.prevFacing = FACING_RIGHT;
+    w.partnerFacing = FACING_RIGHT;
     w.turnTimer = 0;
     w.houseInterior = 0;
     w.partnerAbilityState = 0;
@@ -533,7 +534,7 @@ void ResetStageState() {
     gView.npcFrames.clear();
 }
 
-FieldEnemy MakeVillager(double x, double y, uint8_t facing) {
+FieldEnemy MakeVillager(double x, double y, Facing facing) {
     // Only the position and the facing of a villager mean anything; the
     // rest is zero.
     FieldEnemy v;
@@ -558,19 +559,19 @@ void AddScriptedActors() {
         StopSoundHandle(gSoundBank.areaMusic);
     }
     if (w.IsAt(PLACE_VILLAGE_SQUARE)) {
-        w.stageObjects.push_back(MakeAddedObject(9, 738, 361, 53, 58));
-        w.stageObjects.push_back(MakeAddedObject(9, 1581, 361, 53, 58));
-        w.stageObjects.push_back(MakeAddedObject(9, 2092, 357, 53, 58));
-        w.npcs.push_back(MakeVillager(1000, 343, 0));
+        w.stageObjects.push_back(MakeAddedObject(OBJECT_DOOR, 738, 361, 53, 58));
+        w.stageObjects.push_back(MakeAddedObject(OBJECT_DOOR, 1581, 361, 53, 58));
+        w.stageObjects.push_back(MakeAddedObject(OBJECT_DOOR, 2092, 357, 53, 58));
+        w.npcs.push_back(MakeVillager(1000, 343, FACING_RIGHT));
     }
     if (w.IsAt(PLACE_DOJO)) {
-        w.npcs.push_back(MakeVillager(300, 378, 1));
-        w.npcs.push_back(MakeVillager(420, 372, 1));
-        w.npcs.push_back(MakeVillager(540, 360, 1));
+        w.npcs.push_back(MakeVillager(300, 378, FACING_LEFT));
+        w.npcs.push_back(MakeVillager(420, 372, FACING_LEFT));
+        w.npcs.push_back(MakeVillager(540, 360, FACING_LEFT));
     }
     if (w.IsAt(PLACE_BLACK_BOX) && w.storyProgress < STORY_PAPER_MODE_LEARNED)
-        w.stageObjects.push_back(MakeAddedObject(16, 600, 1174, 0, 0));
-    if (w.IsAt(PLACE_DOCTORS_LAB)) w.npcs.push_back(MakeVillager(508, 352, 1));
+        w.stageObjects.push_back(MakeAddedObject(OBJECT_BLACK_BOX, 600, 1174, 0, 0));
+    if (w.IsAt(PLACE_DOCTORS_LAB)) w.npcs.push_back(MakeVillager(508, 352, FACING_LEFT));
     if (IsDarkRoom(w.Here())) w.darkRoom = 1;
 }
 

@@ -64,14 +64,12 @@ std::string StageTablePath(int world, int area, const char* table);
 // ---------------------------------------------------------------------------
 // Field-enemy kinds
 // ---------------------------------------------------------------------------
-// Field-enemy kinds that the shot spawners and the picture lists cover;
-// an entry of another kind loads inactive.
-constexpr int FIELD_ENEMY_KIND_LIMIT = 65;
-
+// An entry of a kind that the shot spawners and the picture lists do not
+// cover (FIELD_ENEMY_KIND_COUNT and above) loads inactive.
 struct FieldEnemyKindSettings {
     int16_t sightHalfWidth = 0, sightHalfHeight = 0;
     uint8_t ignoresLedges = 0;
-    uint8_t behaviour = 0;
+    FieldEnemyBehaviour behaviour = CHASER;
 };
 
 // The settings row of a kind; false for a kind without a row (such an
@@ -95,7 +93,7 @@ constexpr int STAGE_OBJECT_TYPE_COUNT = 35;   // types 0..34
 
 // Collision half size of a type, set at load; false for the types that
 // keep the size of the entry before them (6, 10, 16).
-bool StageObjectHalfSize(int type, int param, int& halfWidth, int& halfHeight);
+bool StageObjectHalfSize(StageObjectType type, int param, int& halfWidth, int& halfHeight);
 
 // ---------------------------------------------------------------------------
 // The load

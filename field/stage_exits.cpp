@@ -385,8 +385,6 @@ const PipeArrival PIPE_ARRIVALS[] = {
 // ---------------------------------------------------------------------------
 // Shared pieces
 // ---------------------------------------------------------------------------
-constexpr int VIEW_WIDTH = 640;
-constexpr int VIEW_HEIGHT = 480;
 constexpr double MAX_WALK_OUT_FALL = 32;
 constexpr int FADE_STEP = 9;
 constexpr int PIPE_STEP = 2;
@@ -430,7 +428,7 @@ bool AtEdge(ExitEdge edge) {
 
 bool ConditionHolds(const ExitCondition& c) {
     const int camera = gWorld.cameraY;
-    const bool bottom = camera >= gWorld.stageHeight - VIEW_HEIGHT;
+    const bool bottom = camera >= gWorld.stageHeight - SCREEN_HEIGHT;
     switch (c.kind) {
         case ExitCondition::ALWAYS: return true;
         case ExitCondition::BOTTOM: return bottom;
@@ -455,7 +453,7 @@ bool CameraValue(const CameraRule& rule, bool horizontal, int old, double oldPla
     const GameWorld& w = gWorld;
     switch (rule.kind) {
         case CameraRule::VALUE: out = rule.value; return true;
-        case CameraRule::FAR_EDGE: out = horizontal ? w.stageWidth - VIEW_WIDTH : w.stageHeight - VIEW_HEIGHT; return true;
+        case CameraRule::FAR_EDGE: out = horizontal ? w.stageWidth - SCREEN_WIDTH : w.stageHeight - SCREEN_HEIGHT; return true;
         case CameraRule::KEPT: out = old; return true;
         case CameraRule::OBJECT:
             if (!ValidObject(rule.object)) return false;
@@ -508,7 +506,7 @@ void Cross(const StageExit& exit) {
     PlayerState& p = gPlayerState;
     const bool right = exit.edge == ExitEdge::RIGHT;
     const double speed = right ? CROSSING_WALK_SPEED : -CROSSING_WALK_SPEED;
-    w.facing = right ? 0 : 1;
+    w.facing = right ? FACING_RIGHT : FACING_LEFT;
 
     const bool open = RunTimedLoop(CROSSING_WALK_FRAMES, [&](int k) {
         w.walkCounter += 1;
@@ -542,7 +540,7 @@ void Cross(const StageExit& exit) {
     PlaceCamera(exit.cameraX, exit.cameraY, oldCameraX, oldCameraY, oldY);
     if (exit.music) PlayAreaMusic();
     PlacePartnerBehind(speed);
-    w.facing = right ? 0 : 1;
+    w.facing = right ? FACING_RIGHT : FACING_LEFT;
 
     for (const CrossingScene& scene : exit.scenes) {
         if (scene.time != CrossingScene::BEFORE_WALK_IN || !GateOpen(scene)) continue;
@@ -635,7 +633,7 @@ int ExitPipeIn(int wanted) {
     return -1;
 }
 
-StageObject MakeHutObject(int type, double x, double y, const char* picture) {
+StageObject MakeHutObject(StageObjectType type, double x, double y, const char* picture) {
     StageObject o;
     o.type = type;
     o.x = x;
@@ -712,11 +710,11 @@ bool PlayPipeExitAnimation(int pipe, int direction) {
         case 1: p.y = o.y + PIPE_MOUTH_UPRIGHT; break;
         case 2:
             p.x = o.x - PIPE_MOUTH_SIDEWAYS;
-            w.facing = 1;
+            w.facing = FACING_LEFT;
             break;
         case 3:
             p.x = o.x + PIPE_MOUTH_SIDEWAYS;
-            w.facing = 0;
+            w.facing = FACING_RIGHT;
             break;
         default: break;
     }
@@ -741,10 +739,10 @@ void UsePipeInArea(int pipe) {
     if (!PlayPipeEnterAnimation(pipe, Object(pipe).param)) return;
 
     const StageObject& t = Object(target);
-    int goalX = std::max(0, static_cast<int>(t.x) - VIEW_WIDTH / 2);
-    int goalY = std::max(0, static_cast<int>(t.y) - VIEW_HEIGHT / 2);
-    if (t.x > w.stageWidth - VIEW_WIDTH / 2) goalX = w.stageWidth - VIEW_WIDTH;
-    if (t.y > w.stageHeight - VIEW_HEIGHT / 2) goalY = w.stageHeight - VIEW_HEIGHT;
+    int goalX = std::max(0, static_cast<int>(t.x) - SCREEN_WIDTH / 2);
+    int goalY = std::max(0, static_cast<int>(t.y) - SCREEN_HEIGHT / 2);
+    if (t.x > w.stageWidth - SCREEN_WIDTH / 2) goalX = w.stageWidth - SCREEN_WIDTH;
+    if (t.y > w.stageHeight - SCREEN_HEIGHT / 2) goalY = w.stageHeight - SCREEN_HEIGHT;
     // Whole-pixel steps, cut toward zero: the pan may stop short of its
     // goal but never passes it, so the view never shows past the stage.
     const int stepX = (goalX - w.cameraX) / PIPE_PAN_FRAMES;

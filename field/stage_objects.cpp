@@ -21,8 +21,6 @@
 
 namespace {
 
-enum LyingKind : uint8_t { LYING_BAG_ITEM = 0, LYING_KEY_ITEM = 1, LYING_BADGE = 2 };
-
 constexpr int BOUNCE_FRAMES = 10;     // up 4 px a frame for 5 frames, down for 5
 constexpr int BOUNCE_STEP = 4;
 constexpr double BUMP_FALL_CAP = 32;
@@ -69,7 +67,7 @@ void DrawHealingFrame(int picture) {
     const PlayerState& p = gPlayerState;
     DrawFieldScene({LAYER_BACKGROUND, LAYER_OBJECTS_OR_HOUSE, LAYER_NPCS_IN_VILLAGE_SQUARE, LAYER_PARTNER, LAYER_OWN,
                     LAYER_FIELD_ENEMIES, LAYER_HOUSE_DOORS_SEEN_THROUGH, LAYER_STATUS_BAR},
-                   [&] { DrawImageRotated(p.x - w.cameraX, p.y - w.cameraY, 1.0, 0.0, picture, 1, w.facing); });
+                   [&] { DrawImageRotated(p.x - w.cameraX, p.y - w.cameraY, 1.0, 0.0, picture, 1, w.facing == FACING_LEFT); });
 }
 
 // The broken object's box is freed in the grid, exactly the cells the
@@ -92,7 +90,7 @@ void PlaceDebris(const StageObject& o, DebrisParticle (&pieces)[4]) {
     } corners[4] = {{-1, -1, -8, -10}, {1, -1, 8, -10}, {-1, 1, -8, -5}, {1, 1, 8, -5}};
     for (int i = 0; i < 4; ++i) {
         DebrisParticle& d = pieces[i];
-        d.kind = static_cast<uint8_t>(o.type);
+        d.kind = o.type;
         d.x = o.x + corners[i].sx * qx;
         d.y = o.y + corners[i].sy * qy;
         d.vx = corners[i].vx;
@@ -106,7 +104,7 @@ void ReplaceParticlePicture(const char* file) {
     gView.particlePicture = file ? LoadGraphic(file) : 0;
 }
 
-const char* BigBlockDebrisFile(int type) {
+const char* BigBlockDebrisFile(StageObjectType type) {
     switch (type) {
         case OBJECT_BIG_BLOCK: return "BigBlockNP.png";
         case OBJECT_EXPLOSIVE_ROCK: return "Bakuhatsu-iwaP.png";

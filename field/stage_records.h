@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-// The stage-object types of the object files (0..34).  A plain enum, so
-// that it compares with the int type of a StageObject and the byte kind of
-// a debris piece as it is.
+#include "field/field_constants.h"
+
+// The stage-object types of the object files (0..34).
 enum StageObjectType : int {
     OBJECT_EMPTY_BLOCK = 0,
     OBJECT_ITEM_BLOCK = 1,
@@ -47,7 +47,7 @@ enum StageObjectType : int {
 };
 
 struct StageObject {
-    int type = 0;             // a StageObjectType
+    StageObjectType type = OBJECT_EMPTY_BLOCK;
     double x = 0, y = 0;      // centre in stage pixels
     int centreX = 0, centreY = 0;  // as read from the file
     double radius = 0;        // first real value of the entry
@@ -62,6 +62,13 @@ struct StageObject {
     double phase = 0;
 };
 
+// How a field enemy's kind goes about the field.
+enum FieldEnemyBehaviour : uint8_t {
+    CHASER = 0,    // walks, and chases the player it sees
+    SHOOTER = 1,   // stops and shoots
+    HOPPER = 2,    // hops and shoots
+};
+
 struct FieldEnemy {
     double x = 0, y = 0;
     double vx = -1.0, vy = 0;
@@ -72,11 +79,11 @@ struct FieldEnemy {
     int8_t balloonTimer = 0;
     int16_t sightHalfWidth = 0, sightHalfHeight = 0;
     int16_t kind = 0;
-    uint8_t behaviour = 0;    // 0 walks and chases, 1 stops and shoots, 2 hops and shoots
+    FieldEnemyBehaviour behaviour = CHASER;
     int16_t frameCounter = 0;
     int16_t shotTimer = 10;
     int16_t turnTimer = 0;
-    uint8_t facing = 0;       // 0 left, 1 right
+    Facing facing = FACING_LEFT;
     double savedVx = -1.0;
     int16_t state = 1;        // 0 inactive (beaten), 1 walking, 3 stopped to attack
     int16_t shotsLeft = 0;
@@ -84,10 +91,19 @@ struct FieldEnemy {
     std::vector<int> shotFrames;
 };
 
+// What a lying item is, and so which master list its id is in.
+enum LyingItemKind : uint8_t {
+    LYING_BAG_ITEM = 0,
+    LYING_KEY_ITEM = 1,
+    LYING_BADGE = 2,
+    LYING_CARD = 3,
+    LYING_PEACH_COIN = 4,
+};
+
 struct LyingItem {
     double x = 0, y = 0;
     double vx = 0, vy = 0;
-    uint8_t kind = 0;   // 0 bag item, 1 key item, 2 badge, 3 card, 4 peach coin
+    LyingItemKind kind = LYING_BAG_ITEM;
     int16_t id = 0;     // 1-based in the kind's master list
     int picture = 0;
     int flagIndex = 0;  // into itemTakenFlags
@@ -102,7 +118,7 @@ struct Hazard {
 };
 
 struct DebrisParticle {
-    uint8_t kind = 0;    // the broken object's type
+    StageObjectType kind = OBJECT_EMPTY_BLOCK;  // the broken object's type
     double x = 0, y = 0, vx = 0, vy = 0, gravity = 0;
 };
 

@@ -218,7 +218,7 @@ void RunFieldGameOver() {
     auto drawField = [&](int playerList, double yOffset, const std::function<void()>& overEnemies) {
         DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS, LAYER_PARTNER, LAYER_OWN}, [&] {
             const int picture = FirstPicture(gView.playerFrames[playerList]);
-            DrawImageRotated(p.x - w.cameraX, p.y + yOffset - w.cameraY, 1.0, 0.0, picture, 1, w.facing == 1);
+            DrawImageRotated(p.x - w.cameraX, p.y + yOffset - w.cameraY, 1.0, 0.0, picture, 1, w.facing == FACING_LEFT);
         });
         DrawFieldScene({LAYER_FIELD_ENEMIES, LAYER_OWN, LAYER_WATER, LAYER_DARKNESS}, overEnemies);
     };

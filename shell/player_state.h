@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/battle_types.h"
+#include "field/field_constants.h"
 #include "field/item_records.h"
 
 constexpr int CARD_ID_COUNT = 25;      // card ids 1..25
@@ -74,7 +75,7 @@ struct PlayerState {
     uint8_t paperMode = 0;
     uint8_t hammerLevel = 0;       // 0 normal, 1 super, 2 ultra
     uint8_t bootsLevel = 0;
-    uint8_t fieldAction = 0;       // 0 none, 1 hammer swing, 2 hammer throw, 3 ground pound
+    FieldAction fieldAction = ACTION_NONE;
     uint8_t jumpCommand = 0;
     uint8_t chargeArmed = 0;
     int hammerPower = 0;

@@ -38,8 +38,8 @@ protected:
     int Move(Actor& a, int mode = COLLIDE_NORMAL, int handling = HANDLE_PLAYER, int index = -1,
              int picture = 0) const {
         return gCollider.MoveActorWithCollision(a.x, a.y, a.vx, a.vy, index, picture ? picture : actor_,
-                                                a.airborne, static_cast<int8_t>(mode),
-                                                static_cast<int8_t>(handling));
+                                                a.airborne, static_cast<CollisionMode>(mode),
+                                                static_cast<ObjectHandling>(handling));
     }
 
     int actor_ = 0;
@@ -131,14 +131,14 @@ TEST_F(Collision, WallsStopBounceOrReport) {
         {"slow creep short of the wall", 232.5, 200, 0.3, HANDLE_PLAYER, 0, 0.3, 232.8},
     };
     for (const Case& c : cases) {
-        gWorld.fieldEnemies[0].facing = 0;
+        gWorld.fieldEnemies[0].facing = FACING_LEFT;
         gWorld.fieldEnemies[0].turnTimer = 0;
         Actor a{c.x, c.y, c.vx, 0};
         EXPECT_EQ(Move(a, COLLIDE_NORMAL, c.handling, 0), c.result) << c.name;
         EXPECT_DOUBLE_EQ(a.vx, c.vxAfter) << c.name;
         EXPECT_DOUBLE_EQ(a.x, c.xAfter) << c.name;
         if (c.handling == HANDLE_ENEMY) {
-            EXPECT_EQ(gWorld.fieldEnemies[0].facing, 1) << c.name;
+            EXPECT_EQ(gWorld.fieldEnemies[0].facing, FACING_RIGHT) << c.name;
             EXPECT_EQ(gWorld.fieldEnemies[0].turnTimer, 1) << c.name;
         }
     }
@@ -152,21 +152,21 @@ TEST_F(Collision, EnemyAtALedgeTurnsWaitsOrWalksOn) {
         uint8_t noticed, ignoresLedges;
         int index;
         double vx, vxAfter;
-        uint8_t facingAfter;
+        Facing facingAfter;
         int16_t turnTimerAfter;
     };
     const Case cases[] = {
-        {"turns around", 0, 0, 0, 4, -4, 1, 1},
-        {"waits when it has noticed the player", 1, 0, 0, 4, 0, 0, 0},
-        {"walks on when it ignores ledges", 0, 1, 0, 4, 4, 0, 0},
-        {"standing still does not turn", 0, 0, 0, 0, 0, 0, 0},
-        {"an index past the enemies is not used", 0, 0, 5, 4, 4, 0, 0},
+        {"turns around", 0, 0, 0, 4, -4, FACING_RIGHT, 1},
+        {"waits when it has noticed the player", 1, 0, 0, 4, 0, FACING_LEFT, 0},
+        {"walks on when it ignores ledges", 0, 1, 0, 4, 4, FACING_LEFT, 0},
+        {"standing still does not turn", 0, 0, 0, 0, 0, FACING_LEFT, 0},
+        {"an index past the enemies is not used", 0, 0, 5, 4, 4, FACING_LEFT, 0},
     };
     for (const Case& c : cases) {
         FieldEnemy& e = gWorld.fieldEnemies[0];
         e.noticed = c.noticed;
         e.ignoresLedges = c.ignoresLedges;
-        e.facing = 0;
+        e.facing = FACING_LEFT;
         e.turnTimer = 0;
         Actor a{180, 251, c.vx, 0};   // feet on row 299, the box's right foot 16 px out
         EXPECT_EQ(Move(a, COLLIDE_NORMAL, HANDLE_ENEMY, c.index), 0) << c.name;
@@ -195,10 +195,10 @@ TEST_F(Collision, BlockStruckFromBelowReportsItsIndexWithoutMoving) {
     };
     for (const Case& c : cases) {
         gWorld.stageObjects.assign(2, StageObject{});
-        gWorld.stageObjects[0].type = 9;
+        gWorld.stageObjects[0].type = OBJECT_DOOR;
         gWorld.stageObjects[0].x = 50;
         StageObject& block = gWorld.stageObjects[1];
-        block.type = c.type;
+        block.type = static_cast<StageObjectType>(c.type);
         block.x = c.blockX;
         block.y = 100;
         block.halfWidth = block.halfHeight = 25;
@@ -218,7 +218,7 @@ TEST_F(Collision, ThrownThingReportsTheSwitchItReaches) {
     const int doll = CreateBlankImage(32, 32);   // half-width 8, a quarter height 8
     gWorld.stageObjects.resize(1);
     StageObject& sw = gWorld.stageObjects[0];
-    sw.type = 14;
+    sw.type = OBJECT_PUSH_SWITCH;
     sw.x = 300;
     sw.y = 200;
     sw.halfWidth = sw.halfHeight = 25;
@@ -262,7 +262,7 @@ TEST_F(Collision, LiftLandingSoundsCutsTheActionAndCarries) {
         gWorld.actionTimer = 3;   // a hammer swing is running
         gWorld.stageObjects.assign(1, StageObject{});
         StageObject& lift = gWorld.stageObjects[0];
-        lift.type = 4;
+        lift.type = OBJECT_LIFT;
         lift.param = c.param;
         lift.radius = c.radius;
         lift.angularSpeed = c.angularSpeed;
@@ -366,16 +366,16 @@ TEST_F(Collision, BlockFootprintLeavesOnlyTheCellsItLeft) {
         FillSolid(50, 50, 150, 150);
         gWorld.stageObjects.assign(1, StageObject{});
         StageObject& block = gWorld.stageObjects[0];
-        block.type = 27;
+        block.type = OBJECT_PUSH_BLOCK;
         block.x = block.y = 100;
         block.halfWidth = block.halfHeight = 50;
-        gWorld.partnerFacing = c.vx < 0 ? 1 : 0;
+        gWorld.partnerFacing = c.vx < 0 ? FACING_LEFT : FACING_RIGHT;
         double vx = c.vx, vy = c.vy;
         uint8_t airborne = 0;
         const int handling = c.mode == COLLIDE_PUSHED_BLOCK ? HANDLE_PLAYER : HANDLE_ITEM;
         EXPECT_EQ(gCollider.MoveActorWithCollision(block.x, block.y, vx, vy, 0, picture, airborne,
-                                                   static_cast<int8_t>(c.mode),
-                                                   static_cast<int8_t>(handling)),
+                                                   static_cast<CollisionMode>(c.mode),
+                                                   static_cast<ObjectHandling>(handling)),
                   0)
             << c.name;
         const Footprint f = SolidCells();

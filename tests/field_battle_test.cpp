@@ -42,7 +42,7 @@ protected:
         LoadSoundBank();
         // A battle moves the player about its own scene; the field must put
         // him back where he stood.
-        SetBattleOutcome([this](int index, int8_t approach) {
+        SetBattleOutcome([this](int index, EncounterType approach) {
             calls_.push_back({index, approach});
             gPlayerState.x = 140;
             gPlayerState.y = 320;
@@ -68,15 +68,15 @@ protected:
 
     // The player in open air in world 0 area 1 (its floor is at 263 there),
     // the hammer in his hand, thrown toward `facing`.
-    static void Throw(uint8_t facing) {
+    static void Throw(Facing facing) {
         GameWorld& w = gWorld;
         gPlayerState.x = 300;
         gPlayerState.y = 160;
         w.facing = w.boomerangFacing = facing;
         w.boomerangActive = 1;
-        w.boomerangX = gPlayerState.x + (facing == 0 ? 20 : -20);
+        w.boomerangX = gPlayerState.x + (facing == FACING_RIGHT ? 20 : -20);
         w.boomerangY = gPlayerState.y;
-        w.boomerangVX = facing == 0 ? 20 : -20;
+        w.boomerangVX = facing == FACING_RIGHT ? 20 : -20;
         w.boomerangVY = 0;
         w.boomerangAngle = 0;
     }
@@ -100,18 +100,18 @@ TEST_F(FieldBattle, EachResultPutsTheFieldBackAsItSays) {
     struct Case {
         const char* name;
         int world, area;
-        int8_t approach;
+        EncounterType approach;
         int result;
         int16_t state;      // the enemy's afterwards
         bool recorded;      // beaten for good
         int invincible;     // the blink after a flight
     };
     const Case cases[] = {
-        {"a touch, won", 0, 1, APPROACH_TOUCH, BATTLE_WON, 0, true, 0},
-        {"a touch, fled", 0, 1, APPROACH_TOUCH, BATTLE_FLED, 1, false, 1},
-        {"a hammer hit, fled: the enemy stays struck", 0, 1, APPROACH_HAMMER, BATTLE_FLED, 2, false, 1},
-        {"the thrown doll, won", 0, 1, APPROACH_THROWN_DOLL, BATTLE_WON, 0, true, 0},
-        {"a ground pound on a dungeon floor, won", WORLD_DUNGEON, 1, APPROACH_GROUND_POUND, BATTLE_WON, 0, false, 0},
+        {"a touch, won", 0, 1, ENCOUNTER_TOUCH, BATTLE_WON, 0, true, 0},
+        {"a touch, fled", 0, 1, ENCOUNTER_TOUCH, BATTLE_FLED, 1, false, 1},
+        {"a hammer hit, fled: the enemy stays struck", 0, 1, ENCOUNTER_HAMMER, BATTLE_FLED, 2, false, 1},
+        {"the thrown doll, won", 0, 1, ENCOUNTER_PARTNER, BATTLE_WON, 0, true, 0},
+        {"a ground pound on a dungeon floor, won", WORLD_DUNGEON, 1, ENCOUNTER_GROUND_POUND, BATTLE_WON, 0, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +147,7 @@ TEST_F(FieldBattle, EachResultPutsTheFieldBackAsItSays) {
 
 TEST_F(FieldBattle, ALostBattleRebuildsTheWorldAndStopsTheHammersHits) {
     Load(0, 1);
-    Throw(0);
+    Throw(FACING_RIGHT);
     // Two enemies in the hammer's way: the first battle is lost.
     ASSERT_GE(gWorld.fieldEnemies.size(), 2u);
     for (FieldEnemy& e : gWorld.fieldEnemies) {
@@ -157,7 +157,7 @@ TEST_F(FieldBattle, ALostBattleRebuildsTheWorldAndStopsTheHammersHits) {
     // The battle is lost; on the game-over screen A confirms, then B leaves
     // the file select on the slot in use, which has no file, so a new game
     // is built.
-    SetBattleOutcome([this](int index, int8_t approach) {
+    SetBattleOutcome([this](int index, EncounterType approach) {
         calls_.push_back({index, approach});
         const int now = game_.Frame();
         std::vector<uint32_t> script(static_cast<size_t>(now) + 300, 0);
@@ -204,7 +204,7 @@ TEST_F(FieldBattle, TheDefeatRecordKeepsEveryEnemyApart) {
     gWorld.defeatedEnemies.Clear();
     Load(0, 1);
     ASSERT_GE(gWorld.fieldEnemies.size(), 2u);
-    EXPECT_EQ(StartFieldBattle(1, APPROACH_TOUCH), 0);
+    EXPECT_EQ(StartFieldBattle(1, ENCOUNTER_TOUCH), 0);
     Load(0, 1);
     EXPECT_EQ(gWorld.fieldEnemies[0].state, 1);
     EXPECT_EQ(gWorld.fieldEnemies[1].state, 0);
@@ -212,8 +212,8 @@ TEST_F(FieldBattle, TheDefeatRecordKeepsEveryEnemyApart) {
 
 TEST_F(FieldBattle, TheThrownHammerFliesOutAndHome) {
     Load(0, 1);
-    for (uint8_t facing : {uint8_t{0}, uint8_t{1}}) {
-        SCOPED_TRACE(facing == 0 ? "thrown right" : "thrown left");
+    for (Facing facing : {FACING_RIGHT, FACING_LEFT}) {
+        SCOPED_TRACE(facing == FACING_RIGHT ? "thrown right" : "thrown left");
         Throw(facing);
         double farthest = 0;
         const int frames = Fly(60, &farthest);
@@ -228,7 +228,7 @@ TEST_F(FieldBattle, TheThrownHammerFliesOutAndHome) {
     }
 
     // A wall right in front: it turns back at once.
-    Throw(0);
+    Throw(FACING_RIGHT);
     gWorld.grid.Fill(350, 0, 360, 263, 1);
     double farthest = 0;
     EXPECT_LE(Fly(20, &farthest), 12);
@@ -238,7 +238,7 @@ TEST_F(FieldBattle, TheThrownHammerFliesOutAndHome) {
 
     // Coming home less than a pixel from the player's x, off his height:
     // the homing line has no slope to speak of, the hammer is caught.
-    Throw(0);
+    Throw(FACING_RIGHT);
     gWorld.boomerangX = gPlayerState.x + 1.05;
     gWorld.boomerangY = gPlayerState.y + 30;
     gWorld.boomerangVX = -1;
@@ -250,7 +250,7 @@ TEST_F(FieldBattle, TheThrownHammerFliesOutAndHome) {
 
 TEST_F(FieldBattle, TheThrownHammerBringsItemsAndStartsBattles) {
     Load(0, 1);
-    Throw(0);
+    Throw(FACING_RIGHT);
     gWorld.lyingItems.resize(1);
     gWorld.lyingItems[0].x = gPlayerState.x + 110;
     gWorld.lyingItems[0].y = gPlayerState.y + 10;

@@ -154,12 +154,12 @@ TEST(FieldDraw, AStandingPlayerCyclesSeventeenFramesAtOneEveryEightCalls) {
         if (call >= 40 && call < 43) {
             // Walking does not move the standing clock on.
             const int walk = call - 37;
-            gView.DrawPlayer(0, 0, 0, walk, 0);
+            gView.DrawPlayer(FACING_RIGHT, 0, 0, walk, 0);
             EXPECT_EQ(scene.At(300, 201), walking[walk % 3]) << "walk " << walk;
             continue;
         }
         ++standingCalls;
-        gView.DrawPlayer(0, 0, 0, 0, 0);
+        gView.DrawPlayer(FACING_RIGHT, 0, 0, 0, 0);
         ASSERT_EQ(scene.At(300, 201), colours[static_cast<size_t>(standingCalls / 8 % 17)]) << "call " << call;
     }
 }
@@ -170,22 +170,54 @@ TEST(FieldDraw, ATurnNarrowsTheSpriteToNothingAndWidensItMirrored) {
     gView.playerFrames[PLAYER_FRAMES_STANDING].push_back(Halves(40, 20));
     gPlayerState.x = 300;
     gPlayerState.y = 200;
-    // Facing 1 is left, the mirrored side.  A turn starts with the facing
+    // Facing left is the mirrored side.  A turn starts with the facing
     // already changed.
+    constexpr Facing R = FACING_RIGHT, L = FACING_LEFT;
     struct Case {
-        uint8_t facing;
+        Facing facing;
         int16_t turnTimer;
         uint32_t left, right;   // at 10 px either side of the centre
     } cases[] = {
-        {0, 0, RED, BLUE},   {1, 0, BLUE, RED},                        // standing
-        {1, 1, RED, BLUE},   {1, 5, BLACK, BLACK}, {1, 10, BLUE, RED},  // turning to the left
-        {0, 1, BLUE, RED},   {0, 5, BLACK, BLACK}, {0, 10, RED, BLUE},  // turning to the right
+        {R, 0, RED, BLUE},   {L, 0, BLUE, RED},                        // standing
+        {L, 1, RED, BLUE},   {L, 5, BLACK, BLACK}, {L, 10, BLUE, RED},  // turning to the left
+        {R, 1, BLUE, RED},   {R, 5, BLACK, BLACK}, {R, 10, RED, BLUE},  // turning to the right
     };
     for (const Case& c : cases) {
         ClearDrawTarget();
         gView.DrawPlayer(c.facing, 0, 0, 0, c.turnTimer);
         EXPECT_EQ(scene.At(290, 201), c.left) << "facing " << int(c.facing) << " timer " << c.turnTimer;
         EXPECT_EQ(scene.At(310, 201), c.right) << "facing " << int(c.facing) << " timer " << c.turnTimer;
+    }
+}
+
+TEST(FieldDraw, AnEnemyPictureFacesLeftAndIsMirroredFacingRight) {
+    Scene scene(HeadlessGame::TempFolder("draw-enemy-facing"));
+    ASSERT_TRUE(scene.Started());
+    gView.enemyFrames[0] = {Halves(40, 20)};
+    // The draw moves a running turn on by one before it draws, so timer 1
+    // shows the turn's second frame and timer 9 its last.
+    constexpr Facing R = FACING_RIGHT, L = FACING_LEFT;
+    struct Case {
+        Facing facing;
+        int16_t turnTimer;
+        uint32_t left, right;   // at 10 px either side of the centre
+    } cases[] = {
+        {L, 0, RED, BLUE}, {R, 0, BLUE, RED},    // standing: as painted, mirrored
+        {R, 1, RED, BLUE}, {R, 9, BLUE, RED},    // turning to the right
+        {L, 1, BLUE, RED}, {L, 9, RED, BLUE},    // turning to the left
+    };
+    for (const Case& c : cases) {
+        FieldEnemy e;
+        e.x = 300;
+        e.y = 200;
+        e.facing = c.facing;
+        e.turnTimer = c.turnTimer;
+        gWorld.fieldEnemies = {e};
+        gWorld.fieldEnemyCount = 1;
+        ClearDrawTarget();
+        gView.DrawFieldEnemies();
+        EXPECT_EQ(scene.At(290, 200), c.left) << "facing " << int(c.facing) << " timer " << c.turnTimer;
+        EXPECT_EQ(scene.At(310, 200), c.right) << "facing " << int(c.facing) << " timer " << c.turnTimer;
     }
 }
 
@@ -202,7 +234,7 @@ TEST(FieldDraw, TheDamageBubbleFlashesWhiteThenShowsTheDamagePictureForThirtyFra
     gView.hurtAmount = 3;
     for (int call = 1; call <= 31; ++call) {
         ClearDrawTarget();
-        gView.DrawPlayer(0, 0, 0, 0, 0);
+        gView.DrawPlayer(FACING_RIGHT, 0, 0, 0, 0);
         const uint32_t sprite = call == 1 ? WHITE : call <= 30 ? RED : GREEN;
         EXPECT_EQ(scene.At(300, 201), sprite) << "call " << call;
         EXPECT_EQ(gView.hurtTimer, call < 30 ? call + 1 : 0) << "call " << call;
@@ -240,7 +272,7 @@ TEST(FieldDraw, ObjectsAreDrawnAtTheirTypesAngleAndScale) {
     };
     for (const Case& c : cases) {
         StageObject o;
-        o.type = c.type;
+        o.type = static_cast<StageObjectType>(c.type);
         o.param = c.param;
         o.x = 200;
         o.y = 200;
@@ -263,13 +295,13 @@ TEST(FieldDraw, AnObjectShowsEachPictureForThreeCallsAndTimerSwitchesKeepTheirTi
     Scene scene(HeadlessGame::TempFolder("draw-object-timer"));
     ASSERT_TRUE(scene.Started());
     StageObject animated;
-    animated.type = 5;
+    animated.type = OBJECT_SLEEVE_BAR;
     animated.x = animated.y = 100;
     animated.pictures = {Flat(20, 20, RED), Flat(20, 20, BLUE)};
     StageObject bare;                  // no pictures at all
-    bare.type = 6;
+    bare.type = OBJECT_INVISIBLE_BLOCK;
     StageObject timerSwitch;
-    timerSwitch.type = 33;
+    timerSwitch.type = OBJECT_TIMER_SWITCH;
     timerSwitch.param = 10;
     timerSwitch.timer = 42;            // running; only the object step counts it
     gWorld.stageObjects = {animated, bare, timerSwitch};
@@ -309,7 +341,7 @@ TEST(FieldDraw, ATimerSwitchCountsItsSecondsDownAndShowsItsFullTimeAgainWhenItRu
 
     const int running = Flat(30, 30, RED);
     StageObject sw;
-    sw.type = 33;
+    sw.type = OBJECT_TIMER_SWITCH;
     sw.param = 10;
     sw.x = 320;
     sw.y = 240;
@@ -431,7 +463,7 @@ TEST(FieldDraw, EmptyFrameListsAndIndicesOutsideTheListsDrawNothing) {
     GameWorld& w = gWorld;
     for (int type : {0, 6, 8, 20, 31, 33, 34}) {
         StageObject o;
-        o.type = type;
+        o.type = static_cast<StageObjectType>(type);
         o.param = type == 33 ? 0 : 1;
         o.timer = type == 33 ? 5 : 0;   // a switch of no time at all, running
         o.x = o.y = 200;
@@ -451,7 +483,7 @@ TEST(FieldDraw, EmptyFrameListsAndIndicesOutsideTheListsDrawNothing) {
     w.npcs.resize(3);
     gView.npcFrames.resize(1);  // fewer lists than villagers, and that one empty
     w.lyingItems.resize(2);
-    w.lyingItems[1].kind = 4;
+    w.lyingItems[1].kind = LYING_PEACH_COIN;
     gPlayerState.currentPartner = 7;
     gView.hurtTimer = 5;
 
@@ -462,13 +494,13 @@ TEST(FieldDraw, EmptyFrameListsAndIndicesOutsideTheListsDrawNothing) {
         gView.DrawDoorsAndPipes(0);
         gView.DrawDoorsAndPipes(1);
         gView.DrawNpcs();
-        gView.DrawPartner(0, 1, 0, 1, frame, 3);
-        gView.DrawPartnerPose(12, 0, 99);
+        gView.DrawPartner(0, FACING_LEFT, 0, 1, frame, 3);
+        gView.DrawPartnerPose(12, FACING_RIGHT, 99);
         gView.DrawPartnerScaled(2.0);
-        gView.DrawPlayer(1, 1, 0, frame, 2);
-        gView.DrawPlayer(0, 0, 1, 0, 0);
-        gView.DrawPlayerPose(25, 99, 1);
-        gView.DrawPlayerPose(PLAYER_POSE_HAMMER, -1, 0);
+        gView.DrawPlayer(FACING_LEFT, 1, 0, frame, 2);
+        gView.DrawPlayer(FACING_RIGHT, 0, 1, 0, 0);
+        gView.DrawPlayerPose(25, 99, FACING_LEFT);
+        gView.DrawPlayerPose(PLAYER_POSE_HAMMER, -1, FACING_RIGHT);
         gView.DrawPlayerSpin(10, 0.5);
         gView.DrawPlayerFlip(10, 0.5);
         gView.DrawFieldEnemies();
@@ -573,16 +605,16 @@ TEST(FieldDraw, TheBattleFreezeFrameShowsTheAttackThatBeganIt) {
     gWorld.partnerY = 300;
     struct Case {
         const char* name;
-        int8_t approach;
+        EncounterType approach;
         FieldAction action;
         int16_t actionTimer;
         uint32_t middle, beside;
     };
     const Case cases[] = {
-        {"touch", APPROACH_TOUCH, ACTION_NONE, 0, RED, RED},
-        {"hammer: the swing alone", APPROACH_HAMMER, ACTION_HAMMER_SWING, 12, YELLOW, BLACK},
-        {"pound: the pose over the player", APPROACH_GROUND_POUND, ACTION_GROUND_POUND, 11, GREEN, RED},
-        {"pound ended: the player", APPROACH_GROUND_POUND, ACTION_NONE, 0, RED, RED},
+        {"touch", ENCOUNTER_TOUCH, ACTION_NONE, 0, RED, RED},
+        {"hammer: the swing alone", ENCOUNTER_HAMMER, ACTION_HAMMER_SWING, 12, YELLOW, BLACK},
+        {"pound: the pose over the player", ENCOUNTER_GROUND_POUND, ACTION_GROUND_POUND, 11, GREEN, RED},
+        {"pound ended: the player", ENCOUNTER_GROUND_POUND, ACTION_NONE, 0, RED, RED},
     };
     for (const Case& c : cases) {
         gPlayerState.fieldAction = c.action;
@@ -593,6 +625,6 @@ TEST(FieldDraw, TheBattleFreezeFrameShowsTheAttackThatBeganIt) {
         EXPECT_EQ(scene.At(300, 301), c.middle) << c.name;
         EXPECT_EQ(scene.At(315, 301), c.beside) << c.name;
         EXPECT_EQ(scene.At(200, 301), BLUE) << c.name << ": the partner";
-        EXPECT_EQ(gWorld.fieldEnemies[0].state, c.approach == APPROACH_TOUCH ? 1 : FIELD_ENEMY_STRUCK) << c.name;
+        EXPECT_EQ(gWorld.fieldEnemies[0].state, c.approach == ENCOUNTER_TOUCH ? 1 : FIELD_ENEMY_STRUCK) << c.name;
     }
 }

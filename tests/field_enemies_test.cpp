@@ -64,13 +64,13 @@ protected:
 
     // An enemy of `behaviour` at (500, 380) facing left, with a 200 x 50
     // sight box, flying unless told otherwise.
-    static FieldEnemy& AddEnemy(int kind, int behaviour, int facing = 0) {
+    static FieldEnemy& AddEnemy(int kind, int behaviour, Facing facing = FACING_LEFT) {
         FieldEnemy e;
         e.x = 500;
         e.y = 380;
         e.kind = static_cast<int16_t>(kind);
-        e.behaviour = static_cast<uint8_t>(behaviour);
-        e.facing = static_cast<uint8_t>(facing);
+        e.behaviour = static_cast<FieldEnemyBehaviour>(behaviour);
+        e.facing = facing;
         e.sightHalfWidth = 200;
         e.sightHalfHeight = 50;
         e.ignoresLedges = 1;
@@ -100,23 +100,24 @@ protected:
 TEST_F(FieldEnemies, SightBoxReachesOnlyAheadOfTheEnemy) {
     struct Case {
         const char* name;
-        int facing;
+        Facing facing;
         double px, py;
         int sightW, sightH;
         int waveTimer;
         bool seen;
     };
+    constexpr Facing L = FACING_LEFT, R = FACING_RIGHT;
     const Case cases[] = {
-        {"ahead, facing left", 0, 400, 380, 200, 50, 0, true},
-        {"behind, facing left", 0, 600, 380, 200, 50, 0, false},
-        {"ahead, facing right", 1, 600, 380, 200, 50, 0, true},
-        {"behind, facing right", 1, 400, 380, 200, 50, 0, false},
-        {"just inside the reach", 0, 301, 380, 200, 50, 0, true},
-        {"at the reach", 0, 300, 380, 200, 50, 0, false},
-        {"just inside the height", 0, 400, 331, 200, 50, 0, true},
-        {"at the height", 0, 400, 330, 200, 50, 0, false},
-        {"a 0 x 0 box (kind 32)", 0, 499, 380, 0, 0, 0, false},
-        {"during the wave", 0, 400, 380, 200, 50, 30, false},
+        {"ahead, facing left", L, 400, 380, 200, 50, 0, true},
+        {"behind, facing left", L, 600, 380, 200, 50, 0, false},
+        {"ahead, facing right", R, 600, 380, 200, 50, 0, true},
+        {"behind, facing right", R, 400, 380, 200, 50, 0, false},
+        {"just inside the reach", L, 301, 380, 200, 50, 0, true},
+        {"at the reach", L, 300, 380, 200, 50, 0, false},
+        {"just inside the height", L, 400, 331, 200, 50, 0, true},
+        {"at the height", L, 400, 330, 200, 50, 0, false},
+        {"a 0 x 0 box (kind 32)", L, 499, 380, 0, 0, 0, false},
+        {"during the wave", L, 400, 380, 200, 50, 30, false},
     };
     for (const Case& c : cases) {
         gWorld.fieldEnemies.clear();
@@ -289,13 +290,13 @@ TEST_F(FieldEnemies, RandomWalkStepsStopStartAndTurn) {
     struct Case {
         const char* name;
         double speed, vx;
-        int facing;
+        Facing facing;
     };
     const Case cases[] = {
-        {"moving stops", 2.5, 2.5, 1},
-        {"stopped starts near its speed", 2.7, 0, 1},
-        {"a negative speed walks at that speed", -3, 0, 0},
-        {"speed 0 turns on every step", 0, 0, 0},
+        {"moving stops", 2.5, 2.5, FACING_RIGHT},
+        {"stopped starts near its speed", 2.7, 0, FACING_RIGHT},
+        {"a negative speed walks at that speed", -3, 0, FACING_LEFT},
+        {"speed 0 turns on every step", 0, 0, FACING_LEFT},
     };
     for (const Case& c : cases) {
         for (int round = 0; round < 20; ++round) {
@@ -319,9 +320,10 @@ TEST_F(FieldEnemies, RandomWalkStepsStopStartAndTurn) {
             EXPECT_NEAR(offset, std::round(offset), 1e-9) << c.name;
             EXPECT_GE(offset, 0) << c.name;
             EXPECT_LE(offset, 2 * std::max(0.0, std::trunc(c.speed)) + 1e-9) << c.name;
-            const bool backwards = (c.facing ? 1 : -1) * e.vx < 0;
+            const bool backwards = (c.facing == FACING_RIGHT ? 1 : -1) * e.vx < 0;
             const bool turns = backwards || c.speed == 0;
-            EXPECT_EQ(e.facing, turns ? 1 - c.facing : c.facing) << c.name << " vx " << e.vx;
+            const Facing turned = c.facing == FACING_RIGHT ? FACING_LEFT : FACING_RIGHT;
+            EXPECT_EQ(e.facing, turns ? turned : c.facing) << c.name << " vx " << e.vx;
             EXPECT_EQ(e.turnTimer, turns ? 1 : 0) << c.name;
         }
     }

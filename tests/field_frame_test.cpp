@@ -59,7 +59,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
         gConfig = DefaultConfig();
         gView = FieldView();
-        SetFieldBattleStandIn([this](int index, int8_t approach) {
+        SetFieldBattleStandIn([this](int index, EncounterType approach) {
             battles_.push_back({index, approach});
             return onBattle_ ? onBattle_() : static_cast<int>(BATTLE_WON);
         });
@@ -100,7 +100,7 @@ protected:
     }
     static StageObject& AddObject(int type, double x, double y, int width, int height) {
         StageObject o;
-        o.type = type;
+        o.type = static_cast<StageObjectType>(type);
         o.x = x;
         o.y = y;
         o.halfWidth = width / 2;
@@ -110,7 +110,7 @@ protected:
         return gWorld.stageObjects.back();
     }
     static void StartAction(uint8_t action, int16_t timer) {
-        gPlayerState.fieldAction = action;
+        gPlayerState.fieldAction = static_cast<FieldAction>(action);
         gWorld.actionTimer = timer;
     }
     // The thrown doll of partner 1, in flight at (x, y).
@@ -194,15 +194,15 @@ TEST_F(FieldFrame, AHammerSwingStartsBattlesWithTheEnemiesAheadInIndexOrder) {
             e.state = c.state;
             if (c.state == 3) {
                 // A shooter facing the player sees him and stops to shoot.
-                e.behaviour = 1;
+                e.behaviour = SHOOTER;
                 e.sightHalfWidth = 200;
                 e.sightHalfHeight = 100;
-                e.facing = 0;
+                e.facing = FACING_LEFT;
             }
         }
         battles_.clear();
         onBattle_ = [&c] { return c.result; };
-        gWorld.facing = c.facing;
+        gWorld.facing = static_cast<Facing>(c.facing);
         gPlayerState.x = START_X;
         gPlayerState.y = STAND_Y;
         StartAction(1, 6);
@@ -380,7 +380,7 @@ TEST_F(FieldFrame, TheThrownHammerLeavesTheHandAtTheSeventhFrame) {
         GameWorld& w = gWorld;
         w.boomerangVX = 0;
         w.boomerangActive = 0;
-        w.facing = c.facing;
+        w.facing = static_cast<Facing>(c.facing);
         StartAction(c.action, 1);
         int thrownAt = 0;
         while (gPlayerState.fieldAction != 0) {
@@ -536,7 +536,7 @@ TEST_F(FieldFrame, AVillagerWithinReachTurnsToThePlayer) {
         for (FieldEnemy& v : w.npcs) {
             v.x = START_X + c.dx;
             v.y = STAND_Y;
-            v.facing = 5;
+            v.facing = static_cast<Facing>(5);
         }
         gView.npcFrames = {{CreateBlankImage(64, 64)}};   // the second villager has no pictures
         gPlayerState.x = START_X;

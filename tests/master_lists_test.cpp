@@ -130,7 +130,7 @@ TEST(MasterLists, IconsAreChosenById) {
             icon = r.icon;
         } else {
             LyingItem item;
-            item.kind = static_cast<uint8_t>(c.kind);
+            item.kind = static_cast<LyingItemKind>(c.kind);
             item.id = static_cast<int16_t>(c.id);
             if (c.kind == 2) SetLyingBadgeIcon(item);
             else SetLyingItemIcon(item);

@@ -70,7 +70,7 @@ protected:
     }
     static LyingItem& AddItem(int kind, int id, double dx = 0, double dy = 0, int flag = 9) {
         LyingItem item;
-        item.kind = static_cast<uint8_t>(kind);
+        item.kind = static_cast<LyingItemKind>(kind);
         item.id = static_cast<int16_t>(id);
         item.x = gPlayerState.x + dx;
         item.y = gPlayerState.y + dy;

@@ -192,7 +192,7 @@ TEST_F(PlayerControl, HammerSwingsOnlyOnANewPressOnTheGround) {
     };
     for (const Case& c : cases) {
         gWorld.actionTimer = 0;
-        gPlayerState.fieldAction = 0;
+        gPlayerState.fieldAction = ACTION_NONE;
         gWorld.airborne = c.airborne;
         gPlayerState.paperMode = c.flat;
         gWorld.torchLit = c.torch;
@@ -244,7 +244,7 @@ TEST_F(PlayerControl, GroundPoundNeedsAirDownANewAAndBoots) {
     };
     for (const Case& c : cases) {
         gWorld.actionTimer = 0;
-        gPlayerState.fieldAction = 0;
+        gPlayerState.fieldAction = ACTION_NONE;
         gWorld.airborne = c.airborne;
         gWorld.falling = 1;
         gWorld.prevPad = c.prevPad;
@@ -300,7 +300,7 @@ TEST_F(PlayerControl, PushingCountsOncePerFrameWhateverTheNumberOfBlocks) {
     const double blockX[] = {300, 600, 700};
     for (double x : blockX) {
         StageObject o;
-        o.type = 27;
+        o.type = OBJECT_PUSH_BLOCK;
         o.x = x;
         o.y = x == 300 ? 300 : 100;
         o.halfWidth = o.halfHeight = 50;
@@ -409,7 +409,7 @@ TEST_F(PlayerControl, ANextToAVillagerTalksInsteadOfJumping) {
         if (c.frames == PICTURE) gView.npcFrames[0].push_back(villagerPicture);
         gWorld.airborne = 0;
         gWorld.falling = 1;
-        gWorld.facing = 0;
+        gWorld.facing = FACING_RIGHT;
         gWorld.prevPad = 0;
         gPlayerState.vy = 0;
         Frame(A);

@@ -638,7 +638,7 @@ void MakePromptStage(int floorEnd, double playerX) {
     FillSolid(0, 300, floorEnd, 480);
     w.gravity = 1.5f;
     StageObject block;
-    block.type = 3;
+    block.type = OBJECT_SAVE_BLOCK;
     block.x = 100;
     block.y = 200;
     block.halfWidth = block.halfHeight = 12;

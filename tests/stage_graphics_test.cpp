@@ -83,7 +83,7 @@ private:
 
 StageObject Object(int type, int x, int y, int halfWidth, int halfHeight, int param = 0) {
     StageObject o;
-    o.type = type;
+    o.type = static_cast<StageObjectType>(type);
     o.x = o.centreX = x;
     o.y = o.centreY = y;
     o.halfWidth = halfWidth;
@@ -299,11 +299,11 @@ TEST(StageGraphics, ObjectsAndLyingItemsGetTheirPictures) {
                            Object(9, 0, 0, 0, 0), Object(9, 0, 0, 0, 0),     Object(17, 0, 0, 0, 0),
                            Object(14, 0, 0, 0, 0, 7), Object(6, 0, 0, 0, 0)};
     LyingItem card, peach, drink;
-    card.kind = 3;
+    card.kind = LYING_CARD;
     card.id = 12;
-    peach.kind = 1;
+    peach.kind = LYING_KEY_ITEM;
     peach.id = 5;
-    drink.kind = 0;
+    drink.kind = LYING_BAG_ITEM;
     drink.id = 7;   // has no picture while it lies on a stage
     gWorld.lyingItems = {card, peach, drink};
     gView.LoadStageGraphics();

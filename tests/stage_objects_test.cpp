@@ -41,7 +41,7 @@ protected:
 
     static StageObject& AddObject(int type, double x, double y, int halfWidth = 25, int halfHeight = 25) {
         StageObject o;
-        o.type = type;
+        o.type = static_cast<StageObjectType>(type);
         o.x = x;
         o.y = y;
         o.centreX = static_cast<int>(x);

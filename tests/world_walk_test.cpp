@@ -253,7 +253,7 @@ TEST(StageExitsWorldWalk, ANewGameWalksFromTheHomeToTheDungeonFloors) {
 
     // Every battle is counted on its way to the battle itself.
     int battles = 0;
-    SetBattleOutcome([&battles](int index, int8_t approach) {
+    SetBattleOutcome([&battles](int index, EncounterType approach) {
         ++battles;
         return static_cast<int>(RunBattle(index, approach));
     });
