@@ -9,6 +9,7 @@
 #   rounds   runs of each program under each renderer, alternated; the
 #            median is reported (3)
 # BUILD=<dir> picks the build (build/measure, a release build, by default).
+# Xvfb runs on the first free display from :99 and is stopped at the end.
 #
 # The programs:
 #   bare   a full-screen background and 70 sprites drawn straight on the
@@ -28,10 +29,15 @@ seconds="${1:-10}"
 rounds="${2:-3}"
 build="${BUILD:-$root/build/measure}"
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  "$root/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DSOLVETTA_TESTS=OFF >/dev/null
+# The build's output goes to a log, shown only when the build fails.
+log="$build/measure_pacing_build.log"
+mkdir -p "$build"
+if ! { [ -f "$build/CMakeCache.txt" ] ||
+       "$root/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DSOLVETTA_TESTS=OFF; } >"$log" 2>&1 ||
+   ! cmake --build "$build" -j4 --target stand_in_field bare_sprites assetgen >>"$log" 2>&1; then
+  cat "$log" >&2
+  exit 1
 fi
-cmake --build "$build" -j4 --target stand_in_field bare_sprites assetgen >/dev/null
 
 # A display nobody holds.
 display=99
