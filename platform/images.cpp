@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <unordered_map>
@@ -48,11 +49,34 @@ RgbaImage* FindPixelImage(int handle) {
     return it == gPixelImages.end() ? nullptr : &it->second;
 }
 
+bool AllOpaque(const RgbaImage& image) {
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        if (image.pixels[i] != 255) return false;
+    return true;
+}
+
+// A fully opaque picture goes up in the back buffer's own layout (ARGB), so
+// that SDL's software renderer draws it with a plain copy instead of
+// converting every pixel: the far background is a whole screen of it every
+// frame.  Any other picture keeps the RGBA layout, because the software
+// renderer's same-layout blending rounds partly clear pixels differently
+// (by up to 2 in a channel), and every drawn pixel must stay as it was.
+// OpenGL draws both layouts alike.
 SDL_Texture* MakeStaticTexture(const RgbaImage& image) {
-    SDL_Texture* t = SDL_CreateTexture(plat::Renderer(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                       image.width, image.height);
+    const bool opaque = AllOpaque(image);
+    SDL_Texture* t = SDL_CreateTexture(plat::Renderer(), opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888,
+                                       SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
+    if (opaque) {
+        std::vector<uint32_t> argb(image.pixels.size() / 4);
+        for (size_t i = 0; i < argb.size(); ++i) {
+            const uint8_t* p = &image.pixels[i * 4];
+            argb[i] = 0xFF000000u | static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+        }
+        SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
+    } else {
+        SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
 }
@@ -113,9 +137,7 @@ int AddImageFromPixels(RgbaImage&& drawn, std::vector<uint8_t>&& original) {
     if (!texture->keyed) return -1;
     texture->width = drawn.width;
     texture->height = drawn.height;
-    texture->fullyOpaque = true;
-    for (size_t i = 3; i < drawn.pixels.size() && texture->fullyOpaque; i += 4)
-        texture->fullyOpaque = drawn.pixels[i] == 255;
+    texture->fullyOpaque = AllOpaque(drawn);
     texture->original = std::move(original);
     return AddImage(std::move(texture));
 }

@@ -30,6 +30,8 @@ void SetScriptedPad(std::function<uint32_t()> pad);
 void RequestWindowClose();
 // Counts FlipScreen calls since InitPlatform.
 int GetFlipCount();
+// The name of the SDL renderer the window draws with ("" without a window).
+std::string RendererName();
 
 // Manual audio: no device is opened and sound advances only through
 // AdvanceAudio (blocking plays advance it themselves), so tests are exact.

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -31,7 +32,7 @@ struct WindowState {
     bool manualAudio = false;
     int ticks = 0;            // frames of time: flips and waited frames
     int readsSinceTick = 0;   // pad reads since the last frame of time
-    uint64_t nextFrame = 0;   // performance-counter time of the next flip
+    int64_t nextFrame = 0;    // monotonic-clock time of the next flip in ns; 0: start afresh
     std::function<void()> flipHook;
     std::function<int()> clock;
     std::mt19937 random{static_cast<uint32_t>(std::time(nullptr))};
@@ -39,7 +40,25 @@ struct WindowState {
 
 WindowState gWin;
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int64_t kFrameNs = 1000000000 / 60;
+
+// The pacing clock: CLOCK_MONOTONIC in nanoseconds, the clock that
+// clock_nanosleep can sleep to.
+int64_t MonotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Sleeps until the monotonic time `when`.  An absolute deadline does not
+// drift with the time spent before the call, and the kernel's high
+// resolution timers wake us within tens of microseconds, so there is no
+// need to spin for the last part (which would keep a core busy).
+void SleepUntil(int64_t when) {
+    const timespec t{static_cast<time_t>(when / 1000000000), static_cast<long>(when % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    }
+}
 
 // The back buffer is shown letterboxed in whatever size the window has.
 SDL_Rect PresentRect() {
@@ -48,6 +67,14 @@ SDL_Rect PresentRect() {
     const double scale = std::min(static_cast<double>(w) / SCREEN_WIDTH, static_cast<double>(h) / SCREEN_HEIGHT);
     const int dw = static_cast<int>(SCREEN_WIDTH * scale), dh = static_cast<int>(SCREEN_HEIGHT * scale);
     return SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
+}
+
+// True when the picture fills the whole window: the copy then overwrites
+// every pixel, and clearing the window first would be a wasted full pass.
+bool CoversOutput(const SDL_Rect& r) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(gWin.renderer, &w, &h);
+    return r.x <= 0 && r.y <= 0 && r.x + r.w >= w && r.y + r.h >= h;
 }
 
 // One frame of time without presenting: the fake clock's step in tests.
@@ -154,6 +181,13 @@ int InitPlatform() {
     SDL_DisplayMode mode;
     const bool sixtyHz = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(gWin.window), &mode) == 0 &&
                          (mode.refresh_rate == 60 || mode.refresh_rate == 59);
+    // The software renderer shows its frames through the window surface,
+    // which SDL may otherwise put on screen through a second, OpenGL
+    // renderer: a texture upload and a full-window draw every frame, more
+    // than the whole frame costs when OpenGL itself runs on the CPU.  X11's
+    // shared-memory images show it for a copy.  The environment still
+    // decides when it names the hint.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (sixtyHz && gWin.pacing ? SDL_RENDERER_PRESENTVSYNC : 0);
     gWin.renderer = SDL_CreateRenderer(gWin.window, -1, SDL_RENDERER_ACCELERATED | rflags);
     if (!gWin.renderer) gWin.renderer = SDL_CreateRenderer(gWin.window, -1, SDL_RENDERER_SOFTWARE | rflags);
@@ -220,27 +254,23 @@ void FlipScreen() {
     plat::ProcessEvents();
     if (!gWin.alive) return;
     SDL_SetRenderTarget(gWin.renderer, nullptr);
-    SDL_SetRenderDrawColor(gWin.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(gWin.renderer);
     const SDL_Rect dst = PresentRect();
+    if (!CoversOutput(dst)) {  // black bars beside or above the picture
+        SDL_SetRenderDrawColor(gWin.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(gWin.renderer);
+    }
     SDL_SetTextureBlendMode(gWin.backBuffer, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(gWin.renderer, gWin.backBuffer, nullptr, &dst);
     SDL_RenderPresent(gWin.renderer);
     plat::RestoreDrawTarget();
 
     if (gWin.pacing) {
-        const uint64_t freq = SDL_GetPerformanceFrequency();
-        const uint64_t period = static_cast<uint64_t>(freq * kFrameSeconds);
-        uint64_t now = SDL_GetPerformanceCounter();
-        if (gWin.nextFrame == 0 || now > gWin.nextFrame + 4 * period) {
-            gWin.nextFrame = now + period;  // resync after a stall rather than racing to catch up
+        const int64_t now = MonotonicNs();
+        if (gWin.nextFrame == 0 || now > gWin.nextFrame + 4 * kFrameNs) {
+            gWin.nextFrame = now + kFrameNs;  // resync after a stall rather than racing to catch up
         } else {
-            while (now < gWin.nextFrame) {
-                const uint64_t left = gWin.nextFrame - now;
-                if (left * 1000 / freq >= 2) SDL_Delay(static_cast<Uint32>(left * 1000 / freq - 1));
-                now = SDL_GetPerformanceCounter();
-            }
-            gWin.nextFrame += period;
+            if (now < gWin.nextFrame) SleepUntil(gWin.nextFrame);
+            gWin.nextFrame += kFrameNs;
         }
     }
     TickFrame();
@@ -302,6 +332,13 @@ void SetFramePacing(bool on) { gWin.pacing = on; }
 void SetFlipHook(std::function<void()> hook) { gWin.flipHook = std::move(hook); }
 void RequestWindowClose() { gWin.closed = true; }
 int GetFlipCount() { return gWin.ticks; }
+
+std::string RendererName() {
+    SDL_RendererInfo info{};
+    if (!gWin.renderer || SDL_GetRendererInfo(gWin.renderer, &info) != 0 || !info.name) return "";
+    return info.name;
+}
+
 void SetManualAudio(bool on) { gWin.manualAudio = on; }
 
 bool ReadBackBuffer(std::vector<uint32_t>& pixels) {
