@@ -39,8 +39,6 @@ BattleOutcome gOutcome;
 
 void PlaySound(int handle) { PlaySoundHandle(handle, PLAY_BACKGROUND, 1); }
 
-bool Blinking() { return (gWorld.invincibleTimer / 2) % 2 == 1; }
-
 int16_t ActionFrame() { return static_cast<int16_t>(gWorld.actionTimer / 6); }
 
 int FightBattle(int index, EncounterType approach) {
@@ -81,7 +79,7 @@ void DrawBattleFreezeFrame(int index, EncounterType approach) {
         case ENCOUNTER_BOOMERANG:
             DrawFieldScene({LAYER_PLAYER, LAYER_PARTNER, LAYER_OWN}, [&] {
                 if (w.actionTimer < 1) {
-                    if (!Blinking()) gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
+                    if (!PlayerBlinkedOut()) gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
                 } else {
                     const int pose = gPlayerState.fieldAction == ACTION_HAMMER_THROW ? PLAYER_POSE_HAMMER_THROW
                                                                                       : PLAYER_POSE_HAMMER;

@@ -9,6 +9,7 @@
 #include "field/field_battle.h"
 #include "field/field_constants.h"
 #include "field/field_enemies.h"
+#include "field/field_scene.h"
 #include "field/field_seams.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -462,8 +463,7 @@ void DrawPlayerLayer() {
     // A landing on a lift ends an action by its timer alone; without an
     // action the player is drawn as he stands.
     if (w.actionTimer < 1 || p.fieldAction == ACTION_NONE) {
-        const bool blinkedOut = (w.invincibleTimer / 2) % 2 == 1;
-        if (!blinkedOut && w.pushedBlock == 0)
+        if (!PlayerBlinkedOut() && w.pushedBlock == 0)
             gView.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer);
         return;
     }

@@ -5,9 +5,9 @@
 #include "platform/platform.h"
 #include "shell/globals.h"
 
-namespace {
+bool PlayerBlinkedOut() { return (gWorld.invincibleTimer / 2) % 2 == 1; }
 
-bool Blinking() { return (gWorld.invincibleTimer / 2) % 2 == 1; }
+namespace {
 
 void DrawPlayerOrSwing() {
     const GameWorld& w = gWorld;
@@ -42,7 +42,7 @@ void DrawLayer(FieldLayer layer, const std::function<void()>& own) {
         case LAYER_PLAYER: v.DrawPlayer(w.facing, w.dashing, w.airborne, w.walkCounter, w.turnTimer); break;
         case LAYER_PLAYER_OR_SWING: DrawPlayerOrSwing(); break;
         case LAYER_PLAYER_BLINKING:
-            if (w.actionTimer > 0 || !Blinking()) DrawPlayerOrSwing();
+            if (w.actionTimer > 0 || !PlayerBlinkedOut()) DrawPlayerOrSwing();
             break;
         case LAYER_STAGE_FOREGROUND: v.DrawStageForeground(); break;
         case LAYER_WATER: v.DrawWaterLayer(); break;

@@ -33,6 +33,9 @@ enum FieldLayer : uint8_t {
     LAYER_OWN,                  // the screen's own pictures, drawn by `own`
 };
 
+// True on the frames the blinking (invincible) player is left out.
+bool PlayerBlinkedOut();
+
 // Draws the layers in the order listed.  LAYER_OWN calls `own` at its place
 // in the list (nothing when `own` is empty).  Never flips.
 void DrawFieldScene(std::initializer_list<FieldLayer> layers, const std::function<void()>& own = {});

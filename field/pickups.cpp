@@ -132,8 +132,6 @@ void DrawFieldUnderEffect(bool withPlayer) {
         DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS, LAYER_NPCS, LAYER_FIELD_ENEMIES, LAYER_PARTNER});
 }
 
-bool NewlyPressedA(const FrameInput& in) { return (in.pressed & static_cast<uint32_t>(gConfig.buttonA)) != 0; }
-
 // The name in red followed by `suffix`, the pair centred on x 320 by the
 // width of the whole line.
 void DrawNamedBanner(const std::string& name, const char* suffix) {

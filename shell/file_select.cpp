@@ -180,9 +180,7 @@ int RunFileSelect() {
             CaptureScreenToImage(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, screen.background);
             RunTimedLoop(64, [&](int i) {
                 DrawImage(0, 0, screen.background, 1);
-                SetBlendMode(BLEND_ALPHA, 4 * i);
-                DrawRectShape(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, MakeColor(0, 0, 0), 1);
-                SetBlendMode(BLEND_OPAQUE, 255);
+                DrawBlackOver(4 * i);
             });
             gWorld.saveSlot = static_cast<uint8_t>(cursor + 1);
             gWorld.continueFromSave = screen.slots[cursor].exists ? 1 : 0;

@@ -6,9 +6,9 @@
 #include "shell/frame_loop.h"
 #include "shell/globals.h"
 
-namespace {
-
 bool NewlyPressedA(const FrameInput& in) { return (in.pressed & static_cast<uint32_t>(gConfig.buttonA)) != 0; }
+
+namespace {
 
 // The page loop both windows share; `window` draws the window over the scene.
 bool RunPage(const std::function<void()>& scene, const std::function<void()>& window, PageClose close) {

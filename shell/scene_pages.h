@@ -18,6 +18,11 @@ struct PageLines {
     std::string line1 = {}, line2 = {}, line3 = {};
 };
 
+struct FrameInput;
+
+// A newly pressed in this frame's input, by the A the settings bind.
+bool NewlyPressedA(const FrameInput& in);
+
 // Each frame draws `frame` until A is newly pressed; that frame is
 // presented too.  False when the window was closed.
 bool WaitForNewlyPressedA(const std::function<void()>& frame);

@@ -29,15 +29,6 @@ constexpr uint32_t WHITE = 0xFFFFFF, BLACK = 0x000000, MAGENTA = 0xFF00FF, NOTIC
 constexpr const char* POP = "HGP創英角ﾎﾟｯﾌﾟ体";
 constexpr const char* GOTHIC = "ＭＳ Ｐゴシック";
 
-int Flat(int width, int height, uint32_t colour) {
-    const int pixels = CreatePixelImage(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) WritePixel(pixels, x, y, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF, 255);
-    const int picture = CreateImageFromPixelImage(pixels);
-    ReleasePixelImage(pixels);
-    return picture;
-}
-
 // The windows with the bank's fonts and plain pictures: the notice window
 // in its own colour, a white bubble, a magenta cursor.
 class Windows {
@@ -52,10 +43,10 @@ public:
         gView.bigTextFont = CreateFontHandle(POP, 40, 4, 2);
         gView.listFont = CreateFontHandle(GOTHIC, 20, 2, 2);
         gView.hudFonts[3] = CreateFontHandle(POP, 18, 2, 2);
-        gView.alertWindow = Flat(560, 120, NOTICE);
-        gView.messageWindow = Flat(620, 120, WHITE);
-        gView.menuWindow = Flat(600, 90, WHITE);
-        gView.nextCursor = Flat(12, 12, MAGENTA);
+        gView.alertWindow = FlatPicture(560, 120, NOTICE);
+        gView.messageWindow = FlatPicture(620, 120, WHITE);
+        gView.menuWindow = FlatPicture(600, 90, WHITE);
+        gView.nextCursor = FlatPicture(12, 12, MAGENTA);
     }
     ~Windows() { gView = FieldView(); }
     bool Started() const { return game_.Started(); }
@@ -220,7 +211,7 @@ TEST(MessageWindow, TheStatusBarShowsSpiritPowerByTheQuarter) {
     Windows windows("windows-status");
     ASSERT_TRUE(windows.Started());
     const uint32_t icons[SPIRIT_ICON_COUNT] = {0x202020, 0x404040, 0x606060, 0x808080, 0xA0A0A0};
-    for (int i = 0; i < SPIRIT_ICON_COUNT; ++i) gView.spiritIcons[i] = Flat(20, 20, icons[i]);
+    for (int i = 0; i < SPIRIT_ICON_COUNT; ++i) gView.spiritIcons[i] = FlatPicture(20, 20, icons[i]);
     gPlayerState.maxSpiritPower = 4;
     gPlayerState.hp = 7;
     gPlayerState.maxHp = 10;

@@ -23,15 +23,6 @@ namespace {
 
 constexpr uint32_t RED = 0xFF0000, BLUE = 0x0000FF, GREEN = 0x00FF00, BLACK = 0x000000;
 
-int Flat(int width, int height, uint32_t colour) {
-    const int pixels = CreatePixelImage(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) WritePixel(pixels, x, y, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF, 255);
-    const int picture = CreateImageFromPixelImage(pixels);
-    ReleasePixelImage(pixels);
-    return picture;
-}
-
 class Screens : public FieldTest {
 protected:
     Screens() : FieldTest(HeadlessGame::GeneratedGame()) {}
@@ -67,11 +58,11 @@ TEST_F(Screens, TheFieldSceneDrawsItsLayersInTheOrderListed) {
     // The player (red) and the partner (blue) stand on the same spot: the
     // later layer is the one seen; the screen's own picture goes where the
     // list puts it.
-    gView.playerFrames[PLAYER_FRAMES_STANDING] = {Flat(40, 40, RED)};
-    gView.partnerPoses[PARTNER_POSE_IDLE] = {Flat(40, 40, BLUE)};
+    gView.playerFrames[PLAYER_FRAMES_STANDING] = {FlatPicture(40, 40, RED)};
+    gView.partnerPoses[PARTNER_POSE_IDLE] = {FlatPicture(40, 40, BLUE)};
     gPlayerState.x = gWorld.partnerX = 300;
     gPlayerState.y = gWorld.partnerY = 200;
-    const int own = Flat(10, 10, GREEN);
+    const int own = FlatPicture(10, 10, GREEN);
     const auto drawOwn = [own] { DrawImage(295, 195, own, 0); };
     struct Case {
         const char* name;
@@ -97,7 +88,7 @@ TEST_F(Screens, TheFieldSceneDrawsItsLayersInTheOrderListed) {
 
 TEST_F(Screens, TheDarknessLayerDarkensOnlyADarkRoomWithoutTheTorch) {
     // Only a window around the player stays lit: the corner is far from him.
-    gView.stagePicture = Flat(640, 480, GREEN);
+    gView.stagePicture = FlatPicture(640, 480, GREEN);
     gPlayerState.x = 300;
     gPlayerState.y = 200;
     struct Case {

@@ -108,3 +108,12 @@ std::string HeadlessGame::GeneratedGameCopy(const std::string& name) {
     fs::copy(GeneratedGame(), copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     return copy;
 }
+
+int FlatPicture(int width, int height, uint32_t rgb) {
+    const int pixels = CreatePixelImage(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) WritePixel(pixels, x, y, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, 255);
+    const int picture = CreateImageFromPixelImage(pixels);
+    ReleasePixelImage(pixels);
+    return picture;
+}

@@ -55,3 +55,7 @@ private:
 
 // 0xRRGGBB of an 0xAARRGGBB pixel.
 constexpr uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFF; }
+
+// A new picture of `width` x `height` pixels, all of the opaque colour
+// `rgb` (0xRRGGBB); the platform must be started.
+int FlatPicture(int width, int height, uint32_t rgb);
