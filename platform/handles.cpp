@@ -4,6 +4,7 @@
 
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/seams.h"
 
 namespace plat {
 namespace {
@@ -26,7 +27,11 @@ HandleKind KindOf(int handle) {
 
 void ForgetHandle(int handle) { gKinds.erase(handle); }
 
+size_t LiveHandleCount() { return gKinds.size(); }
+
 }  // namespace plat
+
+int CountLiveHandles() { return static_cast<int>(plat::LiveHandleCount()); }
 
 void ReleaseHandle(int handle) {
     switch (plat::KindOf(handle)) {

@@ -14,6 +14,7 @@ enum class HandleKind : uint8_t { None, Image, PixelImage, Font, Sound, File };
 int NewHandle(HandleKind kind);
 HandleKind KindOf(int handle);
 void ForgetHandle(int handle);
+size_t LiveHandleCount();
 
 // True between a successful InitPlatform and ShutdownPlatform.
 bool Alive();

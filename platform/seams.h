@@ -28,6 +28,9 @@ void SetFlipHook(std::function<void()> hook);
 void SetScriptedPad(std::function<uint32_t()> pad);
 // Behaves as if the player had closed the window.
 void RequestWindowClose();
+// How many handles (pictures, pixel images, fonts, sounds, files) are held
+// now; a test compares it before and after to find a leak.
+int CountLiveHandles();
 // Counts FlipScreen calls since InitPlatform.
 int GetFlipCount();
 // The name of the SDL renderer the window draws with ("" without a window).

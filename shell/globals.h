@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "battle/battle_types.h"
+#include "battle/battle_view.h"
 #include "events/story_events.h"
 #include "field/collision.h"
 #include "field/field_view.h"
@@ -25,11 +27,15 @@
 
 // ---------------------------------------------------------------------------
 // Built in this order before the entry function runs, destroyed in the
-// reverse order.  (The battle's enemy slots, floating effects, battle view
-// and enemy motion constants come between the player and the world.)
+// reverse order.
 // ---------------------------------------------------------------------------
 // The player's persistent and battle state.
 extern PlayerState gPlayerState;
+// The battle's enemies, the pictures floating over its background and its
+// drawing object (the command names are filled when it is built).
+extern EnemySlot gEnemies[ENEMY_SLOT_COUNT];
+extern std::vector<FloatingEffect> gFloatingEffects;
+extern BattleView gBattleView;
 // The field and world: input, control, the stage, the story counters, the
 // camera and the stage vectors.
 extern GameWorld gWorld;
@@ -57,11 +63,69 @@ extern PeachPuzzle gPeachPuzzle;
 extern double gSkillCardValues[6];
 
 // ---------------------------------------------------------------------------
+// The battle in progress.  Battle set-up (InitBattle) gives every one of
+// these its opening value; the battle leaves them as they end, and the field
+// reads none of them.  "bool" entries hold 0 or 1.
+// ---------------------------------------------------------------------------
+extern BattlePhase gBattlePhase;
+// The slot acting in the enemy phase.
+extern uint8_t gActingEnemy;
+// Damage gathered per slot during a multi-hit attack, applied at its end.
+extern float gPendingDamage[ENEMY_SLOT_COUNT];
+// The chosen enemy slot, NO_TARGET for none.
+extern uint8_t gTarget;
+// Enemies beaten; the battle is won when it reaches gEnemyCount.
+extern int8_t gDefeatedCount;
+// Slots in use.
+extern int32_t gEnemyCount;
+// bool: the partner stands in front and acts before the player (held at 1
+// while the partner is knocked out).
+extern uint8_t gPartnerActsFirst;
+extern uint8_t gTurnCount;
+extern uint8_t gBattleFled;
+// bool: the stone pillar stands before the player and takes the hits.
+extern uint8_t gPillarUp;
+// Damage the pillar can still take; it falls below 1.  Wider than a byte,
+// so that a big hit cannot wrap it round to a standing pillar.
+extern int gPillarDurability;
+extern uint8_t gBattleLost;
+extern uint8_t gRedField;
+extern uint8_t gPurpleField;
+// bool: partner 1 takes the player's hits this turn; and last turn.
+extern uint8_t gSubstitute;
+extern uint8_t gSubstituteLastTurn;
+extern uint8_t gBlind;
+// The phoenix feather: 0 unused, 1 armed, 255 spent.
+extern uint8_t gPhoenixArmed;
+extern int8_t gHpRegenPerTurn;
+extern BattleMode gBattleMode;
+extern uint8_t gPlayerAsleep;
+// bool: the attack in progress misses (its target holds STATUS_EVASION).
+extern uint8_t gAttackEvaded;
+// bool: card 13 was used this turn.
+extern uint8_t gGaugeCardUsed;
+// A once-per-battle boss spell has been cast.
+extern uint8_t gBossSpellUsed;
+extern uint8_t gBadgeFlags[BADGE_FLAG_COUNT];
+extern CommandCost gCommandCosts[COMMAND_COST_COUNT];
+extern EnemyVolley gEnemyVolley;
+extern uint8_t gSpiritCardUses;
+extern uint8_t gIronWallCardUses;
+extern float gPartnerX, gPartnerY;
+extern float gPartnerVx, gPartnerVy;
+extern int16_t gPartnerHomeX, gPartnerHomeY;
+extern int16_t gChargeCount;
+// bool: partner 4's next attack does double damage.
+extern uint8_t gSteelFist;
+// Turns the partner cannot act.
+extern int16_t gPartnerKoTurns;
+
+// ---------------------------------------------------------------------------
 // Field state kept outside GameWorld.
 // ---------------------------------------------------------------------------
-// Enemy kinds met in battle (for the encyclopedia); saved, cleared by
-// StartGame.
-extern uint8_t gKnownEnemyKinds[96];
+// Enemy kinds examined in battle, whose HP and data are shown (and listed in
+// the encyclopedia); saved, cleared by StartGame.
+extern uint8_t gKnownEnemyKinds[KNOWN_ENEMY_KIND_SLOTS];
 // The millisecond clock at the last new press of right (DASH_RIGHT) and of
 // left (DASH_LEFT); 0 for none yet, so the first press after start never
 // starts a run.
