@@ -27,6 +27,11 @@ enum EncounterType : int8_t {
 // field picture and started the battle music.
 uint8_t RunBattle(int fieldEnemyIndex, EncounterType encounterType);
 
+// The first slot in use whose enemy is alive and within reach (ground, low
+// air or knocked down), written into gTarget (NO_TARGET when none).
+// Returns where the search stopped: that slot, or gEnemyCount.
+int SelectDefaultTarget();
+
 // The power-up menu after a power peach: the player chooses what the peach
 // strengthens.  Blocking.
 void RunPowerUpMenu();

@@ -16,8 +16,3 @@ void InitBattle();
 // The release frames of a kind's B or C volley for `hits` bullets (empty
 // for kinds without a schedule).
 std::vector<int16_t> BulletSchedule(int kind, bool cShot, int hits);
-
-// The first slot in use whose enemy is alive and within reach (ground, low
-// air or knocked down), written into gTarget (NO_TARGET when none).
-// Returns where the search stopped: that slot, or gEnemyCount.
-int SelectDefaultTarget();

@@ -10,5 +10,4 @@ bool EnemyPartyCanFight(int) { return true; }
 void LoadEnemyParty(int) {}
 void InitBattle() {}
 std::vector<int16_t> BulletSchedule(int, bool, int) { return {}; }
-int SelectDefaultTarget() { return 0; }
 void AddCardGauge() {}
