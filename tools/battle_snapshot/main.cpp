@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "battle/battle_hud.h"
@@ -123,6 +124,10 @@ int main(int argc, char** argv) {
     }
     LoadEnemyParty(row);
     if (busy) MakeBusy();
+
+    const std::filesystem::path parent = std::filesystem::path(out).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 
     ClearDrawTarget();
     DrawBattleBackground();
