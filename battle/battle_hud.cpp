@@ -25,8 +25,6 @@ namespace {
 constexpr Color WHITE = 0xFFFFFF;
 constexpr Color BLACK = 0x000000;
 
-// The layers of FieldView.battleBackgrounds as the stage loads them.
-enum BattleBackgroundLayer { LAYER_BACK = 0, LAYER_SKY = 1, LAYER_CLOUD_1 = 2, LAYER_CLOUD_2 = 3 };
 
 // FieldView.hudFonts entries.
 enum HudFont { FONT_ENEMY_HP = 0, FONT_LABEL = 1, FONT_PINCH = 2, FONT_BAR = 3 };
@@ -176,9 +174,9 @@ bool LabelPhase() { return gBattlePhase == BATTLE_PHASE_PLAYER || gBattlePhase =
 // Layers
 // ---------------------------------------------------------------------------
 void DrawSkyAndClouds(const CloudDrift& clouds) {
-    DrawImage(0, 0, gView.battleBackgrounds[LAYER_SKY], 1);
-    DrawAt(clouds.x, clouds.y, gView.battleBackgrounds[LAYER_CLOUD_1], CLOUD_SCALE);
-    DrawAt(clouds.x + 320, clouds.y + 60, gView.battleBackgrounds[LAYER_CLOUD_2], CLOUD_SCALE);
+    DrawImage(0, 0, gView.battleBackgrounds[BATTLE_BACKGROUND_SKY], 1);
+    DrawAt(clouds.x, clouds.y, gView.battleBackgrounds[BATTLE_BACKGROUND_CLOUD_1], CLOUD_SCALE);
+    DrawAt(clouds.x + 320, clouds.y + 60, gView.battleBackgrounds[BATTLE_BACKGROUND_CLOUD_2], CLOUD_SCALE);
 }
 
 // The player's, the partner's and the enemies' shadows; in the ordinary
@@ -431,7 +429,7 @@ void DrawBattleBackground() {
     clouds.Step();
 
     DrawSkyAndClouds(clouds);
-    DrawImage(0, 0, gView.battleBackgrounds[LAYER_BACK], 1);
+    DrawImage(0, 0, gView.battleBackgrounds[BATTLE_BACKGROUND_BACK], 1);
     DrawShadows(true);
     DrawLifts();
 
@@ -455,7 +453,7 @@ void DrawDimmedBattleBackground() {
     DrawRectShape(0, 320, SCREEN_WIDTH, SCREEN_HEIGHT, WHITE, 1);
     DimPictures();
     DrawSkyAndClouds(clouds);
-    DrawImage(0, 0, gView.battleBackgrounds[LAYER_BACK], 1);
+    DrawImage(0, 0, gView.battleBackgrounds[BATTLE_BACKGROUND_BACK], 1);
     if (gBlind) DrawBlindDarkness();
     DrawShadows(false);
     DrawLifts();
@@ -471,7 +469,7 @@ void DrawShakenBattleBackground(int offsetY, bool dimmed) {
 
     if (dimmed) DimPictures();
     DrawSkyAndClouds(clouds);
-    DrawImage(0, offsetY, gView.battleBackgrounds[LAYER_BACK], 1);
+    DrawImage(0, offsetY, gView.battleBackgrounds[BATTLE_BACKGROUND_BACK], 1);
     UndimPictures();
     if (gBlind) DrawBlindDarkness();
     DrawShadows(false);

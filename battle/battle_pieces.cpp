@@ -245,10 +245,10 @@ void DrawResultBackdrop(int x1, int y1, int x2, int y2) {
     gCloudY = 100;
 
     const int* layers = gView.battleBackgrounds;
-    DrawImageStretched(x1, y1, x2, y2, layers[1], 1);
-    DrawAt(layers[3], gCloudX, gCloudY, 0.75);
-    DrawAt(layers[4], gCloudX + 320, gCloudY + 60, 0.75);
-    DrawImageStretched(x1, y1, x2, y2, layers[0], 1);
+    DrawImageStretched(x1, y1, x2, y2, layers[BATTLE_BACKGROUND_SKY], 1);
+    DrawAt(layers[BATTLE_BACKGROUND_CLOUD_1], gCloudX, gCloudY, 0.75);
+    DrawAt(layers[BATTLE_BACKGROUND_CLOUD_2], gCloudX + 320, gCloudY + 60, 0.75);
+    DrawImageStretched(x1, y1, x2, y2, layers[BATTLE_BACKGROUND_BACK], 1);
 
     SetBlendMode(BLEND_ALPHA, 128);
     const int shadowY = Trunc(gPlayerState.y + 72);

@@ -79,6 +79,15 @@ enum EnemyEffectList {
     ENEMY_EFFECT_CSHOT = 2,
 };
 
+// The battle background's layers (FieldView.battleBackgrounds).
+enum BattleBackgroundLayer {
+    BATTLE_BACKGROUND_BACK = 0,
+    BATTLE_BACKGROUND_SKY = 1,
+    BATTLE_BACKGROUND_CLOUD_1 = 2,
+    BATTLE_BACKGROUND_CLOUD_2 = 3,
+    BATTLE_BACKGROUND_LAYER_COUNT = 4,
+};
+
 // A rock or other picture drawn over the stage, without collision.
 struct DecorItem {
     int x = 0, y = 0;   // the sprite's centre in stage pixels
@@ -123,7 +132,7 @@ struct FieldView {
     int waterLayer = 0;
     std::vector<int> dungeonKinds;
     int ratingStamps[RATING_STAMP_COUNT] = {};   // 1..4 used
-    int battleBackgrounds[4] = {};               // back picture, sky, two cloud strips
+    int battleBackgrounds[BATTLE_BACKGROUND_LAYER_COUNT] = {};
     // Fonts.
     int listFont = 0;
     int numberFont = 0;

@@ -222,7 +222,7 @@ void LoadBackgrounds() {
     FieldView& v = gView;
     const GameWorld& w = gWorld;
     const int world = w.world, area = w.area;
-    int& back = v.battleBackgrounds[0];
+    int& back = v.battleBackgrounds[BATTLE_BACKGROUND_BACK];
     bool sky = false;
     auto backAndFar = [&](const char* backFile, const std::string& farFile) {
         back = LoadGraphic(backFile);
@@ -275,9 +275,9 @@ void LoadBackgrounds() {
         default: break;   // worlds 7 to 9 have no backgrounds
     }
     if (sky) {
-        v.battleBackgrounds[1] = LoadGraphic("Back-sky.png");
-        v.battleBackgrounds[2] = LoadGraphic("Cloud1.png");
-        v.battleBackgrounds[3] = LoadGraphic("Cloud2.png");
+        v.battleBackgrounds[BATTLE_BACKGROUND_SKY] = LoadGraphic("Back-sky.png");
+        v.battleBackgrounds[BATTLE_BACKGROUND_CLOUD_1] = LoadGraphic("Cloud1.png");
+        v.battleBackgrounds[BATTLE_BACKGROUND_CLOUD_2] = LoadGraphic("Cloud2.png");
     }
 }
 
