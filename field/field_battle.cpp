@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "battle/enemy_list.h"
 #include "exploration/exploration.h"
 #include "field/collision.h"
 #include "field/field_constants.h"
@@ -114,6 +115,9 @@ int StartFieldBattle(int index, EncounterType approach) {
     GameWorld& w = gWorld;
     PlayerState& p = gPlayerState;
     if (index < 0 || static_cast<size_t>(index) >= w.fieldEnemies.size()) return BATTLE_WON;
+    // A party with nobody to fight (its row names no usable enemy) starts
+    // nothing: no freeze frame, no transition, the area music plays on.
+    if (!EnemyPartyCanFight(index)) return BATTLE_WON;
 
     const double x = p.x, y = p.y, vx = p.vx, vy = p.vy;
     DrawBattleFreezeFrame(index, approach);

@@ -18,7 +18,8 @@ constexpr int16_t FIELD_ENEMY_STRUCK = 2;
 // when the battle was lost: the game-over screen has then rebuilt the
 // world, so the caller must not use anything it found in the stage vectors
 // before the call.  Any other outcome returns 0 (BATTLE_WON), whether won
-// or fled.  An index outside the field enemies starts nothing.
+// or fled.  An index outside the field enemies starts nothing, and so does
+// an enemy whose party has no enemy that can fight.
 int StartFieldBattle(int index, EncounterType approach);
 
 // The field as it was when the battle with field enemy `index` began, with

@@ -1,14 +1,18 @@
 // Every file the game asks for on its way through the title, a new game
-// and the first stages is in the generated placeholder set.
+// and the first stages, and for a battle's set-up, is in the generated
+// placeholder set.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 #include <string>
 
+#include "battle/enemy_list.h"
+#include "harness/battle_fixture.h"
 #include "harness/harness.h"
 #include "platform/seams.h"
 #include "shell/entry.h"
+#include "shell/globals.h"
 
 namespace {
 
@@ -49,4 +53,27 @@ TEST(AssetConsistency, TheGeneratedSetHoldsEveryFileTheGameOpens) {
         if (!found.count(path) && !IsExpectedMiss(path, found)) unexpected += "  " + path + "\n";
     EXPECT_TRUE(unexpected.empty()) << "the generated set lacks:\n" << unexpected;
     EXPECT_GT(found.size(), 200u);
+}
+
+// A battle's set-up reads the party file, the enemy list and the battle
+// pictures: all of them are in the set for a party of the first forest
+// stage.
+class AssetConsistencyBattle : public BattleTest {};
+
+TEST_F(AssetConsistencyBattle, TheGeneratedSetHoldsEveryFileABattleSetUpOpens) {
+    gBattleView.FreeBattleGraphics();
+    std::set<std::string> found, missing;
+    SetGamePathObserver([&](const std::string& path, bool ok) { (ok ? found : missing).insert(path); });
+    ASSERT_TRUE(EnemyPartyCanFight(1));
+    LoadEnemyParty(1);
+    SetGamePathObserver(nullptr);
+
+    std::string unexpected;
+    for (const std::string& path : missing)
+        if (!found.count(path) && !IsExpectedMiss(path, found)) unexpected += "  " + path + "\n";
+    EXPECT_TRUE(unexpected.empty()) << "the generated set lacks:\n" << unexpected;
+    EXPECT_EQ(gEnemyCount, 2);
+    for (const char* file : {".\\Data\\EnemyList.txt", ".\\Data\\Stage0-1_EnemyParty.txt"})
+        EXPECT_TRUE(found.count(file)) << file;
+    EXPECT_GT(found.size(), 60u);
 }

@@ -1,6 +1,6 @@
 // The field battle start and the thrown hammer: what each battle result
 // leaves on the field, a lost battle's rebuilt world, the record of beaten
-// enemies and the hammer's flight.
+// enemies, a party that cannot fight, and the hammer's flight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "harness/field_fixture.h"
 #include "harness/harness.h"
 #include "platform/platform.h"
+#include "platform/seams.h"
 #include "shell/config.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
@@ -208,6 +209,26 @@ TEST_F(FieldBattle, TheDefeatRecordKeepsEveryEnemyApart) {
     Load(0, 1);
     EXPECT_EQ(gWorld.fieldEnemies[0].state, 1);
     EXPECT_EQ(gWorld.fieldEnemies[1].state, 0);
+
+    // A party that cannot fight (here: the world's bank lacks the
+    // fuzzball's battle pictures) starts nothing, however often the
+    // enemy is struck, and is told once.
+    gView.enemyFrames[0 * ENEMY_LISTS_EACH + ENEMY_FRAMES_MOVING].clear();
+    gWorld.musicFadeIn = 0;
+    calls_.clear();
+    const int flips = GetFlipCount();
+    testing::internal::CaptureStderr();
+    for (int touch = 0; touch < 3; ++touch) EXPECT_EQ(StartFieldBattle(0, ENCOUNTER_HAMMER), BATTLE_WON);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(calls_.empty());
+    EXPECT_EQ(GetFlipCount(), flips) << "no transition";
+    EXPECT_EQ(gWorld.musicFadeIn, 0);
+    EXPECT_EQ(gWorld.fieldEnemies[0].state, 1) << "not marked struck by a freeze frame";
+    EXPECT_FALSE(gWorld.defeatedEnemies.Has(0, 1, 0));
+    const std::string warning = "party row 0 has no enemy";
+    const size_t first = told.find(warning);
+    EXPECT_NE(first, std::string::npos) << told;
+    EXPECT_EQ(told.find(warning, first + 1), std::string::npos) << told;
 }
 
 TEST_F(FieldBattle, TheThrownHammerFliesOutAndHome) {
