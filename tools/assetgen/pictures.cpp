@@ -305,6 +305,9 @@ void AddBankAndScreens(std::vector<PictureRow>& list) {
     Add(list, "Cloud2.png", 640, 120, Look::Strip, {230, 235, 245}, "CLOUD2");
 }
 
+// The command menu's rows stand 42 px apart; its icons and crosses fit them.
+constexpr int kCommandIconSize = 38;
+
 void AddBattle(std::vector<PictureRow>& list) {
     Add(list, "velka-kaname.bmp", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "kaname");
     Add(list, "Shot01.png", 24, 24, Look::Bullet, {250, 90, 90}, "B");
@@ -320,7 +323,7 @@ void AddBattle(std::vector<PictureRow>& list) {
     Add(list, "NoDamageStar.png", 48, 48, Look::Spirit, {250, 230, 80}, "", 4);
     AddPanel(list, "PowerMater.png", 200, 32, {60, 60, 70}, {30, 30, 36}, "");
     Add(list, "Yen.png", 32, 32, Look::Icon, {230, 190, 60}, "$");
-    Add(list, "Batsu.png", 48, 48, Look::Icon, {220, 50, 50}, "X");
+    Add(list, "Batsu.png", kCommandIconSize, kCommandIconSize, Look::Icon, {220, 50, 50}, "X");
     Add(list, "HimawaLift.png", 140, 40, Look::Block, {246, 206, 50}, "LIFT");
     Add(list, "Left.png", 32, 32, Look::Icon, kBattleTeal, "<");
     Add(list, "Replace.png", 32, 32, Look::Icon, kBattleTeal, "<>");
@@ -336,10 +339,10 @@ void AddBattle(std::vector<PictureRow>& list) {
     const char* rows[] = {"Velka", "Common", "Omra", "Quor", "Pilka", "Grenn", "Dakka", "Sorrel"};
     for (const char* row : rows)
         for (char c : std::string("ABCD"))
-            Add(list, std::string(row) + "Command" + c + ".png", 64, 64, Look::Icon, kBattleTeal,
+            Add(list, std::string(row) + "Command" + c + ".png", kCommandIconSize, kCommandIconSize, Look::Icon, kBattleTeal,
                 std::string(row).substr(0, 3) + c);
-    Add(list, "VelkaCommandAS.png", 64, 64, Look::Icon, kBattleTeal, "VelAS");
-    Add(list, "VelkaCommandAU.png", 64, 64, Look::Icon, kBattleTeal, "VelAU");
+    Add(list, "VelkaCommandAS.png", kCommandIconSize, kCommandIconSize, Look::Icon, kBattleTeal, "VelAS");
+    Add(list, "VelkaCommandAU.png", kCommandIconSize, kCommandIconSize, Look::Icon, kBattleTeal, "VelAU");
 }
 
 // ---- painters ---------------------------------------------------------------
