@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "battle/battle_types.h"
+
 // A battle's result.
 enum BattleResult : int {
     BATTLE_WON = 0,
@@ -31,6 +33,27 @@ uint8_t RunBattle(int fieldEnemyIndex, EncounterType encounterType);
 // air or knocked down), written into gTarget (NO_TARGET when none).
 // Returns where the search stopped: that slot, or gEnemyCount.
 int SelectDefaultTarget();
+
+// Player and partner trade places in five frames; with `setPhase` the
+// acting order flips too and the turn passes to whoever now stands in
+// front.  Nothing happens while slot 0 holds a beaten kind-13 enemy.
+void SwapActionOrder(bool setPhase);
+
+// True when the command may be used now; otherwise plays the refusal sound.
+bool CanUseCommand(const CommandCost& cost, bool isPartner);
+
+// The turn passes on after the player's command: to the enemies when the
+// partner has already acted, else to the partner (who steps to the front).
+void HandOverAfterPlayer();
+// The turn passes on after the partner's command: to the player when the
+// partner acted first, else to the enemies.
+void HandOverAfterPartner();
+
+// The defeat sequence; returns when it has faded to black (the battle music
+// stopped).
+void PlayBattleGameOver();
+// The slide-in of the scripted battles, after their own set-up.
+void PlayBattleIntro();
 
 // The power-up menu after a power peach: the player chooses what the peach
 // strengthens.  Blocking.

@@ -6,6 +6,7 @@ PlayerState gPlayerState;
 EnemySlot gEnemies[ENEMY_SLOT_COUNT];
 std::vector<FloatingEffect> gFloatingEffects;
 BattleView gBattleView;
+EnemyMotion gEnemyMotion;
 GameWorld gWorld;
 Collider gCollider;
 Collider gAbilityCollider;
@@ -57,6 +58,7 @@ int16_t gPartnerHomeX = 0, gPartnerHomeY = 0;
 int16_t gChargeCount = 0;
 uint8_t gSteelFist = 0;
 int16_t gPartnerKoTurns = 0;
+int32_t gEnemyActionPicture = 0;
 
 // Field state kept outside GameWorld.
 uint8_t gKnownEnemyKinds[KNOWN_ENEMY_KIND_SLOTS];

@@ -14,6 +14,7 @@
 
 #include "battle/battle_types.h"
 #include "battle/battle_view.h"
+#include "battle_actions/enemy_scripts.h"
 #include "events/story_events.h"
 #include "field/collision.h"
 #include "field/field_view.h"
@@ -36,6 +37,8 @@ extern PlayerState gPlayerState;
 extern EnemySlot gEnemies[ENEMY_SLOT_COUNT];
 extern std::vector<FloatingEffect> gFloatingEffects;
 extern BattleView gBattleView;
+// The receiver of the enemies' scripts, with their after-hit speeds.
+extern EnemyMotion gEnemyMotion;
 // The field and world: input, control, the stage, the story counters, the
 // camera and the stage vectors.
 extern GameWorld gWorld;
@@ -119,6 +122,8 @@ extern int16_t gChargeCount;
 extern uint8_t gSteelFist;
 // Turns the partner cannot act.
 extern int16_t gPartnerKoTurns;
+// A sound a melee preparation started, cut off when the melee ends; 0 none.
+extern int32_t gEnemyActionPicture;
 
 // ---------------------------------------------------------------------------
 // Field state kept outside GameWorld.

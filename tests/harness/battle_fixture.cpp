@@ -67,6 +67,7 @@ void ResetBattleState() {
     gChargeCount = 0;
     gSteelFist = 0;
     gPartnerKoTurns = 0;
+    gEnemyActionPicture = 0;
 }
 
 void PlaceEnemy(int slot, int kind, float x, float y, int16_t hp) {
