@@ -72,7 +72,26 @@ std::list<CacheEntry> gLru;  // most recently drawn first
 std::unordered_map<CacheKey, std::list<CacheEntry>::iterator, CacheKeyHash> gIndex;
 size_t gCachedPixels = 0;
 
+// Measured widths by font and string.  The screens centre their labels on
+// every frame, and measuring runs the font's hinting again for every glyph
+// that the font library's own small glyph cache has dropped (most of a
+// Japanese line); a string's width never changes while its font is open.
+struct WidthKey {
+    const void* font;
+    std::string text;
+    bool operator==(const WidthKey&) const = default;
+};
+struct WidthKeyHash {
+    size_t operator()(const WidthKey& k) const {
+        return std::hash<std::string>()(k.text) ^ (std::hash<const void*>()(k.font) * 0x100000001B3ull);
+    }
+};
+constexpr size_t kWidthEntries = 4096;
+std::unordered_map<WidthKey, int, WidthKeyHash> gWidths;
+
 void CloseFont(Font& font) {
+    // A closed font's address may be reused by the next one.
+    gWidths.clear();
     if (font.edge) TTF_CloseFont(font.edge);
     if (font.glyphs) TTF_CloseFont(font.glyphs);
     font = Font{};
@@ -155,8 +174,13 @@ Font* DefaultFont() {
 
 int Width(const Font* font, const char* text) {
     if (!font || !text || !*text) return 0;
+    WidthKey key{font->glyphs, text};
+    if (auto it = gWidths.find(key); it != gWidths.end()) return it->second;
     int w = 0, h = 0;
-    return TTF_SizeUTF8(font->glyphs, text, &w, &h) == 0 ? w : 0;
+    const int width = TTF_SizeUTF8(font->glyphs, text, &w, &h) == 0 ? w : 0;
+    if (gWidths.size() >= kWidthEntries) gWidths.clear();
+    gWidths.emplace(std::move(key), width);
+    return width;
 }
 
 SDL_Color ToSdl(Color c) {

@@ -516,3 +516,19 @@ TEST(TextCache, StaysBoundedAndFollowsReleases) {
     ReleaseAllFonts();
     EXPECT_EQ(plat::TextCacheEntries(), 0u);
 }
+
+TEST(TextMeasure, WidthsAreForgottenWithTheirFont) {
+    // Widths are remembered per open font; a font opened where a released
+    // one was must not read the old font's widths.
+    HeadlessGame game;
+    ASSERT_TRUE(game.Started());
+    const int small = MeasureTextWithFont("テキスト", CreateFontHandle(kGothic, 20, -1, FONT_TYPE_ANTIALIAS));
+    ASSERT_GT(small, 0);
+    for (int round = 0; round < 8; ++round) {
+        ReleaseAllFonts();
+        const int large = MeasureTextWithFont("テキスト", CreateFontHandle(kGothic, 40, -1, FONT_TYPE_ANTIALIAS));
+        EXPECT_GE(large, small * 2 - 2) << "round " << round;
+        ReleaseAllFonts();
+        EXPECT_EQ(MeasureTextWithFont("テキスト", CreateFontHandle(kGothic, 20, -1, FONT_TYPE_ANTIALIAS)), small);
+    }
+}
