@@ -38,6 +38,7 @@ struct Font {
     TTF_Font* glyphs = nullptr;
     TTF_Font* edge = nullptr;  // the same font with an outline, for edged types
     bool antialias = true;
+    uint64_t serial = 0;       // never reused, so remembered widths never outlive the font
 };
 
 struct CacheKey {
@@ -72,26 +73,25 @@ std::list<CacheEntry> gLru;  // most recently drawn first
 std::unordered_map<CacheKey, std::list<CacheEntry>::iterator, CacheKeyHash> gIndex;
 size_t gCachedPixels = 0;
 
-// Measured widths by font and string.  The screens centre their labels on
+// Measured widths by font and string (bounded: emptied when full).  The screens centre their labels on
 // every frame, and measuring runs the font's hinting again for every glyph
 // that the font library's own small glyph cache has dropped (most of a
 // Japanese line); a string's width never changes while its font is open.
 struct WidthKey {
-    const void* font;
+    uint64_t font;   // Font::serial
     std::string text;
     bool operator==(const WidthKey&) const = default;
 };
 struct WidthKeyHash {
     size_t operator()(const WidthKey& k) const {
-        return std::hash<std::string>()(k.text) ^ (std::hash<const void*>()(k.font) * 0x100000001B3ull);
+        return std::hash<std::string>()(k.text) ^ (std::hash<uint64_t>()(k.font) * 0x100000001B3ull);
     }
 };
 constexpr size_t kWidthEntries = 4096;
 std::unordered_map<WidthKey, int, WidthKeyHash> gWidths;
+uint64_t gFontSerial = 0;
 
 void CloseFont(Font& font) {
-    // A closed font's address may be reused by the next one.
-    gWidths.clear();
     if (font.edge) TTF_CloseFont(font.edge);
     if (font.glyphs) TTF_CloseFont(font.glyphs);
     font = Font{};
@@ -136,6 +136,7 @@ bool OpenFont(const FontFace& face, int size, int thickness, int type, Font& out
 
     const unsigned startDpi = 72u * unsigned(size);
     Font font;
+    font.serial = ++gFontSerial;
     font.antialias = (type & FONT_TYPE_ANTIALIAS) != 0;
     font.glyphs = TTF_OpenFontDPI(path.c_str(), 1, startDpi, startDpi);
     if (!font.glyphs) return false;
@@ -174,7 +175,7 @@ Font* DefaultFont() {
 
 int Width(const Font* font, const char* text) {
     if (!font || !text || !*text) return 0;
-    WidthKey key{font->glyphs, text};
+    WidthKey key{font->serial, text};
     if (auto it = gWidths.find(key); it != gWidths.end()) return it->second;
     int w = 0, h = 0;
     const int width = TTF_SizeUTF8(font->glyphs, text, &w, &h) == 0 ? w : 0;
