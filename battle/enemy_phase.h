@@ -37,3 +37,16 @@ int StepEnemyDefeat(int slot, int t, const float dx[SMOKE_PUFF_COUNT], const flo
 void KnockBackCounteredEnemy(int slot);
 // Frame n (0..8) of the explosion, centred at (x, y), unscaled.
 void DrawExplosionFrame(float x, float y, int n);
+
+// The star that springs off the player (or the substitute) when a hit did
+// no damage: it flies up and left, slowing, and stops once its x speed has
+// turned round.
+struct NoDamageStar {
+    float offsetX = 0, offsetY = 0;
+    float vx = -5, vy = -7;
+    void Restart() { *this = NoDamageStar(); }
+    // One frame's motion.
+    void Step();
+    // At the hit actor, 20 px up and left of the offset.
+    void Draw() const;
+};

@@ -2,6 +2,7 @@
 // call with the acting slot, and the motion state the scripts share.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // Entries per table; kinds 0..69 are used, the rest are empty.
@@ -21,7 +22,9 @@ struct EnemyMotion {
 };
 
 using EnemyScript = void (*)(uint8_t slot);
-using EnemyScriptTable = EnemyScript[ENEMY_SCRIPT_KINDS];
+// One entry per kind (an std::array, so that a table can be built from the
+// per-kind rows at compile time).
+using EnemyScriptTable = std::array<EnemyScript, ENEMY_SCRIPT_KINDS>;
 
 extern const EnemyScriptTable ENEMY_MELEE_PREPARE_SCRIPTS;
 extern const EnemyScriptTable ENEMY_MELEE_APPROACH_SCRIPTS;
