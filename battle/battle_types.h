@@ -172,8 +172,7 @@ struct EnemySlot {
     std::vector<int16_t> cShotSchedule;
     // Kinds 19 and 20: charged for the C volley; kind 18: has stolen coins.
     uint8_t charged = 0;
-    // Kind 18: the coins it took from the player, given back at victory.
-    int32_t stolenCoins = 0;
+    int32_t stolenCoins = 0;      // kind 18: the coins it stole, given back when it is beaten
     uint8_t noReward = 0;
     int16_t attackBonus = 0;
     int16_t defenceBonus = 0;

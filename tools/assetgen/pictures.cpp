@@ -343,6 +343,12 @@ void AddBattle(std::vector<PictureRow>& list) {
                 std::string(row).substr(0, 3) + c);
     Add(list, "VelkaCommandAS.png", kCommandIconSize, kCommandIconSize, Look::Icon, kBattleTeal, "VelAS");
     Add(list, "VelkaCommandAU.png", kCommandIconSize, kCommandIconSize, Look::Icon, kBattleTeal, "VelAU");
+    // The hammer's list of special moves.
+    AddPanel(list, "BattleWindowL.png", 360, 250, kWindowNavy, {240, 242, 250}, "");
+    // The level-up screen's three growths.
+    Add(list, "LevelUp-HP.png", 100, 100, Look::Icon, {230, 90, 90}, "HP");
+    Add(list, "LevelUp-Badge.png", 100, 100, Look::Icon, kBadgeAmber, "BP");
+    Add(list, "LevelUp-Card.png", 100, 100, Look::Card, kCardBlue, "DECK");
 }
 
 // ---- painters ---------------------------------------------------------------

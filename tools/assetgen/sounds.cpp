@@ -43,6 +43,7 @@ const SoundRow kSounds[] = {
     {"BGM/stage4_mae.mp3", 440, 3, 4.0},
     {"BGM/stage4_ato.mp3", 466, 3, 4.0},
     {"BGM/Stage5.ogg", 165, 2, 4.0},
+    {"BGM/LevelUp.mp3", 480, 3, 3.0},
     // The bank's effects.
     {"SE/Select.wav", 880, 1, 0.12},
     {"SE/Cancel.ogg", 450, 2, 0.2},
@@ -84,6 +85,8 @@ const SoundRow kSounds[] = {
     {"SE/GetItem.wav", 1319, 3, 0.6},
     {"SE/UseItem.wav", 1040, 2, 0.4},
     {"SE/Heal.wav", 1180, 3, 0.5},
+    {"SE/Sasen.wav", 1480, 1, 0.2},
+    {"SE/Pachin.wav", 1661, 2, 0.1},
 };
 
 // Low-rate mono keeps the encoders quick; the game's decoder resamples.
