@@ -110,26 +110,33 @@ TEST_F(EnemyDamage, ThePlayerWalksHomeFromEitherSideWhileTheBeatenShowTheirDefea
         {"from the right without a speed", 300, 0, 21},
         {"from the left", 100, -8, 6},
     };
-    game_.CloseAtFrame(game_.Frame() + 1000);   // the frame cap of the whole test
-    for (const Case& c : cases) {
-        ResetBattleState();
-        PlaceEnemy(0, 0, 540, 330);
-        PlaceEnemy(1, 0, 460, 330, 0);
-        gEnemies[1].alive = 0;   // beaten by the attack; its defeat is still to show
-        gDefeatedCount = 1;
-        PlayerState& p = gPlayerState;
-        p.homeX = 140;
-        p.x = c.x;
-        p.vx = c.vx;
-        const int start = game_.Frame();
-        FinishPlayerAttack();
-        EXPECT_EQ(p.x, 140) << c.what;
-        EXPECT_GE(game_.Frame() - start, 1) << c.what;
-        EXPECT_LE(game_.Frame() - start, c.maxFrames) << c.what;
-        EXPECT_EQ(gEnemies[1].defeatShown, 1) << c.what;
-        EXPECT_EQ(gEnemies[0].defeatShown, 0) << c.what;
-        EXPECT_EQ(gDefeatedCount, 1) << c.what;
-    }
+    // A plain enemy's defeat: 30 frames shaking, 20 flipping over, 30 in
+    // smoke, finished on the frame after.
+    constexpr int DEFEAT_FRAMES = 81;
+    game_.CloseAtFrame(game_.Frame() + 2000);   // the frame cap of the whole test
+    for (bool beaten : {false, true})
+        for (const Case& c : cases) {
+            ResetBattleState();
+            PlaceEnemy(0, 0, 540, 330);
+            PlaceEnemy(1, 0, 460, 330, 0);
+            if (beaten) {
+                gEnemies[1].alive = 0;   // beaten by the attack; its defeat is still to show
+                gDefeatedCount = 1;
+            }
+            PlayerState& p = gPlayerState;
+            p.homeX = 140;
+            p.x = c.x;
+            p.vx = c.vx;
+            const int start = game_.Frame();
+            FinishPlayerAttack();
+            EXPECT_EQ(p.x, 140) << c.what;
+            EXPECT_GE(game_.Frame() - start, 1) << c.what;
+            if (beaten) EXPECT_EQ(game_.Frame() - start, DEFEAT_FRAMES) << c.what;
+            else EXPECT_LE(game_.Frame() - start, c.maxFrames) << c.what;
+            EXPECT_EQ(gEnemies[1].defeatShown, beaten ? 1 : 0) << c.what;
+            EXPECT_EQ(gEnemies[0].defeatShown, 0) << c.what;
+            EXPECT_EQ(gDefeatedCount, beaten ? 1 : 0) << c.what;
+        }
 }
 
 TEST_F(EnemyDamage, ThePartnerComesHomeOnBothAxes) {
