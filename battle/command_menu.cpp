@@ -49,10 +49,10 @@ void DrawCost(int x, int y, double cost) {
 bool AboveSpirit(double cost) { return cost > gPlayerState.spiritPower; }
 bool AboveGauge(double cost) { return cost > gPlayerState.cardGauge; }
 
-void DrawRowHead(int k, int icon, const char* name) {
+void DrawRowHead(int k, int icon, const char* name, bool chosen) {
     const Letter& l = LETTERS[k];
     DrawCentred(IconX(k), IconY(k), icon);
-    DrawTextWithFont(TextX(k), TextY(k), l.text, MakeColor(l.r, l.g, l.b), gView.commandFont);
+    DrawTextWithFont(TextX(k), TextY(k), l.text, chosen ? WHITE : MakeColor(l.r, l.g, l.b), gView.commandFont);
     if (name) DrawTextWithFont(NameX(k), TextY(k), name, WHITE, gView.commandFont);
 }
 
@@ -201,11 +201,11 @@ void DrawLeftPageMarks(int k) {
 
 }  // namespace
 
-void DrawCommandMenu(bool leftPage) {
+void DrawCommandMenu(bool leftPage, int chosenRow) {
     const BattleView& v = gBattleView;
     if (leftPage) {
         for (int k = 0; k < ROWS; ++k) {
-            DrawRowHead(k, v.commandIcons[COMMAND_ICON_ROW_LEFT_HAND][k], v.leftCommandNames[k]);
+            DrawRowHead(k, v.commandIcons[COMMAND_ICON_ROW_LEFT_HAND][k], v.leftCommandNames[k], k == chosenRow);
             DrawLeftPageMarks(k);
         }
         return;
@@ -220,8 +220,8 @@ void DrawCommandMenu(bool leftPage) {
                          ? SPIRIT_DISCOUNT
                          : 0.0;
     for (int k = 0; k < rows; ++k) {
-        DrawRowHead(k, v.commandIcons[owner][k], v.commandNames[4 * owner + k]);
-        DrawImage(5, 120, v.leftIcon, 1);   // the hint that Left opens the other page
+        DrawRowHead(k, v.commandIcons[owner][k], v.commandNames[4 * owner + k], k == chosenRow);
+        if (chosenRow < 0) DrawImage(5, 120, v.leftIcon, 1);   // the hint that Left opens the other page
         if (partnersTurn) DrawPartnerMarks(partner, k, d);
         else DrawPlayerMarks(k, d);
     }

@@ -251,11 +251,12 @@ TEST(StageExitsWorldWalk, ANewGameWalksFromTheHomeToTheDungeonFloors) {
         if (GetFlipCount() >= lastFrame) RequestWindowClose();
     });
 
-    // Every battle is counted on its way to the battle itself.
+    // Every battle is counted and won at once: the road wants the field's
+    // part of a battle, not a fight the pilot's pad would have to play.
     int battles = 0;
-    SetBattleOutcome([&battles](int index, EncounterType approach) {
+    SetBattleOutcome([&battles](int, EncounterType) {
         ++battles;
-        return static_cast<int>(RunBattle(index, approach));
+        return static_cast<int>(BATTLE_WON);
     });
 
     RunGame();
