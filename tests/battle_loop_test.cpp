@@ -140,9 +140,9 @@ TEST_F(BattleLoop, ACommandIsChosenByOneNewButtonAndRefusedAsTheMenuSays) {
              highAir();
              Equip(27);
          },
-         // B after the banner backs out of a target choice that has nothing
-         // to confirm.
-         {0, 0, BUTTON_A, 0, 0, 0, 0, 0, 0, 0, BUTTON_B}, BATTLE_MODE_NORMAL, 2 + BANNER, true, true,
+         // B after the banner backs out of the hammer's target choice, which
+         // has nothing to confirm; the frame that reads B is not presented.
+         {0, 0, BUTTON_A, 0, 0, 0, 0, 0, 0, 0, BUTTON_B}, BATTLE_MODE_NORMAL, 10, true, true,
          BATTLE_PHASE_PLAYER, false},
         {"Left held, then C: the player defends and the partner steps forward", [] {},
          {0, PAD_LEFT, PAD_LEFT | BUTTON_C}, BATTLE_MODE_NORMAL, 2 + BANNER + SWAP, true, false,

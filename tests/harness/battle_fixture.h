@@ -9,6 +9,8 @@
 class BattleTest : public FieldTest {
 protected:
     BattleTest() : FieldTest(HeadlessGame::GeneratedGame()) {}
+    // The same over another game folder (a changed copy of the generated one).
+    explicit BattleTest(const std::string& gameFolder) : FieldTest(gameFolder) {}
 
     // A new game in stage 0-1 (the first forest stage's enemies have
     // pictures), its graphics bank and the battle pictures loaded, the
