@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/battle_entry.h"
+#include "field/field_battle.h"
 #include "harness/battle_fixture.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
@@ -149,6 +150,22 @@ TEST_F(BattleScenario, AGuardAtContactTakesOneOffEveryHit) {
     Pilot pilot(0, Guard::AT_CONTACT);
     EXPECT_EQ(Fight(pilot), BATTLE_LOST);
     EXPECT_EQ(pilot.hpAtEnemyTurns, (std::vector<int>{10, 8, 6, 4, 2}));
+}
+
+TEST_F(BattleScenario, AFieldEnemyTouchedAndBeatenStaysBeatenAndThePlayerStandsWhereHeWas) {
+    ASSERT_FALSE(gWorld.fieldEnemies.empty());
+    gWorld.fieldEnemies[0].state = 1;
+    gPlayerState.x = 300;
+    gPlayerState.y = 200;
+    Pilot pilot(25, Guard::NEVER);
+    SetScriptedPad([&pilot] { return pilot.Read(); });
+    EXPECT_EQ(StartFieldBattle(0, ENCOUNTER_TOUCH), BATTLE_WON);
+    EXPECT_EQ(PumpWindowMessages(), 0) << "the frame cap was reached";
+    EXPECT_EQ(gWorld.fieldEnemies[0].state, 0);
+    EXPECT_TRUE(gWorld.defeatedEnemies.Has(gWorld.world, gWorld.area, 0));
+    EXPECT_EQ(gPlayerState.x, 300);
+    EXPECT_EQ(gPlayerState.y, 200);
+    EXPECT_EQ(gPlayerState.nextExp, 19);
 }
 
 }  // namespace
