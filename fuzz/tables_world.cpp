@@ -92,6 +92,7 @@ void FieldView::ShowLoadingScreen() {}
 void SetPlayerSpriteSet(bool) {}
 BattleView::BattleView() {}
 void BattleView::LoadBattleGraphics() {}
+EnemyMotion::EnemyMotion() = default;
 
 const FrameList& EnemyFrames(int kind, int list) {
     if (!FuzzKindHasPictures(kind) || list != ENEMY_FRAMES_MOVING) return gNoPictures;
