@@ -24,7 +24,11 @@ StatusEntry* Find(std::vector<StatusEntry>& statuses, StatusId id) {
     return it == statuses.end() ? nullptr : &*it;
 }
 
-bool PlayerHolds(StatusId id) { return Holds(gPlayerState.statuses, id); }
+std::optional<size_t> IndexIn(const std::vector<StatusEntry>& statuses, StatusId id) {
+    const auto it = std::find_if(statuses.begin(), statuses.end(), [id](const StatusEntry& s) { return s.id == id; });
+    if (it == statuses.end()) return std::nullopt;
+    return static_cast<size_t>(it - statuses.begin());
+}
 
 // Lowers `value` by `by`, not below 0.
 template <typename T>
@@ -72,7 +76,7 @@ void AddAttackUpToEnemy(EnemySlot& e, int amount) { e.attackBonus = static_cast<
 
 // At expiry.
 void EndPlayerGuard() {
-    if (PlayerHolds(STATUS_ARMOUR_BREAK)) return;
+    if (PlayerHasStatus(STATUS_ARMOUR_BREAK)) return;
     LowerToZero(gPlayerState.defence, 1);
     gPlayerState.defenceBonus = static_cast<int8_t>(gPlayerState.defenceBonus - 1);
 }
@@ -277,19 +281,22 @@ void ChooseNextActor(bool showSwap) {
 
 }  // namespace
 
-uint8_t FindEnemyStatus(int slot, StatusId id) {
+std::optional<size_t> EnemyStatusIndex(int slot, StatusId id) {
     const std::vector<StatusEntry>* list = EnemyStatuses(slot);
-    if (!list) return STATUS_NOT_FOUND;
-    for (size_t i = 0; i < list->size() && i < STATUS_NOT_FOUND; ++i)
-        if ((*list)[i].id == id) return static_cast<uint8_t>(i);
-    return STATUS_NOT_FOUND;
+    return list ? IndexIn(*list, id) : std::nullopt;
+}
+std::optional<size_t> PlayerStatusIndex(StatusId id) { return IndexIn(gPlayerState.statuses, id); }
+bool EnemyHasStatus(int slot, StatusId id) { return EnemyStatusIndex(slot, id).has_value(); }
+bool PlayerHasStatus(StatusId id) { return PlayerStatusIndex(id).has_value(); }
+
+uint8_t FindEnemyStatus(int slot, StatusId id) {
+    const std::optional<size_t> index = EnemyStatusIndex(slot, id);
+    return index && *index < STATUS_NOT_FOUND ? static_cast<uint8_t>(*index) : STATUS_NOT_FOUND;
 }
 
 int FindPlayerStatus(StatusId id) {
-    const std::vector<StatusEntry>& list = gPlayerState.statuses;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].id == id) return static_cast<int>(i) + 1;
-    return 0;
+    const std::optional<size_t> index = PlayerStatusIndex(id);
+    return index ? static_cast<int>(*index) + 1 : 0;
 }
 
 void RemoveEnemyStatus(int slot, int index) {
@@ -317,7 +324,7 @@ void ApplyPlayerStatus(int, StatusId id, int8_t turns, int8_t amount) {
         return;
     }
     const StatusRule* rule = RuleFor(id);
-    if (rule && rule->refusedWhileArmourBroken && PlayerHolds(STATUS_ARMOUR_BREAK)) return;
+    if (rule && rule->refusedWhileArmourBroken && PlayerHasStatus(STATUS_ARMOUR_BREAK)) return;
     if (rule && rule->addToPlayer) rule->addToPlayer(amount);
     list.push_back({id, turns});
 }
@@ -330,7 +337,7 @@ bool InflictStatusOnHit(int slot) {
         StealCoins(e);
         return false;
     }
-    if (PlayerHolds(STATUS_HALF_DAMAGE)) return false;
+    if (PlayerHasStatus(STATUS_HALF_DAMAGE)) return false;
     for (const HitStatusRow& row : HIT_STATUSES) {
         if (row.kind != e.kind) continue;
         if (r >= row.chance) return false;

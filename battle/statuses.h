@@ -2,16 +2,27 @@
 // and the end of turn that counts them down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "battle/battle_types.h"
 
-// Index of the first entry with `id` in the slot's list; NOT_FOUND when
-// absent.
+// Looking statuses up.  Use these: they answer the same way for the player
+// and an enemy (an index counts from 0; no index when absent, also for a
+// slot outside the table).
+bool EnemyHasStatus(int slot, StatusId id);
+bool PlayerHasStatus(StatusId id);
+std::optional<size_t> EnemyStatusIndex(int slot, StatusId id);
+std::optional<size_t> PlayerStatusIndex(StatusId id);
+
+// The two older finds, kept for the code written against them; they do NOT
+// agree with each other.  FindEnemyStatus: index of the first entry with
+// `id` in the slot's list, STATUS_NOT_FOUND when absent.
 constexpr uint8_t STATUS_NOT_FOUND = 255;
 uint8_t FindEnemyStatus(int slot, StatusId id);
-// 1-based position of the first such entry in the player's list; 0 when
-// absent.
+// FindPlayerStatus: 1-based position of the first such entry in the
+// player's list; 0 when absent.
 int FindPlayerStatus(StatusId id);
 // Erases one entry; later entries move up.
 void RemoveEnemyStatus(int slot, int index);

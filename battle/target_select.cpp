@@ -12,6 +12,7 @@
 #include "battle/battle_sprites.h"
 #include "battle/battle_types.h"
 #include "battle/battle_view.h"
+#include "battle/statuses.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
 #include "shell/globals.h"
@@ -33,11 +34,6 @@ constexpr int EVASION_BELOW = 2;
 int SlotsInUse() { return std::clamp(static_cast<int>(gEnemyCount), 0, ENEMY_SLOT_COUNT); }
 
 bool Living(int slot) { return slot >= 0 && slot < SlotsInUse() && gEnemies[slot].alive; }
-
-bool Holds(int slot, StatusId id) {
-    const std::vector<StatusEntry>& statuses = gEnemies[slot].statuses;
-    return std::any_of(statuses.begin(), statuses.end(), [id](const StatusEntry& s) { return s.id == id; });
-}
 
 // Living slots (from the first living one on) whose altitude the type
 // reaches.
@@ -177,6 +173,6 @@ uint8_t SelectTarget(TargetType type, const char* prompt) {
     gAttackEvaded = 0;
     const bool lucky = RandomUpTo(EVASION_ROLL) < EVASION_BELOW;
     const bool onEnemy = type != TARGET_PLAYER && type != TARGET_PARTNER;
-    if (lucky && onEnemy && Living(slot) && Holds(slot, STATUS_EVASION)) gAttackEvaded = 1;
+    if (lucky && onEnemy && Living(slot) && EnemyHasStatus(slot, STATUS_EVASION)) gAttackEvaded = 1;
     return slot < 0 || slot >= ENEMY_SLOT_COUNT ? NO_TARGET : static_cast<uint8_t>(slot);
 }

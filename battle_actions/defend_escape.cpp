@@ -118,7 +118,7 @@ void RunDefendCommand() {
     p.battlePose = PLAYER_FRAMES_GUARD;
     p.defending = 1;
     // The end of the turn takes the point back.
-    if (FindPlayerStatus(STATUS_ARMOUR_BREAK) == 0) p.defence += 1;
+    if (!PlayerHasStatus(STATUS_ARMOUR_BREAK)) p.defence += 1;
 
     if (reactBadge && gPartnerActsFirst && gPartnerKoTurns == 0 && p.spiritPower >= REACT_SPIRIT_COST) {
         // The partner, who acted first, steps back to its own place and

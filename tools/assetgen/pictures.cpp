@@ -349,6 +349,9 @@ void AddBattle(std::vector<PictureRow>& list) {
     Add(list, "LevelUp-HP.png", 100, 100, Look::Icon, {230, 90, 90}, "HP");
     Add(list, "LevelUp-Badge.png", 100, 100, Look::Icon, kBadgeAmber, "BP");
     Add(list, "LevelUp-Card.png", 100, 100, Look::Card, kCardBlue, "DECK");
+    // The buffs over an enemy or the player.
+    Add(list, "PlusAtk.png", 64, 64, Look::Icon, {230, 80, 60}, "ATK+");
+    Add(list, "PlusDef.png", 64, 64, Look::Icon, {70, 120, 230}, "DEF+");
 }
 
 // ---- painters ---------------------------------------------------------------

@@ -85,6 +85,9 @@ const SoundRow kSounds[] = {
     {"SE/GetItem.wav", 1319, 3, 0.6},
     {"SE/UseItem.wav", 1040, 2, 0.4},
     {"SE/Heal.wav", 1180, 3, 0.5},
+    {"SE/Tomoshibi.wav", 193, 2, 0.4},
+    {"SE/PowerUp.wav", 887, 3, 0.4},
+    {"SE/BS-Blind.wav", 263, 2, 0.4},
     {"SE/Sasen.wav", 1480, 1, 0.2},
     {"SE/Pachin.wav", 1661, 2, 0.1},
 };
