@@ -57,9 +57,10 @@ UsableAttacks AttacksOf(const EnemySlot& e) {
     UsableAttacks a;
     a.melee = e.melee != 0 && HasScript(ENEMY_MELEE_PREPARE_SCRIPTS, e.kind) &&
               HasScript(ENEMY_MELEE_APPROACH_SCRIPTS, e.kind);
-    a.bShot = e.bShotPower != 0 && HasScript(ENEMY_B_SHOT_SCRIPTS, e.kind);
+    a.bShot = e.bShotPower != 0 && e.bShotHits > 0 && HasScript(ENEMY_B_SHOT_SCRIPTS, e.kind);
     // An uncharged kind 19 or 20 never fires its C volley.
-    a.cShot = e.cShotPower != 0 && HasScript(ENEMY_C_SHOT_SCRIPTS, e.kind) && !(IsChargingKind(e.kind) && !e.charged);
+    a.cShot = e.cShotPower != 0 && e.cShotHits > 0 && HasScript(ENEMY_C_SHOT_SCRIPTS, e.kind) &&
+              !(IsChargingKind(e.kind) && !e.charged);
     return a;
 }
 

@@ -4,6 +4,8 @@
 // never offers an attack whose scripts are missing.
 #include "battle_actions/enemy_scripts.h"
 
+#include "battle_actions/enemy_volley_setups.h"
+
 #include "battle/battle_hud.h"
 #include "battle/battle_sprites.h"
 #include "platform/platform.h"
@@ -96,20 +98,43 @@ struct KindScripts {
 constexpr EnemyScript P0 = EnemyMeleePrepareKind0;
 constexpr EnemyScript A0 = EnemyMeleeApproachKind0;
 constexpr EnemyScript F0 = EnemyMeleeFollowKind0;
+constexpr EnemyScript B0 = EnemyBShotVolleyKind0;
+constexpr EnemyScript C0 = EnemyCShotVolleyKind0;
+constexpr EnemyScript B3 = EnemyBShotVolleyKind3;
+constexpr EnemyScript C3 = EnemyCShotVolleyKind3;
+constexpr EnemyScript B45 = EnemyBShotVolleyKind45;
+constexpr EnemyScript C20 = EnemyCShotVolleyKind20;
 constexpr EnemyScript NONE = nullptr;
 
 // The countered motion is the approach of the kind, but for the few kinds
 // that are thrown back in another way.
 constexpr KindScripts KIND_SCRIPTS[] = {
     // kind  prepare  approach  follow  B volley  C volley  countered
-    {0, P0, A0, F0, NONE, NONE, A0},
-    {5, P0, A0, F0, NONE, NONE, A0},
+    {0, P0, A0, F0, B0, C0, A0},
+    {3, NONE, NONE, NONE, B3, C3, NONE},
+    {5, P0, A0, F0, B0, C0, A0},
     {19, NONE, A0, F0, NONE, NONE, A0},
-    {22, P0, A0, F0, NONE, NONE, A0},
-    {27, P0, NONE, F0, NONE, NONE, NONE},
-    {43, P0, A0, F0, NONE, NONE, A0},
+    {20, NONE, NONE, NONE, NONE, C20, NONE},
+    {21, NONE, NONE, NONE, B0, C0, NONE},
+    {22, P0, A0, F0, B0, C0, A0},
+    {26, NONE, NONE, NONE, B3, C3, NONE},
+    {27, P0, NONE, F0, B0, C0, NONE},
+    {43, P0, A0, F0, B0, C0, A0},
+    {45, NONE, NONE, NONE, B45, B45, NONE},
+    {48, NONE, NONE, NONE, B0, C0, NONE},
+    {50, NONE, NONE, NONE, B45, B45, NONE},
+    {52, NONE, NONE, NONE, B3, NONE, NONE},
+    {53, NONE, NONE, NONE, B0, C0, NONE},
+    {55, NONE, NONE, NONE, B45, NONE, NONE},
+    {57, NONE, NONE, NONE, B3, NONE, NONE},
+    {58, NONE, NONE, NONE, B0, NONE, NONE},
     {59, P0, A0, F0, NONE, NONE, A0},
     {60, P0, A0, F0, NONE, NONE, NONE},
+    {62, NONE, NONE, NONE, B3, NONE, NONE},
+    {63, NONE, NONE, NONE, B0, NONE, NONE},
+    {65, NONE, NONE, NONE, B45, NONE, NONE},
+    {67, NONE, NONE, NONE, B3, NONE, NONE},
+    {68, NONE, NONE, NONE, B0, NONE, NONE},
 };
 
 constexpr EnemyScriptTable Column(EnemyScript KindScripts::*column) {

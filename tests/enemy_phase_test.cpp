@@ -142,12 +142,12 @@ TEST_F(EnemyPhase, TheLeaperWalksHomeAndStandsExactlyThere) {
 }
 
 TEST_F(EnemyPhase, OnlyLivingEnemiesWithAWholeAttackAct) {
-    // A kind without the melee's scripts, attack values without volleys,
-    // a beaten leaper and a kind whose preparation is missing: none acts,
+    // A kind without the melee's scripts, attack values without volleys
+    // (kind 59 has no volley set-up), a beaten leaper and a kind whose preparation is missing: none acts,
     // and none rolls for ever.
     PlaceEnemy(0, 1, 500, ENEMY_Y);
     gEnemies[0].melee = 3;
-    PlaceEnemy(1, 0, 450, ENEMY_Y);
+    PlaceEnemy(1, 59, 450, ENEMY_Y);
     gEnemies[1].bShotPower = gEnemies[1].cShotPower = 2;
     gEnemies[1].bShotHits = gEnemies[1].cShotHits = 3;
     Leaper(2, 400).alive = 0;
