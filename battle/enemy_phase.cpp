@@ -157,7 +157,7 @@ int MeleeDamage(const EnemySlot& e, int guardResult) {
     const PlayerState& p = gPlayerState;
     if (gSubstitute) return e.melee;
     int sum = e.attackBonus + e.melee;
-    if (FindPlayerStatus(STATUS_HALF_DAMAGE) != 0) sum /= 2;
+    if (PlayerHasStatus(STATUS_HALF_DAMAGE)) sum /= 2;
     // A guard (result 2) takes one point off.
     return sum - p.defence - guardResult + 1;
 }

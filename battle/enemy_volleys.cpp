@@ -198,7 +198,7 @@ struct Volley {
             }
         }
         const bool barred = gPillarUp || damage >= 1 || gSubstitute || gPlayerAsleep ||
-                            (!rules.cShot && FindPlayerStatus(STATUS_NO_GRAZE) != 0);
+                            (!rules.cShot && PlayerHasStatus(STATUS_NO_GRAZE));
         if (freshA && !grazePressed && !barred) {
             PlaySoundFile(".\\SE\\Graze.wav");
             grazePressed = true;
@@ -447,7 +447,7 @@ int RunVolley(const VolleyRules& rules) {
     v.n = rules.cShot ? e.cShotHits : e.bShotHits;
     const double power = rules.cShot ? e.cShotPower : e.bShotPower;
     const PlayerState& p = gPlayerState;
-    v.perBullet = FindPlayerStatus(STATUS_HALF_DAMAGE) != 0 ? (e.attackBonus + power) * 0.5 - p.defence
+    v.perBullet = PlayerHasStatus(STATUS_HALF_DAMAGE) ? (e.attackBonus + power) * 0.5 - p.defence
                                                              : e.attackBonus + power - p.defence;
     v.perBullet = std::max(0.0, v.perBullet);
     v.evaded = gPurpleField && RandomUpTo(EVADE_ROLL) > EVADE_ABOVE;
