@@ -9,6 +9,7 @@
 #include "battle/battle_hud.h"
 #include "battle/battle_items.h"
 #include "battle/battle_pieces.h"
+#include "battle/battle_slots.h"
 #include "battle/battle_sprites.h"
 #include "battle/battle_types.h"
 #include "battle/enemy_list.h"
@@ -57,8 +58,6 @@ constexpr double HAMMER_STRIKE_OFFSET_X = 70;
 constexpr double POUND_STRIKE_LIFT = 150;
 
 bool WindowClosed() { return PumpWindowMessages() != 0; }
-
-int SlotsInUse() { return std::clamp(static_cast<int>(gEnemyCount), 0, ENEMY_SLOT_COUNT); }
 
 bool AllEnemiesBeaten() { return gDefeatedCount >= gEnemyCount; }
 
@@ -275,7 +274,7 @@ bool CanUseCommand(const CommandCost& cost, bool isPartner) {
     if (cost.refusedWhileBlind && gBlind) return refuse();
     if (cost.needsLight && gWorld.darkRoom && p.currentPartner != PARTNER_GRENN) return refuse();
 
-    const int count = SlotsInUse();
+    const int count = EnemySlotsInUse();
     switch (cost.target) {
         case TARGET_FIRST_REACHABLE:
         case TARGET_ALL_REACHABLE:

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "battle/battle_pieces.h"
+#include "battle/battle_slots.h"
 #include "battle/battle_types.h"
 #include "battle/battle_view.h"
 #include "field/field_view.h"
@@ -110,8 +111,6 @@ const StatusLabel& LabelFor(int8_t id) {
 // ---------------------------------------------------------------------------
 // Drawing helpers
 // ---------------------------------------------------------------------------
-int Trunc(double v) { return static_cast<int>(v); }
-
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
     char text[128];
@@ -166,8 +165,6 @@ bool ShowsEnemyHp(const EnemySlot& e) {
 }
 
 // Slots in use, within the slot array.
-int SlotsInUse() { return std::clamp(static_cast<int>(gEnemyCount), 0, ENEMY_SLOT_COUNT); }
-
 bool LabelPhase() { return gBattlePhase == BATTLE_PHASE_PLAYER || gBattlePhase == BATTLE_PHASE_PARTNER; }
 
 // ---------------------------------------------------------------------------
@@ -185,7 +182,7 @@ void DrawShadows(bool groundedEnemiesOnly) {
     SetBlendMode(BLEND_ALPHA, SHADOW_ALPHA);
     DrawEllipseShape(Trunc(gPlayerState.x), SHADOW_Y, SHADOW_RADIUS_X, SHADOW_RADIUS_Y, BLACK, 1);
     DrawEllipseShape(Trunc(gPartnerX), SHADOW_Y, SHADOW_RADIUS_X, SHADOW_RADIUS_Y, BLACK, 1);
-    for (int i = 0; i < SlotsInUse(); ++i) {
+    for (int i = 0; i < EnemySlotsInUse(); ++i) {
         const EnemySlot& e = gEnemies[i];
         if (e.defeatShown == 1) continue;
         if (groundedEnemiesOnly && e.y > BATTLE_GROUND_Y) continue;
@@ -198,7 +195,7 @@ void DrawShadows(bool groundedEnemiesOnly) {
 
 // A knocked-down enemy stands on the lift until the end of the turn.
 void DrawLifts() {
-    for (int i = 0; i < SlotsInUse(); ++i) {
+    for (int i = 0; i < EnemySlotsInUse(); ++i) {
         const EnemySlot& e = gEnemies[i];
         if (!e.alive || e.altitude != ALTITUDE_KNOCKED_DOWN) continue;
         int w = 0, h = 0;
@@ -224,7 +221,7 @@ void DrawTurnIcons() {
 // shows it; not during the enemy phase.
 void DrawEnemyHpNumbers() {
     if (gBattlePhase == BATTLE_PHASE_ENEMY) return;
-    for (int i = 0; i < SlotsInUse(); ++i) {
+    for (int i = 0; i < EnemySlotsInUse(); ++i) {
         const EnemySlot& e = gEnemies[i];
         if (!e.alive || !ShowsEnemyHp(e)) continue;
         DrawCentredText(e.x, e.y + 10 + LabelHeight(e) / 2, MakeColor(255, 0, 0), gView.hudFonts[FONT_ENEMY_HP],
@@ -284,7 +281,7 @@ void DrawPlayerAndPartnerLabels() {
 void DrawLabels(const char* attackLabel) {
     if (!LabelPhase()) return;
     const int font = gView.hudFonts[FONT_LABEL];
-    for (int i = 0; i < SlotsInUse(); ++i) {
+    for (int i = 0; i < EnemySlotsInUse(); ++i) {
         const EnemySlot& e = gEnemies[i];
         if (!e.alive) continue;
         const int h = LabelHeight(e);
@@ -306,7 +303,7 @@ void DrawLabels(const char* attackLabel) {
 
 // In every phase: the thief's coins and the hanging kind's thread.
 void DrawEnemyFixtures() {
-    for (int i = 0; i < SlotsInUse(); ++i) {
+    for (int i = 0; i < EnemySlotsInUse(); ++i) {
         const EnemySlot& e = gEnemies[i];
         if (!e.alive) continue;
         if (e.kind == KIND_COIN_THIEF && e.charged) DrawAt(e.x, e.y - 80, gBattleView.yenPicture);
@@ -480,7 +477,7 @@ void DrawShakenBattleBackground(int offsetY, bool dimmed) {
 
     if (!LabelPhase()) return;
     const int font = gView.hudFonts[FONT_LABEL];
-    for (int i = 0; i < SlotsInUse(); ++i) {
+    for (int i = 0; i < EnemySlotsInUse(); ++i) {
         const EnemySlot& e = gEnemies[i];
         if (!e.alive) continue;
         const int h = StandingHeight(e);

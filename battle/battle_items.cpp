@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "battle/battle_hud.h"
+#include "battle/battle_slots.h"
 #include "battle/battle_sprites.h"
 #include "field/field_view.h"
 #include "platform/platform.h"
@@ -21,8 +22,6 @@ constexpr int RECOVERY_FRAMES = 70;
 constexpr double RISE_PER_FRAME = 0.8;
 constexpr double SPIRIT_PICTURE_SCALE = 2.0;
 constexpr const char* HEAL_SOUND = ".\\SE\\Heal.wav";
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 // The recovery scene with `picture` rising over the player (upside down
 // and red for the HP bubble), and the amount in white over it.

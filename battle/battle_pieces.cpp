@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "battle/battle_hud.h"
+#include "battle/battle_slots.h"
 #include "battle/battle_view.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
@@ -22,8 +23,6 @@ constexpr Color BLACK = 0x000000;
 // stands there, so it lifts while the partner is away on its own moves.
 constexpr float PARTNER_HOME_X = 60.0f;
 constexpr int LIGHT_HALF = 60;
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 // A picture centred on a point at scale 1 unless asked, transparent.
 void DrawAt(int picture, double x, double y, double scale = 1.0, double angle = 0.0, bool mirror = false) {

@@ -12,6 +12,7 @@
 
 #include "battle/battle_hud.h"
 #include "battle/battle_pieces.h"
+#include "battle/battle_slots.h"
 #include "battle/battle_view.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
@@ -40,8 +41,6 @@ constexpr int STEEL_FIST_PARTNER = PARTNER_DAKKA;
 constexpr int GROWING_KIND = 23;
 // Kind 18's charge means stolen coins, not a charge: it does not flash.
 constexpr int THIEF_KIND = 18;
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 // A picture animated by `counter`: index counter mod the list's length.  A
 // negative counter gives a negative index, which draws nothing.

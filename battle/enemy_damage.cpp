@@ -10,6 +10,7 @@
 
 #include "battle/battle_hud.h"
 #include "battle/battle_pieces.h"
+#include "battle/battle_slots.h"
 #include "battle/battle_sprites.h"
 #include "battle/battle_types.h"
 #include "battle/enemy_phase.h"
@@ -54,10 +55,6 @@ constexpr double PARTNER_WALK_HOME_SPEED = 10;
 constexpr double MIN_WALK_SPEED = 1;
 constexpr int WALK_HOME_FRAME_CAP = 600;
 constexpr int PARTNER_LORRIM_POSE = 1;
-
-int Trunc(double v) { return static_cast<int>(v); }
-
-int SlotsInUse() { return std::clamp(static_cast<int>(gEnemyCount), 0, ENEMY_SLOT_COUNT); }
 
 bool IsSlot(int slot) { return slot >= 0 && slot < ENEMY_SLOT_COUNT; }
 
@@ -138,7 +135,7 @@ public:
             }
         }
         bool done = true;
-        for (int slot = 0; slot < SlotsInUse(); ++slot) {
+        for (int slot = 0; slot < EnemySlotsInUse(); ++slot) {
             EnemySlot& e = gEnemies[slot];
             if (e.alive || e.defeatShown) {
                 e.pose = POSE_IDLE;
@@ -154,7 +151,7 @@ public:
 
     // Every beaten enemy's defeat counts as shown from now on.
     static void MarkShown() {
-        for (int slot = 0; slot < SlotsInUse(); ++slot)
+        for (int slot = 0; slot < EnemySlotsInUse(); ++slot)
             if (!gEnemies[slot].alive) gEnemies[slot].defeatShown = 1;
     }
 
@@ -224,7 +221,7 @@ void ApplyDamageToEnemiesAnimated(const float* values, int slot, int poseRow, in
         if (mode == DAMAGE_ONE_SLOT && IsSlot(slot)) {
             showSlot(slot, values[0], frame);
         } else if (mode == DAMAGE_PER_SLOT) {
-            for (int s = 0; s < SlotsInUse(); ++s) showSlot(s, values[s], frame);
+            for (int s = 0; s < EnemySlotsInUse(); ++s) showSlot(s, values[s], frame);
         }
     });
     if (mode == DAMAGE_ONE_SLOT && IsSlot(slot)) {
@@ -243,7 +240,7 @@ void ApplyDamageToEnemies(const float* values, int slot, int poseRow, int poseFr
     } else if (mode == DAMAGE_PER_SLOT) {
         // The scene is drawn again for every slot, so a later slot's scene
         // covers an earlier number where they overlap.
-        for (int s = 0; s < SlotsInUse(); ++s) DrawOneSlotHit(s, values[s], poseRow, poseFrame, hits, rating);
+        for (int s = 0; s < EnemySlotsInUse(); ++s) DrawOneSlotHit(s, values[s], poseRow, poseFrame, hits, rating);
     }
 }
 
@@ -251,7 +248,7 @@ void ApplyDamageToEnemiesQuiet(const float* values, int slot, int, int, DamageMo
     if (mode == DAMAGE_ONE_SLOT) {
         if (IsSlot(slot)) ShowOneSlotQuietly(slot, values[0], hits, rating);
     } else if (mode == DAMAGE_PER_SLOT) {
-        for (int s = 0; s < SlotsInUse(); ++s) ShowOneSlotQuietly(s, values[s], hits, rating);
+        for (int s = 0; s < EnemySlotsInUse(); ++s) ShowOneSlotQuietly(s, values[s], hits, rating);
     }
 }
 

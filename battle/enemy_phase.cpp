@@ -7,6 +7,7 @@
 #include "battle/battle_entry.h"
 #include "battle/battle_hud.h"
 #include "battle/battle_pieces.h"
+#include "battle/battle_slots.h"
 #include "battle/battle_sprites.h"
 #include "battle/card_gauge.h"
 #include "battle/enemy_damage.h"
@@ -83,8 +84,6 @@ Roll RollAction(const EnemySlot& e, int& roll) {
     roll = attacks.First();
     return Roll::Attack;
 }
-
-int SlotsInUse() { return std::clamp(gEnemyCount, 0, ENEMY_SLOT_COUNT); }
 
 bool WindowClosed() { return PumpWindowMessages() != 0; }
 
@@ -351,7 +350,7 @@ bool RunFramesWhile(int cap, Step step) {
 void RunEnemyPhase() {
     gActingEnemy = 0;
     gAttackEvaded = 0;
-    for (int i = 0; i < SlotsInUse(); ++i) {
+    for (int i = 0; i < EnemySlotsInUse(); ++i) {
         gActingEnemy = static_cast<uint8_t>(i);
         // Only a living enemy rolls; a negative result lets it act again.
         for (int act = 0; act < ACT_AGAIN_CAP && gEnemies[i].alive > 0; ++act) {

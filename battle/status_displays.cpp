@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/battle_hud.h"
+#include "battle/battle_slots.h"
 #include "battle/battle_sprites.h"
 #include "battle/battle_view.h"
 #include "battle/enemy_damage.h"
@@ -56,14 +57,12 @@ constexpr int FLIP_FRAMES = 30;
 constexpr int FLIP_MOVING_FRAMES = 10;
 constexpr float FLIP_STEP = 10;
 
-int Trunc(double v) { return static_cast<int>(v); }
-int SlotsInUse() { return std::clamp(gEnemyCount, 0, ENEMY_SLOT_COUNT); }
 bool TargetsAll(uint8_t target) { return (target & ALL_ENEMIES) != 0; }
 // Every slot in use, or the one slot (none when outside the table).
 std::vector<int> Targets(uint8_t target) {
     std::vector<int> slots;
     if (TargetsAll(target)) {
-        for (int slot = 0; slot < SlotsInUse(); ++slot) slots.push_back(slot);
+        for (int slot = 0; slot < EnemySlotsInUse(); ++slot) slots.push_back(slot);
     } else if (target < ENEMY_SLOT_COUNT) {
         slots.push_back(target);
     }
@@ -136,7 +135,7 @@ void ShowBuff(bool isDefence, int picture, int8_t amount, const std::vector<Poin
 
 void ApplyBurnDamage() {
     std::vector<int> burning;
-    for (int slot = 0; slot < SlotsInUse(); ++slot)
+    for (int slot = 0; slot < EnemySlotsInUse(); ++slot)
         if (gEnemies[slot].alive && EnemyHasStatus(slot, STATUS_BURN)) burning.push_back(slot);
     if (burning.empty()) return;
 
@@ -188,7 +187,7 @@ void HealEnemies(int16_t amount, uint8_t target) {
 
 void RegenEnemies(int16_t amount) {
     std::vector<int> healed;
-    for (int slot = 0; slot < SlotsInUse(); ++slot) {
+    for (int slot = 0; slot < EnemySlotsInUse(); ++slot) {
         EnemySlot& e = gEnemies[slot];
         if (!e.alive || e.kind != REGENERATING_KIND) continue;
         Heal(e, amount);
@@ -248,7 +247,7 @@ void BuffPlayer(bool isDefence, int slot, int8_t amount, int8_t turns) {
 void FlipEnemyAltitudes() {
     // Each chosen enemy's step per frame: up into high air, or down to low air.
     std::vector<float> step(ENEMY_SLOT_COUNT, 0);
-    for (int slot = 0; slot < SlotsInUse(); ++slot) {
+    for (int slot = 0; slot < EnemySlotsInUse(); ++slot) {
         EnemySlot& e = gEnemies[slot];
         if (e.kind != FLIPPING_KIND || RandomUpTo(FLIP_ROLL) <= FLIP_ABOVE) continue;
         if (e.altitude == ALTITUDE_LOW_AIR) {
@@ -273,7 +272,7 @@ void FlipEnemyAltitudes() {
     // A closed window still leaves each chosen enemy at its new place.
     for (; moved < FLIP_MOVING_FRAMES; ++moved)
         for (int slot = 0; slot < ENEMY_SLOT_COUNT; ++slot) gEnemies[slot].y += step[slot];
-    for (int slot = 0; slot < SlotsInUse(); ++slot) {
+    for (int slot = 0; slot < EnemySlotsInUse(); ++slot) {
         gEnemies[slot].homeX = gEnemies[slot].x;
         gEnemies[slot].homeY = gEnemies[slot].y;
     }

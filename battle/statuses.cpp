@@ -5,6 +5,7 @@
 
 #include "battle/battle_entry.h"
 #include "battle/battle_items.h"
+#include "battle/battle_slots.h"
 #include "battle_actions/partner_skills.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
@@ -254,8 +255,6 @@ void CountDownEnemyStatuses(EnemySlot& e) {
     }
 }
 
-int SlotsInUse() { return std::clamp(gEnemyCount, 0, ENEMY_SLOT_COUNT); }
-
 bool PlayerCannotAct() { return gPlayerAsleep || gPillarUp; }
 
 // Who acts first next turn, after the substitute and a knocked-out partner.
@@ -377,7 +376,7 @@ void EndTurn() {
 
     // 6. The enemies' statuses; knocked-down enemies rise again.
     bool flipping = false;
-    for (int slot = 0; slot < SlotsInUse(); ++slot) {
+    for (int slot = 0; slot < EnemySlotsInUse(); ++slot) {
         EnemySlot& e = gEnemies[slot];
         CountDownEnemyStatuses(e);
         if (e.altitude == ALTITUDE_KNOCKED_DOWN) e.altitude = ALTITUDE_HIGH_AIR;

@@ -9,6 +9,7 @@
 #include "battle/battle_entry.h"
 #include "battle/battle_hud.h"
 #include "battle/battle_pieces.h"
+#include "battle/battle_slots.h"
 #include "battle/battle_sprites.h"
 #include "battle/battle_types.h"
 #include "battle/battle_view.h"
@@ -31,9 +32,7 @@ constexpr int ALLY_TAB = 1;
 constexpr int EVASION_ROLL = 3;
 constexpr int EVASION_BELOW = 2;
 
-int SlotsInUse() { return std::clamp(static_cast<int>(gEnemyCount), 0, ENEMY_SLOT_COUNT); }
-
-bool Living(int slot) { return slot >= 0 && slot < SlotsInUse() && gEnemies[slot].alive; }
+bool Living(int slot) { return slot >= 0 && slot < EnemySlotsInUse() && gEnemies[slot].alive; }
 
 // Living slots (from the first living one on) whose altitude the type
 // reaches.
@@ -61,7 +60,7 @@ void DrawAllyTab(const char* name) {
 // The next living slot after `from` in the direction `step`, wrapping at
 // the ends of the slots in use; `from` itself when it is the only one.
 int NextLiving(int from, int step) {
-    const int count = SlotsInUse();
+    const int count = EnemySlotsInUse();
     for (int i = 1; i <= count; ++i) {
         const int slot = ((from + step * i) % count + count) % count;
         if (Living(slot)) return slot;
@@ -72,7 +71,7 @@ int NextLiving(int from, int step) {
 }  // namespace
 
 uint8_t SelectTarget(TargetType type, const char* prompt) {
-    const int count = SlotsInUse();
+    const int count = EnemySlotsInUse();
     int first = -1;
     for (int i = 0; i < count && first < 0; ++i)
         if (Living(i)) first = i;

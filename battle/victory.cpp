@@ -11,6 +11,7 @@
 
 #include "battle/battle_hud.h"
 #include "battle/battle_pieces.h"
+#include "battle/battle_slots.h"
 #include "battle/battle_sprites.h"
 #include "battle/player_turn.h"
 #include "field/field_view.h"
@@ -70,10 +71,6 @@ constexpr const char* LEVEL_UP_MUSIC = ".\\BGM\\LevelUp.mp3";
 constexpr const char* CLAP_SOUND = ".\\SE\\Pachin.wav";
 constexpr const char* GROWTH_SOUND = ".\\SE\\HealBlock.wav";
 constexpr const char* LEVEL_UP_TITLE = "レベルアップ！";
-
-int Trunc(double v) { return static_cast<int>(v); }
-
-int SlotsInUse() { return std::clamp(static_cast<int>(gEnemyCount), 0, ENEMY_SLOT_COUNT); }
 
 // Text whose left edge is x minus half its measured width.
 void DrawCentredText(double x, double y, const std::string& text, Color color, int font) {
@@ -231,7 +228,7 @@ struct LevelUpScreen {
 VictoryRewards ComputeVictoryRewards(VictoryReward mode) {
     const PlayerState& p = gPlayerState;
     VictoryRewards r;
-    for (int slot = 0; slot < SlotsInUse(); ++slot) {
+    for (int slot = 0; slot < EnemySlotsInUse(); ++slot) {
         const EnemySlot& e = gEnemies[slot];
         if (e.noReward) continue;
         // An enemy above the player gives its whole level; one below gives

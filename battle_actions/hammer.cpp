@@ -16,6 +16,7 @@
 #include "battle/battle_entry.h"
 #include "battle/battle_hud.h"
 #include "battle/battle_pieces.h"
+#include "battle/battle_slots.h"
 #include "battle/battle_sprites.h"
 #include "battle/battle_types.h"
 #include "battle/battle_view.h"
@@ -79,8 +80,6 @@ constexpr int JUMP_ONTO_FRAME_CAP = 300;
 constexpr int JUMP_BACK_FRAMES = 90;
 constexpr int JUMP_SEARCH_LIMIT = 100;
 constexpr double JUMP_GRAVITY = 0.7;
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 uint32_t ButtonA() { return static_cast<uint32_t>(gConfig.buttonA); }
 uint32_t ButtonB() { return static_cast<uint32_t>(gConfig.buttonB); }
