@@ -110,7 +110,8 @@ void ReleaseActionPicture() {
 // The melee
 // ---------------------------------------------------------------------------
 constexpr int THIEF_KIND = 18;
-constexpr int CLAPPING_KIND = 50;
+// The clapping hands are a whole attack in the preparation of these kinds.
+constexpr int CLAPPING_KINDS[] = {50, 55, 65};
 constexpr int SELF_DESTRUCT_KINDS[] = {10, 38};
 // A guard press opens a window that closes when its timer passes this.
 constexpr int GUARD_TIMER_LAST = 9;
@@ -121,10 +122,12 @@ constexpr float WALK_HOME_SPEED = 8;
 // Far more frames than a walk across the screen takes.
 constexpr int WALK_HOME_FRAME_CAP = 600;
 
-bool SelfDestructs(int kind) {
-    return std::find(std::begin(SELF_DESTRUCT_KINDS), std::end(SELF_DESTRUCT_KINDS), kind) !=
-           std::end(SELF_DESTRUCT_KINDS);
+template <size_t N>
+bool Among(const int (&kinds)[N], int kind) {
+    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
 }
+
+bool SelfDestructs(int kind) { return Among(SELF_DESTRUCT_KINDS, kind); }
 
 // The guard of the wind-up: one press per melee; the window runs from the
 // press frame through the 7 frames after it.
@@ -392,7 +395,7 @@ int RunEnemyMelee() {
     // 1. The preparation; the thief that has stolen and the clapping hands
     // finish their whole action in it.
     prepare(static_cast<uint8_t>(slot));
-    if ((e.kind == THIEF_KIND && e.charged) || e.kind == CLAPPING_KIND || WindowClosed()) {
+    if ((e.kind == THIEF_KIND && e.charged) || Among(CLAPPING_KINDS, e.kind) || WindowClosed()) {
         ReleaseActionPicture();
         return 0;
     }

@@ -3,6 +3,8 @@
 // the other wrote.
 #include "battle_actions/enemy_volley_setups.h"
 
+#include "battle_actions/enemy_script_frames.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,11 +16,7 @@
 
 namespace {
 
-// Bullets are aimed at the player's home x and current height.
-constexpr double AIM_X = 140;
 constexpr double AIMED_SPEED = 12;
-constexpr int EFFECT_B_SHOT = 1;
-constexpr int EFFECT_C_SHOT = 2;
 constexpr int POSE_FRAMES = 30;
 // The low hop of the aimed volleys: up and back to where it started.
 constexpr float LOW_HOP_VY = -15;
@@ -31,41 +29,7 @@ constexpr int HIGH_HOP_FRAMES = 15;
 constexpr double FAN_SPEED = 8;
 constexpr double FAN20_TURNS[] = {-4, 4, 0, -4, 4, 0, -4, 4};
 
-const double PI = 2 * std::asin(1.0);
-
 bool Closed() { return PumpWindowMessages() != 0; }
-
-// The driver sizes the arrays to the bullets it will fly before it calls a
-// set-up; a set-up fills that many, whichever volley it serves.
-int VolleyCount() { return static_cast<int>(gEnemyVolley.x.size()); }
-
-// The six arrays for n bullets, all zero.
-void AllocateVolley(int n) {
-    EnemyVolley& v = gEnemyVolley;
-    const size_t size = static_cast<size_t>(std::max(n, 0));
-    for (auto* a : {&v.x, &v.y, &v.vx, &v.vy, &v.ax, &v.ay}) a->assign(size, 0.0);
-}
-
-// (vx, vy) of length `speed` from (x0, y0) at the player; straight left when
-// the start is on the aim point.
-void AimedFrom(double x0, double y0, double speed, double& vx, double& vy) {
-    const double dx = AIM_X - x0, dy = gPlayerState.y - y0;
-    const double length = std::hypot(dx, dy);
-    if (length <= 0) {
-        vx = -speed;
-        vy = 0;
-        return;
-    }
-    vx = dx * speed / length;
-    vy = dy * speed / length;
-}
-
-void Turn(double& vx, double& vy, double degrees) {
-    const double a = degrees * PI / 180;
-    const double x = vx * std::cos(a) - vy * std::sin(a);
-    vy = vx * std::sin(a) + vy * std::cos(a);
-    vx = x;
-}
 
 // Every bullet from (x0, y0), aimed at `speed`, no acceleration.
 void AimAll(int n, double x0, double y0, double speed) {
@@ -78,30 +42,8 @@ void AimAll(int n, double x0, double y0, double speed) {
     }
 }
 
-void DrawSlotsWithActing(int slot, int list, int n) {
-    const int count = std::clamp(gEnemyCount, 0, ENEMY_SLOT_COUNT);
-    for (int i = 0; i < count; ++i) {
-        if (i == slot) {
-            DrawEnemyEffectFrame(slot, list, n);
-        } else if (gEnemies[i].alive > 0) {
-            DrawEnemy(i, 0);
-        }
-    }
-}
-
-// `frames` frames of the acting enemy in shooting frame (list, n).
 bool PoseFrames(int slot, int frames, int list, int n, bool overlay) {
-    int f = 0;
-    uint32_t previous = 0;
-    return RunFrameLoop(previous, [&](const FrameInput&) {
-        if (f++ >= frames) return LoopStep::Exit;
-        DrawBattleBackground();
-        DrawPlayerSprite(0);
-        DrawPartnerSprite(0);
-        DrawSlotsWithActing(slot, list, n);
-        if (overlay) DrawBattleOverlay();
-        return LoopStep::Next;
-    });
+    return RunPoseFrames(slot, frames, list, n, overlay);
 }
 
 // The low hop in plain frames.
@@ -136,7 +78,7 @@ bool HighHop(int slot, EnemySlot& e, int list) {
         DrawBattleBackground();
         DrawPlayerSprite(0);
         DrawPartnerSprite(0);
-        DrawSlotsWithActing(slot, list, 0);
+        DrawEnemiesInPose(slot, list, 0);
         return LoopStep::Next;
     });
 }
@@ -175,7 +117,7 @@ void EnemyCShotVolleyKind20(uint8_t slot) {
         v.x[i] = e.x;
         v.y[i] = e.y;
         AimedFrom(e.x, e.y, FAN_SPEED, v.vx[i], v.vy[i]);
-        Turn(v.vx[i], v.vy[i], FAN20_TURNS[i % std::size(FAN20_TURNS)]);
+        TurnVelocity(v.vx[i], v.vy[i], FAN20_TURNS[i % std::size(FAN20_TURNS)]);
     }
     // The first two leave together.
     v.released = static_cast<int16_t>(std::min(2, std::max(n, 1)));

@@ -142,16 +142,16 @@ TEST_F(EnemyPhase, TheLeaperWalksHomeAndStandsExactlyThere) {
 }
 
 TEST_F(EnemyPhase, OnlyLivingEnemiesWithAWholeAttackAct) {
-    // A kind without the melee's scripts, attack values without volleys
-    // (kind 59 has no volley set-up), a beaten leaper and a kind whose preparation is missing: none acts,
-    // and none rolls for ever.
+    // A kind without the melee's scripts, a C value without a C volley
+    // (kind 59 has none), a beaten leaper and a kind that acts only through
+    // its boss's phase: none acts, and none rolls for ever.
     PlaceEnemy(0, 1, 500, ENEMY_Y);
     gEnemies[0].melee = 3;
     PlaceEnemy(1, 59, 450, ENEMY_Y);
-    gEnemies[1].bShotPower = gEnemies[1].cShotPower = 2;
-    gEnemies[1].bShotHits = gEnemies[1].cShotHits = 3;
+    gEnemies[1].cShotPower = 2;
+    gEnemies[1].cShotHits = 3;
     Leaper(2, 400).alive = 0;
-    PlaceEnemy(3, 19, 350, ENEMY_Y);
+    PlaceEnemy(3, 11, 350, ENEMY_Y);
     gEnemies[3].melee = 3;
     gBattlePhase = BATTLE_PHASE_ENEMY;
     int start = game_.Frame();
