@@ -7,6 +7,7 @@
 
 #include "battle/battle_setup.h"
 #include "battle/battle_sprites.h"
+#include "battle_actions/enemy_scripts.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/places.h"
@@ -205,6 +206,25 @@ std::vector<int> ReadPartyRow(int fieldEnemyIndex) {
     return party;
 }
 
+// An attack value without the scripts that carry it out is never used: the
+// enemy phase does not offer it.  Said once per row, so a list edited for a
+// kind that cannot make that attack does not fail in silence.  The kinds
+// that act only through their bosses' phases are left alone.
+constexpr int BOSS_PHASE_KINDS[] = {11, 13, 14, 15};
+
+void CheckRowAgainstScripts(int kind, const EnemySlot& row, int line) {
+    if (std::find(std::begin(BOSS_PHASE_KINDS), std::end(BOSS_PHASE_KINDS), kind) != std::end(BOSS_PHASE_KINDS))
+        return;
+    const std::string who = "enemy kind " + std::to_string(kind);
+    const bool meleeScripts = EnemyScriptFor(ENEMY_MELEE_PREPARE_SCRIPTS, kind) &&
+                              EnemyScriptFor(ENEMY_MELEE_APPROACH_SCRIPTS, kind);
+    if (row.melee != 0 && !meleeScripts) WarnOnce(ENEMY_LIST_PATH, line, who + " has a melee value but no melee");
+    if (row.bShotPower != 0 && row.bShotHits > 0 && !EnemyScriptFor(ENEMY_B_SHOT_SCRIPTS, kind))
+        WarnOnce(ENEMY_LIST_PATH, line, who + " has a B-shot value but no B volley");
+    if (row.cShotPower != 0 && row.cShotHits > 0 && !EnemyScriptFor(ENEMY_C_SHOT_SCRIPTS, kind))
+        WarnOnce(ENEMY_LIST_PATH, line, who + " has a C-shot value but no C volley");
+}
+
 }  // namespace
 
 bool ReadEnemyListRow(int kind, EnemySlot& slot) {
@@ -215,6 +235,7 @@ bool ReadEnemyListRow(int kind, EnemySlot& slot) {
         Warn(ENEMY_LIST_PATH, line, why);
         return false;
     }
+    CheckRowAgainstScripts(kind, read, line);
     slot = std::move(read);
     return true;
 }

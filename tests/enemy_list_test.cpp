@@ -101,6 +101,42 @@ TEST(EnemyList, ARowFillsTheSlotClampedToItsFieldsWithTheNameCutOnACharacter) {
     }
 }
 
+TEST(EnemyList, AttackValuesWithoutTheirScriptsAreToldOnceWhenTheRowIsRead) {
+    EnemyDataFolder data("enemy-list-scripts");
+    ASSERT_TRUE(data.Started());
+    // Kind 0 leaps and fires both volleys; kind 1 only lobs its B volley;
+    // kind 2 only dashes; kind 11 acts through its boss's phase.
+    std::string list;
+    for (int kind = 0; kind <= 11; ++kind) {
+        const char* row = kind == 1 ? "E 1 5 2 1 2 1 2 0 0\n" : kind == 2 ? "E 1 5 2 0 0 1 2 0 0\n"
+                                                                           : "E 1 5 3 1 2 1 2 0 0\n";
+        list += row;
+    }
+    data.WriteEnemyList(list);
+    struct Case {
+        int kind;
+        std::vector<std::string> told;
+    } cases[] = {
+        {0, {}},
+        {1, {"enemy kind 1 has a melee value but no melee", "enemy kind 1 has a C-shot value but no C volley"}},
+        {2, {"enemy kind 2 has a C-shot value but no C volley"}},
+        {11, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (int pass = 0; pass < 2; ++pass) {
+            EnemySlot slot;
+            testing::internal::CaptureStderr();
+            ASSERT_TRUE(ReadEnemyListRow(c.kind, slot));
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(Occurrences(err, "warning"), pass == 0 ? static_cast<int>(c.told.size()) : 0) << err;
+            for (const std::string& what : c.told)
+                EXPECT_EQ(Occurrences(err, what), pass == 0 ? 1 : 0) << err;
+            EXPECT_EQ(slot.melee, c.kind == 0 || c.kind == 11 ? 3 : 2) << "the values are kept as the list gives them";
+        }
+    }
+}
+
 TEST(EnemyParty, RowsBecomePartiesOfTheEnemiesThatCanFight) {
     EnemyDataFolder data("enemy-party-rows");
     ASSERT_TRUE(data.Started());
