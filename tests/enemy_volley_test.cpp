@@ -1,6 +1,7 @@
 // The enemies' B and C volleys, flown with a scripted pad: the damage per
 // bullet, the graze and its length, the release schedules, a schedule too
-// short for its bullets, and volleys without bullets.
+// short for its bullets, volleys without bullets, and what the pillar, the
+// substitute and the red and purple fields do to them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "battle/enemy_phase.h"
 #include "harness/battle_fixture.h"
 #include "platform/platform.h"
+#include "platform/seams.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
 
@@ -248,6 +250,52 @@ TEST_F(VolleyDriver, AVolleyWithoutBulletsIsNeverRolled) {
             EXPECT_EQ(game_.Frame(), start);
         }
     }
+}
+
+TEST_F(VolleyDriver, ThePillarTheSubstituteAndTheRedFieldKeepTheVolleyOffTheHp) {
+    // Four bullets of 3 that all reach their target: 12 in all.
+    struct Case {
+        const char* what;
+        int pillar;   // its durability when it stands, else 0
+        bool substitute, redField;
+        int durability;   // afterwards
+        bool pillarStands;
+    } cases[] = {
+        {"the pillar takes the whole volley", 20, false, false, 8, true},
+        {"the pillar falls once its durability is below 1, and may go below 0", 5, false, false, -7, false},
+        {"the substitute is hit in the player's place", 0, true, false, 0, false},
+        {"no bullet counts while the red field stands", 0, false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleState();
+        Shooter(Shot::B, 4, 3, {2, 4, 6});
+        gPillarUp = c.pillar > 0;
+        gPillarDurability = c.pillar;
+        gSubstitute = c.substitute;
+        gRedField = c.redField;
+        gPlayerState.hp = 40;
+        EXPECT_EQ(VolleyCost(Shot::B), 0);
+        EXPECT_EQ(gPillarDurability, c.durability);
+        EXPECT_EQ(gPillarUp != 0, c.pillarStands);
+    }
+}
+
+TEST_F(VolleyDriver, ThePurpleFieldMakesAboutHalfTheVolleysMissWhole) {
+    int missed = 0, hit = 0;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        ResetBattleState();
+        Shooter(Shot::B, 4, 3, {2, 4, 6});
+        gPurpleField = 1;
+        gPlayerState.hp = 40;
+        SeedRandom(seed);
+        const int cost = VolleyCost(Shot::B);
+        EXPECT_TRUE(cost == 0 || cost == 12) << "a volley misses whole or hits whole: " << cost;
+        (cost == 0 ? missed : hit) += 1;
+    }
+    EXPECT_GT(missed, 1);
+    EXPECT_GT(hit, 1);
 }
 
 }  // namespace
