@@ -8,10 +8,10 @@
 // Aimed volleys from the enemy's centre after a hop (shared by many kinds).
 void EnemyBShotVolleyKind0(uint8_t slot);
 void EnemyCShotVolleyKind0(uint8_t slot);
-// Aimed from 37 px left of the centre, no hop.
+// From 37 px left of the centre (aimed from the centre), no hop.
 void EnemyBShotVolleyKind3(uint8_t slot);
 void EnemyCShotVolleyKind3(uint8_t slot);
-// Aimed from 30 px left of the centre, no hop.
+// From 30 px left of the centre (aimed from the centre), no hop.
 void EnemyBShotVolleyKind45(uint8_t slot);
 // Kind 20's charged fan after a high hop; two bullets leave at once, and the
 // charge is spent.
