@@ -469,8 +469,10 @@ int RunVolley(const VolleyRules& rules) {
         ReleaseVolley();
         return 0;
     }
-    // No bullet phase without a set-up and bullets, nor after a close.
-    if (!setUp || v.n <= 0 || PumpWindowMessages() != 0) {
+    // No bullet phase without a set-up and bullets, nor after a close: a
+    // set-up that placed none (the charge-up of a kind that also charges
+    // through its B entry) ends the volley here.
+    if (!setUp || v.n <= 0 || gEnemyVolley.x.empty() || PumpWindowMessages() != 0) {
         EndVolley();
         return 0;
     }

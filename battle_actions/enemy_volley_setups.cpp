@@ -297,8 +297,8 @@ void EnemyBShotVolleyKind19(uint8_t slot) {
     } else {
         EnemyChargeUp(slot);
     }
-    // The action is the whole turn: no bullet is left for a B flight (for a
-    // kind whose driver would still fly one, every bullet is out at once).
+    // The action is the whole turn: no bullet is left for a B flight, so
+    // the driver flies none.
     AllocateVolley(0);
 }
 
