@@ -18,49 +18,6 @@
 namespace {
 
 // ---------------------------------------------------------------------------
-// The standard melee: walk in, leap at the player, bounce off, walk home.
-// ---------------------------------------------------------------------------
-constexpr float LEAP_FROM_X = 200;
-constexpr int LEAP_PAUSE_MS = 300;
-constexpr float LEAP_VX = -2, LEAP_VY = -15;
-constexpr int16_t LEAP_WINDUP_FRAMES = 28;
-constexpr int16_t LEAP_FOLLOW_FRAMES = 20;
-constexpr float LEAP_GRAVITY = 1;
-
-}  // namespace
-
-void EnemyMeleePrepareKind0(uint8_t slot) {
-    EnemySlot& e = gEnemies[slot];
-    if (!WalkEnemyTo(e, LEAP_FROM_X, false)) return;
-    WaitMilliseconds(LEAP_PAUSE_MS);
-    PlaySoundHandle(gSoundBank.jumpSound, PLAY_BACKGROUND);
-    e.vx = LEAP_VX;
-    e.vy = LEAP_VY;
-    e.windupFrames = LEAP_WINDUP_FRAMES;
-    e.followFrames = LEAP_FOLLOW_FRAMES;
-}
-
-// The leap is not floored: the contact comes while the enemy is still up.
-void EnemyMeleeApproachKind0(uint8_t slot) {
-    EnemySlot& e = gEnemies[slot];
-    e.x += e.vx;
-    e.y += e.vy;
-    e.vy += LEAP_GRAVITY;
-    DrawEnemies();
-}
-
-void EnemyMeleeFollowKind0(uint8_t slot) {
-    EnemySlot& e = gEnemies[slot];
-    e.x += e.vx;
-    e.y += e.vy;
-    FloorEnemy(e);
-    e.vy += LEAP_GRAVITY;
-    DrawEnemies();
-}
-
-namespace {
-
-// ---------------------------------------------------------------------------
 // The tables
 // ---------------------------------------------------------------------------
 struct KindScripts {
