@@ -55,9 +55,7 @@ void PlayBattleGameOver();
 // The slide-in of the scripted battles, after their own set-up.
 void PlayBattleIntro();
 
-// The power-up menu after a power peach: the player chooses what the peach
-// strengthens.  Blocking.
+// The power-up menu after a power peach, over the field's background: the
+// player chooses what the peach strengthens (battle/power_up_menu.h).
+// Blocking.
 void RunPowerUpMenu();
-// How often RunPowerUpMenu was asked for while the menu is not built yet;
-// goes with the stand-in.
-int PendingPowerUpMenuRuns();

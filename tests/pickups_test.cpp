@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_entry.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/master_lists.h"
@@ -41,7 +40,6 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
         gConfig = DefaultConfig();
-        powerUpRunsBefore_ = PendingPowerUpMenuRuns();
         gWorld.pickupHalfWidth = 28;
         gWorld.playerMargin = 16;
         SetStageSize(1000, 600);
@@ -82,12 +80,9 @@ protected:
         for (int i = 0; i < count; ++i) gPlayerState.bag.push_back(MakeItemRecord(id));
     }
 
-    int PowerUpRuns() const { return PendingPowerUpMenuRuns() - powerUpRunsBefore_; }
-
     static constexpr uint32_t A = BUTTON_A;
     std::vector<uint32_t> pads_;
     int base_ = 0;
-    int powerUpRunsBefore_ = 0;
 };
 
 TEST_F(Pickups, EachKindAddsWhatItIs) {
@@ -265,19 +260,29 @@ TEST_F(Pickups, NewHammerChangesTheSwingAtOnce) {
 }
 
 TEST_F(Pickups, PowerPeachOpensThePowerUpMenuAfterItsWindow) {
-    int runsDuringWindow = -1;
-    game_.AtFrame(GetFlipCount() + 1, [&] { runsDuringWindow = PowerUpRuns(); });
-    Script({0, A});
+    // A closes the get-item window; in the menu Down moves to the C shot, A
+    // takes it and A again closes the page with the new value.
+    const std::vector<uint32_t> pads = {0, A, 0, PAD_DOWN, 0, A, 0, A};
+    PlayerState& p = gPlayerState;
+    p.bShotPower = p.cShotPower = 0.5;
+    p.skillLevel = 0;
+    double duringWindow = -1;
+    game_.AtFrame(GetFlipCount() + 1, [&] { duringWindow = p.cShotPower; });
+    Script(pads);
     AddItem(1, 5);
     CheckItemPickups();
-    EXPECT_EQ(runsDuringWindow, 0);
-    EXPECT_EQ(PowerUpRuns(), 1);
+    EXPECT_EQ(duringWindow, 0.5) << "the menu opens after the window";
+    EXPECT_EQ(p.cShotPower, 1.0);
+    EXPECT_EQ(p.bShotPower, 0.5);
+    EXPECT_EQ(p.skillLevel, 0);
+    EXPECT_TRUE(gWorld.lyingItems.empty());
     for (int id : {1, 2, 6}) {
-        Script({0, A});
+        Script(pads);
         AddItem(1, id);
         CheckItemPickups();
     }
-    EXPECT_EQ(PowerUpRuns(), 1) << "only the peach";
+    EXPECT_EQ(p.cShotPower, 1.0) << "only the peach";
+    EXPECT_EQ(p.bShotPower, 0.5) << "only the peach";
 }
 
 TEST_F(Pickups, FindEquippedBadgeGivesTheFirstEquippedCopy) {
