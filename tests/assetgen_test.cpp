@@ -1,10 +1,19 @@
 // The placeholder asset set: the generator runs once into a test folder and
 // the tests read what it wrote the way the game reads it (tokens split on
 // ASCII white space, pictures decoded to RGB, masks compared exactly).
+#include "battle/enemy_list.h"
+#include "battle_actions/enemy_melee_scripts.h"
+#include "battle_actions/enemy_scripts.h"
+#include "battle_actions/enemy_volley_setups.h"
+#include "battle_actions/special_enemy_actions.h"
+#include "field/field_view.h"
+#include "field/game_world.h"
 #include "harness/connections.h"
+#include "harness/harness.h"
 #include "platform/image_codec.h"
 #include "platform/sjis.h"
 #include "platform/sound_decode.h"
+#include "shell/globals.h"
 
 #include <gtest/gtest.h>
 
@@ -283,8 +292,20 @@ TEST(Assetgen, NamedPicturesExistInTheirExactSpelling) {
                            "WS0009.png", "WS00010.png", "WS00025.png", "Stage0-8F.png", "Stage4-5W.png",
                            "Stage4-9W.png", "Stage4B-After.png", "Stage1-1B.png", "Back01.png", "Back07-After.png",
                            "Dojo-back.png", "Velka-SHammer.png", "Velka-UHammer.png", "Olmo-BBullet2.png",
-                           "Boroya-House.png", "QuorCommandA.png", "VelkaCommandAU.png", "BattleWindow.png"};
+                           "Boroya-House.png", "QuorCommandA.png", "VelkaCommandAU.png", "BattleWindow.png",
+                           // loaded by the enemies' attacks
+                           "Nebbin-Warp2.png", "Effect-FUR.png", "ringo.png", "PFairyS-Heal.png",
+                           "Harva-BBullet.png", "Harva-Heal1.png", "Harva-Heal2.png", "Teala-momiji.png",
+                           "Ichimokuren-CBullet1.png", "Ichimokuren-CBullet3.png", "Gimlo-Hand.png",
+                           "LorrimE-BBullet1.png", "LorrimE-BBullet7.png", "RingBulletR.png", "RingBulletB.png",
+                           "RingBulletY.png", "RingBulletG.png", "PFairy-BBullet.png", "Teala-BBullet1.png",
+                           "Teala-BBullet3.png", "Lupine-BBullet.png", "ZFairy-BBullet.png", "ZFairy-BBulletL.png",
+                           "Pixi-BBullet.png", "Book-CBullet.png"};
     for (const char* name : names) EXPECT_TRUE(Exists(std::string("Graphic/") + name)) << name;
+    // The clapping hands rise 6 px a frame for 30 frames from a picture 180 px wide.
+    Picture hand = Decode("Graphic/Gimlo-Hand.png");
+    EXPECT_EQ(hand.width, 180);
+    EXPECT_GE(hand.height, 180);
     EXPECT_FALSE(Exists("Graphic/Velka-kaname.png"));
     EXPECT_FALSE(Exists("Config.ini")) << "the game must start from its defaults";
 }
@@ -575,7 +596,10 @@ TEST(Assetgen, SoundsAreRealFilesOfTheirNamedFormat) {
                            "SE/Walk_Stone.wav", "SE/Walk_Ground.wav", "SE/Walk_Room.wav", "SE/Start.wav",
                            "SE/Pichun.wav", "SE/Save.wav", "SE/FUR.wav", "SE/Paper.wav", "SE/Quake.wav",
                            "SE/Boomelang.wav", "SE/Dokan.wav", "SE/HealBlock.wav", "SE/GetItem.wav",
-                           "SE/UseItem.wav", "SE/Heal.wav"};
+                           "SE/UseItem.wav", "SE/Heal.wav", "SE/Escape.wav", "SE/JumpE1.wav", "SE/Sasen.wav",
+                           "SE/Kick.wav", "SE/Kama-Swing.wav", "SE/Graze.wav", "SE/Nebbin-Warp.wav",
+                           "SE/BrisaA.wav", "SE/Throw.wav", "SE/Charge.wav", "SE/Fall.wav", "SE/Goro.wav",
+                           "SE/Spell.wav", "SE/Replace.wav", "SE/Tumble.wav"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> bytes = Bytes(name);
@@ -597,4 +621,118 @@ TEST(Assetgen, SoundsAreRealFilesOfTheirNamedFormat) {
             EXPECT_LT(seconds, 1.0);
         }
     }
+}
+
+namespace {
+
+// How many of the acting kind's attack, B-shot and C-shot frames a script
+// draws (the highest frame it names, plus one).  Scripts not listed draw
+// none of them.
+struct FramesDrawn {
+    EnemyScript script;
+    int attack, bShot, cShot;
+};
+const FramesDrawn FRAMES_DRAWN[] = {
+    {EnemyMeleePrepareKind2, 1, 0, 0},  {EnemyMeleePrepareKind8, 1, 0, 0},  {EnemyMeleePrepareKind9, 1, 0, 0},
+    {EnemyMeleePrepareKind10, 4, 0, 0}, {EnemyMeleePrepareKind25, 1, 0, 0}, {EnemyMeleePrepareKind33, 1, 0, 0},
+    {EnemyMeleePrepareKind35, 1, 0, 0}, {EnemyMeleePrepareKind38, 1, 0, 0}, {EnemyMeleePrepareKind40, 1, 0, 0},
+    {EnemyMeleePrepareKind44, 1, 0, 0}, {EnemyMeleePrepareKind45, 1, 0, 0}, {EnemyMeleePrepareKind47, 1, 0, 0},
+    {EnemyMeleePrepareKind48, 1, 0, 0}, {EnemyMeleePrepareKind50, 1, 0, 0},
+    {EnemyMeleeApproachKind2, 2, 0, 0}, {EnemyMeleeApproachKind4, 1, 0, 0}, {EnemyMeleeApproachKind8, 2, 0, 0},
+    {EnemyMeleeApproachKind9, 1, 0, 0}, {EnemyMeleeApproachKind10, 1, 0, 0}, {EnemyMeleeApproachKind17, 1, 0, 0},
+    {EnemyMeleeApproachKind18, 1, 0, 0}, {EnemyMeleeApproachKind24, 4, 0, 0}, {EnemyMeleeApproachKind27, 0, 0, 1},
+    {EnemyMeleeApproachKind28, 6, 0, 0}, {EnemyMeleeApproachKind33, 1, 0, 0}, {EnemyMeleeApproachKind35, 1, 0, 0},
+    {EnemyMeleeApproachKind36, 1, 0, 0}, {EnemyMeleeApproachKind44, 1, 0, 0}, {EnemyMeleeApproachKind45, 1, 0, 0},
+    {EnemyMeleeApproachKind47, 1, 0, 0}, {EnemyMeleeApproachKind48, 2, 0, 0}, {EnemyMeleeApproachKind50, 1, 0, 0},
+    {EnemyMeleeFollowKind2, 1, 0, 0},   {EnemyMeleeFollowKind4, 2, 0, 0},   {EnemyMeleeFollowKind8, 2, 0, 0},
+    {EnemyMeleeFollowKind9, 1, 0, 0},   {EnemyMeleeFollowKind17, 1, 0, 0},  {EnemyMeleeFollowKind24, 5, 0, 0},
+    {EnemyMeleeFollowKind28, 6, 0, 0},  {EnemyMeleeFollowKind33, 3, 0, 0},  {EnemyMeleeFollowKind40, 2, 0, 0},
+    {EnemyMeleeFollowKind44, 1, 0, 0},  {EnemyMeleeFollowKind45, 2, 0, 0},  {EnemyMeleeFollowKind47, 1, 0, 0},
+    {EnemyMeleeFollowKind48, 2, 0, 0},
+    {EnemyBShotVolleyKind0, 0, 1, 0},  {EnemyBShotVolleyKind1, 0, 2, 0},  {EnemyBShotVolleyKind3, 0, 1, 0},
+    {EnemyBShotVolleyKind4, 0, 1, 0},  {EnemyBShotVolleyKind6, 0, 1, 0},  {EnemyBShotVolleyKind7, 0, 1, 0},
+    {EnemyBShotVolleyKind9, 0, 1, 0},  {EnemyBShotVolleyKind10, 0, 1, 0}, {EnemyBShotVolleyKind12, 0, 1, 0},
+    {EnemyBShotVolleyKind17, 0, 1, 0}, {EnemyBShotVolleyKind25, 0, 1, 0}, {EnemyBShotVolleyKind28, 0, 1, 0},
+    {EnemyBShotVolleyKind34, 0, 1, 0}, {EnemyBShotVolleyKind35, 0, 1, 0}, {EnemyBShotVolleyKind36, 0, 1, 0},
+    {EnemyBShotVolleyKind40, 0, 1, 0}, {EnemyBShotVolleyKind45, 0, 1, 0}, {EnemyBShotVolleyKind46, 0, 1, 0},
+    {EnemyBShotVolleyKind47, 0, 1, 0}, {EnemyBShotVolleyKind49, 0, 1, 0}, {EnemyBShotVolleyKind60, 0, 2, 0},
+    {EnemyCShotVolleyKind0, 0, 1, 0},  {EnemyCShotVolleyKind3, 0, 0, 1},  {EnemyCShotVolleyKind4, 0, 1, 0},
+    {EnemyCShotVolleyKind7, 0, 0, 1},  {EnemyCShotVolleyKind9, 0, 0, 1},  {EnemyCShotVolleyKind17, 0, 1, 0},
+    {EnemyCShotVolleyKind19, 0, 0, 1}, {EnemyCShotVolleyKind20, 0, 0, 1}, {EnemyCShotVolleyKind46, 0, 1, 0},
+};
+
+struct Frames {
+    size_t attack = 0, bShot = 0, cShot = 0;
+    void Add(EnemyScript script) {
+        for (const FramesDrawn& row : FRAMES_DRAWN)
+            if (script && row.script == script) {
+                attack = std::max(attack, static_cast<size_t>(row.attack));
+                bShot = std::max(bShot, static_cast<size_t>(row.bShot));
+                cShot = std::max(cShot, static_cast<size_t>(row.cShot));
+            }
+    }
+};
+
+}  // namespace
+
+// Every attack a kind's row gives it has the scripts to run it, and every
+// frame those scripts and the volley drivers draw is in the kind's lists
+// as the bank loads them for the worlds the kind fights in.
+TEST(Assetgen, EveryEnemyAttackHasTheFramesItsScriptsDraw) {
+    HeadlessGame game(HeadlessGame::GeneratedGame());
+    ASSERT_TRUE(game.Started());
+    // The volley drivers draw the acting kind in B-shot frame 1 for these
+    // kinds, frame 0 for the others, and always in C-shot frame 0 (1 for kind 1).
+    const std::set<int> bDriverFrame1 = {1, 28, 29, 30, 31, 33, 49, 60};
+    std::set<int> checked;
+    for (int world : {0, 1, 2, 3, 4, 5, 6, 10}) {
+        const std::vector<int>& kinds = EnemyKindsForWorld(world);
+        if (std::all_of(kinds.begin(), kinds.end(), [&](int kind) { return checked.count(kind) > 0; })) continue;
+        gWorld = GameWorld();
+        gWorld.world = static_cast<int16_t>(world);
+        gWorld.area = 1;
+        gView.LoadGraphicsBank();
+        for (int kind : kinds) {
+            if (!checked.insert(kind).second) continue;
+            SCOPED_TRACE("kind " + std::to_string(kind));
+            EnemySlot e;
+            ASSERT_TRUE(ReadEnemyListRow(kind, e));
+            const bool melee = EnemyScriptFor(ENEMY_MELEE_PREPARE_SCRIPTS, kind) != nullptr;
+            const bool bShot = EnemyScriptFor(ENEMY_B_SHOT_SCRIPTS, kind) != nullptr;
+            const bool cShot = EnemyScriptFor(ENEMY_C_SHOT_SCRIPTS, kind) != nullptr;
+            if (melee) {
+                EXPECT_NE(e.melee, 0) << "a melee script but no melee";
+            }
+            if (bShot) {
+                EXPECT_TRUE(e.bShotPower != 0 && e.bShotHits > 0) << "a B volley but no B shot";
+            }
+            if (cShot) {
+                EXPECT_TRUE(e.cShotPower != 0 && e.cShotHits > 0) << "a C volley but no C shot";
+            }
+            Frames need;
+            if (melee && e.melee != 0)
+                for (const EnemyScriptTable* table :
+                     {&ENEMY_MELEE_PREPARE_SCRIPTS, &ENEMY_MELEE_APPROACH_SCRIPTS, &ENEMY_MELEE_FOLLOW_SCRIPTS})
+                    need.Add(EnemyScriptFor(*table, kind));
+            if (bShot && e.bShotPower != 0) {
+                need.Add(EnemyScriptFor(ENEMY_B_SHOT_SCRIPTS, kind));
+                need.bShot = std::max<size_t>(need.bShot, bDriverFrame1.count(kind) ? 2 : 1);
+            }
+            if (cShot && e.cShotPower != 0) {
+                need.Add(EnemyScriptFor(ENEMY_C_SHOT_SCRIPTS, kind));
+                need.cShot = std::max<size_t>(need.cShot, kind == 1 ? 2 : 1);
+            }
+            // A counter can meet the enemy in any of its attacks.
+            if (e.melee != 0 || e.bShotPower != 0 || e.cShotPower != 0)
+                need.Add(EnemyScriptFor(ENEMY_COUNTERED_MOTION_SCRIPTS, kind));
+            const FrameList* effects = &gView.enemyEffectFrames[kind * ENEMY_LISTS_EACH];
+            EXPECT_GE(effects[ENEMY_EFFECT_ATTACK].size(), need.attack) << "attack frames";
+            EXPECT_GE(effects[ENEMY_EFFECT_BSHOT].size(), need.bShot) << "B-shot frames";
+            EXPECT_GE(effects[ENEMY_EFFECT_CSHOT].size(), need.cShot) << "C-shot frames";
+            for (const FrameList* list : {&effects[ENEMY_EFFECT_ATTACK], &effects[ENEMY_EFFECT_BSHOT],
+                                          &effects[ENEMY_EFFECT_CSHOT]})
+                for (int handle : *list) EXPECT_GT(handle, 0);
+        }
+    }
+    EXPECT_GE(checked.size(), 50u);
 }

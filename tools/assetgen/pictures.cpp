@@ -144,12 +144,16 @@ void AddEnemies(std::vector<PictureRow>& list) {
             Add(list, key + std::to_string(n) + ".png", k.width, k.height, Look::Blob, c,
                 shortKey + std::to_string(n), n);
         Add(list, key + "-Damage.png", k.width, k.height, Look::BlobHurt, c, shortKey);
+        // Kinds that share a key share its pictures: the run is as long as the
+        // longest any of them draws.
         bool shooter = false, bShots = false, cShots = false;
+        int attackFrames = 0;
         for (const EnemyKind& same : EnemyKinds())
             if (same.key && key == same.key) {
                 shooter = shooter || FieldShooter(same.kind);
                 bShots = bShots || same.bShot > 0;
                 cShots = cShots || same.cShot > 0;
+                attackFrames = std::max(attackFrames, same.attackFrames);
             }
         if (shooter || bShots)
             for (int n = 1; n <= 2; ++n)
@@ -159,7 +163,7 @@ void AddEnemies(std::vector<PictureRow>& list) {
             for (int n = 1; n <= 2; ++n)
                 Add(list, key + "-CShot" + std::to_string(n) + ".png", k.width, k.height, Look::BlobShoot, c,
                     shortKey + "C" + std::to_string(n), n + 2);
-        for (int n = 1; n <= k.attackFrames; ++n)
+        for (int n = 1; n <= attackFrames; ++n)
             Add(list, key + "-A" + std::to_string(n) + ".png", k.width, k.height, Look::BlobShoot, c,
                 shortKey + "A" + std::to_string(n), n);
         // The bank loads both bullets of every kind of the world by name, shooting or not.
@@ -168,6 +172,36 @@ void AddEnemies(std::vector<PictureRow>& list) {
     }
     // The four Olmo colours share Olmo's bullet and a second one.
     Add(list, "Olmo-BBullet2.png", 24, 24, Look::Bullet, EnemyColour(29), "B2");
+}
+
+// What the enemies' attacks load by name: bullets with a picture each, the
+// pictures of the heals, the leaf buff, the beam, the warp, the charge-up
+// aura and the clapping hands.
+void AddEnemyAttacks(std::vector<PictureRow>& list) {
+    auto bullets = [&](const std::string& stem, int count, int size, Rgb c) {
+        for (int n = 1; n <= count; ++n)
+            Add(list, stem + std::to_string(n) + ".png", size, size, Look::Bullet, Lighter(c, 12 * (n - 1)), "");
+    };
+    bullets("LorrimE-BBullet", 7, 24, EnemyColour(10));   // a random one of seven per bullet
+    bullets("Teala-BBullet", 3, 24, EnemyColour(46));
+    const std::pair<const char*, Rgb> rings[] = {
+        {"R", {220, 60, 60}}, {"B", {60, 90, 220}}, {"Y", {230, 200, 40}}, {"G", {60, 180, 70}}};
+    for (const auto& [colourName, c] : rings)
+        Add(list, std::string("RingBullet") + colourName + ".png", 32, 32, Look::Bullet, c, "");
+    Add(list, "ZFairy-BBulletL.png", 32, 32, Look::Bullet, Lighter(EnemyColour(49), 30), "");
+    // The beam is centred 307 px left of the enemy, so it reaches back to it.
+    for (int n = 1; n <= 3; ++n)
+        AddPanel(list, "Ichimokuren-CBullet" + std::to_string(n) + ".png", 600, 40, EnemyColour(27),
+                 Lighter(EnemyColour(27), 40 + 20 * n), "BEAM" + std::to_string(n));
+    Add(list, "Nebbin-Warp2.png", 96, 120, Look::Explosion, Lighter(EnemyColour(36), 40), "", 6);
+    Add(list, "Effect-FUR.png", 64, 64, Look::Spirit, {230, 230, 240}, "", 4);
+    Add(list, "ringo.png", 32, 32, Look::Icon, {220, 40, 50}, "");
+    Add(list, "PFairyS-Heal.png", 64, 64, Look::BlobShoot, EnemyColour(41), "PFairyH");
+    Add(list, "Harva-Heal1.png", 96, 96, Look::BlobShoot, EnemyColour(45), "HarvaH1", 1);
+    Add(list, "Harva-Heal2.png", 96, 96, Look::BlobShoot, EnemyColour(45), "HarvaH2", 2);
+    Add(list, "Teala-momiji.png", 32, 32, Look::Chunk, {220, 90, 30});
+    // The hands rise 6 px a frame for 30 frames out of the ground.
+    Add(list, "Gimlo-Hand.png", 180, 180, Look::Rock, {236, 196, 160}, "HAND");
 }
 
 void AddObjects(std::vector<PictureRow>& list) {
@@ -649,6 +683,7 @@ std::vector<PictureRow> PictureRows() {
     AddPlayer(list);
     AddPartners(list);
     AddEnemies(list);
+    AddEnemyAttacks(list);
     AddObjects(list);
     AddItemsBadgesCards(list);
     AddBankAndScreens(list);

@@ -90,6 +90,21 @@ const SoundRow kSounds[] = {
     {"SE/BS-Blind.wav", 263, 2, 0.4},
     {"SE/Sasen.wav", 1480, 1, 0.2},
     {"SE/Pachin.wav", 1661, 2, 0.1},
+    {"SE/Escape.wav", 1000, 1, 0.2},
+    {"SE/Graze.wav", 1440, 1, 0.1},
+    {"SE/Replace.wav", 1360, 2, 0.2},
+    {"SE/Tumble.wav", 140, 2, 0.3},
+    // The enemies' attacks.
+    {"SE/JumpE1.wav", 610, 1, 0.15},
+    {"SE/Kick.wav", 180, 2, 0.12},
+    {"SE/Kama-Swing.wav", 1600, 1, 0.15},
+    {"SE/Nebbin-Warp.wav", 340, 2, 0.5},
+    {"SE/BrisaA.wav", 1250, 2, 0.2},
+    {"SE/Throw.wav", 760, 1, 0.15},
+    {"SE/Charge.wav", 355, 2, 0.8},
+    {"SE/Fall.wav", 500, 1, 0.3},
+    {"SE/Goro.wav", 85, 2, 0.5},
+    {"SE/Spell.wav", 1010, 3, 0.5},
 };
 
 // Low-rate mono keeps the encoders quick; the game's decoder resamples.
