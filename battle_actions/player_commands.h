@@ -24,7 +24,8 @@ void RunEscapeCommand();
 // Leaves gBattlePhase as it found it.
 void RunBattleManualBrowser();
 
-// First strikes that a field encounter earned.
-void RunLorrimFirstStrike();
-void RunGroundPoundFirstStrike();
+// First strikes that a field encounter earned.  The doll's and the ground
+// pound's return the damage they dealt.
+int16_t RunLorrimFirstStrike();
+int16_t RunGroundPoundFirstStrike();
 void RunBoomerangFirstStrike();

@@ -109,7 +109,8 @@ TEST_F(Hammer, TheFirstStrikeHitsAtHalfTheMeterAndGivesThePlayerTheTurn) {
         {"the defence takes it all", 1, 1, 5, 0, false, 5, false, BATTLE_PHASE_PLAYER, 0},
         {"the last enemy beaten leaves the phase to the victory", 3, 0, 2, 0, false, -1, true,
          BATTLE_PHASE_ACTING, 0},
-        {"B chains into the B shot", 2, 0, 5, 1, true, 3, false, BATTLE_PHASE_PLAYER, 1},
+        // The hammer's 2 and the chained shot's six hits of 0.375.
+        {"B chains into the B shot", 2, 0, 5, 1, true, 1, false, BATTLE_PHASE_PLAYER, 1},
         {"no chain before the combo is learned", 2, 0, 5, 0, true, 3, false, BATTLE_PHASE_PLAYER, 0},
     };
     for (const Case& c : cases) {
