@@ -82,7 +82,11 @@ TEST_P(EnemyKindSweep, EveryAttackOfEveryKindEndsSoundlyAgainstADefender) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         ++swept;
         EnemySlot row;
-        ASSERT_TRUE(ReadEnemyListRow(kind, row)) << "every kind has a row";
+        testing::internal::CaptureStderr();
+        const bool read = ReadEnemyListRow(kind, row);
+        const std::string told = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(read) << "every kind has a row";
+        EXPECT_EQ(told.find("but no"), std::string::npos) << "every attack value has its scripts: " << told;
         StartBattleWith(kind);
         const int start = game_.Frame();
         game_.CloseAtFrame(start + FRAME_CAP_PER_KIND);

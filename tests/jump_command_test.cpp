@@ -42,18 +42,6 @@ constexpr double PLAYER_X = 420, PLAYER_Y = 314;
 constexpr int HOP_CONTACT = 38;
 constexpr int BOUNCE_FRAMES = 40;
 
-// Pictures and sounds the jump plays that the generated set does not have
-// yet; each draws or plays nothing.
-const char* const NOT_GENERATED_YET[] = {"Velka-Tsuranuki1.png", "Velka-Tsuranuki2.png", "Hiken.png",
-                                         "Effect-FUR.png", "Velka-Angry2.png", "Throw.wav",
-                                         "Parin.wav", "Charge.wav"};
-
-bool NotGeneratedYet(const std::string& path) {
-    for (const char* name : NOT_GENERATED_YET)
-        if (path.find(name) != std::string::npos) return true;
-    return false;
-}
-
 TEST(JumpDamageRule, EveryMoveCountsItsBaseBonusChargeAndDefence) {
     struct Case {
         const char* what;
@@ -134,7 +122,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(BattleTest::SetUp());
         SetGamePathObserver([this](const std::string& path, bool found) {
-            if (!found && !NotGeneratedYet(path)) missing_.insert(path);
+            if (!found) missing_.insert(path);
         });
         PlayerState& p = gPlayerState;
         p.homeX = 140;

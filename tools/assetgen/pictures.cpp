@@ -90,6 +90,14 @@ void AddPlayer(std::vector<PictureRow>& list) {
                             "Victory0", "Victory", "Victory2"})
         fig(tag);
     for (int i = 1; i <= 5; ++i) fig("Grenn" + std::to_string(i), i);  // carrying the torch
+    // The piercing thrust's wind-up and thrust, and the charge's pose at
+    // each hammer level.
+    fig("Tsuranuki1");
+    swing("Tsuranuki2", 3);
+    for (const char* tag : {"Angry2", "AngryS2", "AngryU2"}) fig(tag);
+    // The standing portrait of the menus, with the plain and the super hammer.
+    Add(list, "Stand-Velka.png", 300, 400, Look::Figure, kPlayerRed, "Stand");
+    Add(list, "Stand-VelkaS.png", 300, 400, Look::Figure, kPlayerRed, "StandS", 1);
     int v = 0;
     for (const char* tag : {"NAttack1", "NAttack2", "NAttack1S", "NAttack2S", "DokanS", "NAttack1U",
                             "NAttack2U", "DokanU"})
@@ -343,6 +351,12 @@ void AddBankAndScreens(std::vector<PictureRow>& list) {
 constexpr int kCommandIconSize = 38;
 
 void AddBattle(std::vector<PictureRow>& list) {
+    // The piercing jump's flying wave, the thunder item's bolt (its height
+    // says where the strike lands) and the twinkle item's sparkle.
+    Add(list, "Hiken.png", 48, 48, Look::Flame, {150, 200, 255}, "");
+    Add(list, "Effect-Kaminari.png", 80, 400, Look::Wall, {250, 240, 90}, "BOLT");
+    Add(list, "Twinkle.png", 24, 24, Look::Spirit, {250, 250, 180}, "", 4);
+    AddPanel(list, "MenuFrame.png", 640, 450, {90, 60, 40}, {250, 240, 220}, "");
     Add(list, "velka-kaname.bmp", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "kaname");
     Add(list, "Shot01.png", 24, 24, Look::Bullet, {250, 90, 90}, "B");
     Add(list, "SShot.bmp", 16, 16, Look::Bullet, {250, 160, 90}, "");

@@ -105,6 +105,11 @@ const SoundRow kSounds[] = {
     {"SE/Fall.wav", 500, 1, 0.3},
     {"SE/Goro.wav", 85, 2, 0.5},
     {"SE/Spell.wav", 1010, 3, 0.5},
+    // The player's commands.
+    {"SE/Parin.wav", 1990, 2, 0.15},
+    {"SE/Thunder.wav", 61, 2, 0.6},
+    {"SE/nakama_change_IN.wav", 830, 2, 0.2},
+    {"SE/nakama_change_OUT.wav", 640, 2, 0.2},
 };
 
 // Low-rate mono keeps the encoders quick; the game's decoder resamples.
