@@ -108,10 +108,8 @@ void HandOver(bool swapOrder) {
 }
 
 // The link that ends a combo applies every slot's gathered damage and
-// clears it: a B shot that ends a hammer chain on an enemy standing in its
-// path would otherwise leave that enemy's hits unapplied, and the hammer,
-// which applies its own target's sum once the B shot returns to it, then
-// finds nothing left to add.
+// clears it: the shot may have struck an enemy other than the first link's
+// target, whose hits would otherwise be lost.
 void ApplyChainDamage() {
     for (int s = 0; s < EnemySlotsInUse(); ++s) {
         const int amount = std::min(Trunc(gPendingDamage[s]), static_cast<int>(std::numeric_limits<int16_t>::max()));
@@ -353,11 +351,11 @@ void RunBShotCommand() {
         });
     }
 
-    // The C shot applies the chain's damage itself; otherwise this shot
-    // ends the chain.  Inside a hammer chain the hammer plays the defeats.
-    if (!chainedOn) {
+    // A shot with no link before or after it applies its damage; a chain's
+    // damage is applied by the C shot, or by the hammer that started it.
+    if (!chainedOn && p.commandRepeat < 1) {
         ApplyChainDamage();
-        if (p.commandRepeat < 1) FinishPlayerAttack();
+        FinishPlayerAttack();
     }
     HandOver(p.commandRepeat < 1);
 }

@@ -24,29 +24,12 @@ namespace {
 constexpr uint32_t PAD_A = 16, PAD_B = 32;   // the default A and B
 constexpr uint32_t PAD_DOWN_BIT = 0x1, PAD_UP_BIT = 0x8;
 
-// Pictures and sounds of the special moves that the generated game may not
-// have yet; the moves go on without them.
-const char* const PENDING_ASSETS[] = {
-    "Velka-Angry2.png", "Velka-AngryS2.png", "Velka-AngryU2.png", "Velka-Dokan.png",
-    "Velka-DokanS.png",  "Velka-DokanU.png",  "Velka-Tsuranuki1.png", "Velka-Tsuranuki2.png",
-    "Hiken.png",         "Effect-FUR.png",    "Throw.wav",         "Parin.wav",
-    "Charge.wav",
-};
-
-bool IsPendingAsset(const std::string& path) {
-    for (const char* name : PENDING_ASSETS) {
-        const std::string n = name;
-        if (path.size() >= n.size() && path.compare(path.size() - n.size(), n.size(), n) == 0) return true;
-    }
-    return false;
-}
-
 class HammerMoves : public BattleTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(BattleTest::SetUp());
         SetGamePathObserver([this](const std::string& path, bool found) {
-            if (!found && !IsPendingAsset(path)) missing_.insert(path);
+            if (!found) missing_.insert(path);
         });
         game_.CloseAtFrame(game_.Frame() + 4000);   // the frame cap of every test here
         gPlayerState.badges.clear();

@@ -163,7 +163,7 @@ TEST_F(Shots, TheBShotHitsSixTimesEveryThirdFrameAndAppliesTheSum) {
     }
 }
 
-TEST_F(Shots, TheBShotAsTheSecondLinkIsAQuarterWeakerAndEndsTheChain) {
+TEST_F(Shots, TheBShotAsTheSecondLinkIsAQuarterWeakerAndLeavesItsDamageToTheChain) {
     NewCase();
     PlaceEnemy(0, 0, 540, 330, 5);
     gTarget = 0;
@@ -171,9 +171,10 @@ TEST_F(Shots, TheBShotAsTheSecondLinkIsAQuarterWeakerAndEndsTheChain) {
     Script({});
     RunBShotCommand();
     ExpectNotCapped("second link");
-    // Six hits of 0.375 make 2.25, of which 2 are applied.
-    EXPECT_EQ(gEnemies[0].hp, 3);
-    EXPECT_EQ(gPendingDamage[0], 0) << "nothing left for the hammer to apply again";
+    // Six hits of 0.375 make 2.25, gathered for the hammer that started the
+    // chain to apply.
+    EXPECT_EQ(gEnemies[0].hp, 5);
+    EXPECT_FLOAT_EQ(gPendingDamage[0], 2.25f);
     EXPECT_EQ(gPlayerState.commandRepeat, 1);
 }
 

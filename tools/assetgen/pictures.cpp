@@ -99,7 +99,7 @@ void AddPlayer(std::vector<PictureRow>& list) {
     Add(list, "Stand-Velka.png", 300, 400, Look::Figure, kPlayerRed, "Stand");
     Add(list, "Stand-VelkaS.png", 300, 400, Look::Figure, kPlayerRed, "StandS", 1);
     int v = 0;
-    for (const char* tag : {"NAttack1", "NAttack2", "NAttack1S", "NAttack2S", "DokanS", "NAttack1U",
+    for (const char* tag : {"NAttack1", "NAttack2", "NAttack1S", "NAttack2S", "Dokan", "DokanS", "NAttack1U",
                             "NAttack2U", "DokanU"})
         swing(tag, v++);
     Add(list, "Velka-Down.png", 96, 64, Look::Lying, kPlayerRed, "Down");
