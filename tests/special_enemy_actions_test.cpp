@@ -464,19 +464,19 @@ TEST_F(SpecialActionPictures, EveryPictureIsReleasedOnEveryWayOut) {
     p.hp = 40;
 
     // Stance 4 answers the guard press against the hands on window frame
-    // 5: the action ends there, untouched, and lets its picture go.
+    // 5: the action ends there with nothing of its own done, and lets its
+    // picture go; the counter brings the player home and spends an answer.
     Enemies(HANDS_KIND, {30}, 30);
     gEnemies[0].melee = 5;
     PlaceEnemy(1, 0, 300, 330);
-    gEnemies[1].pose = 3;
     gPartnerKoTurns = 1;
     p.counterStance = 4;
     p.x = 150;
     PressAOn({HANDS_WINDOW_FROM + 5});
     ExpectReleased("the countered hands", [] { EnemyMeleePrepareKind50(0); });
     EXPECT_EQ(p.hp, 40);
-    EXPECT_EQ(p.x, 150);
-    EXPECT_EQ(gEnemies[1].pose, 3);
+    EXPECT_EQ(p.x, p.homeX);
+    EXPECT_EQ(p.counterStance, 3);
     EXPECT_EQ(gEnemyMotion.frame, 5);
 
     // A graze with stance 4 counters the beam on its press frame.
