@@ -354,6 +354,8 @@ void AddBattle(std::vector<PictureRow>& list) {
     // The piercing jump's flying wave, the thunder item's bolt (its height
     // says where the strike lands) and the twinkle item's sparkle.
     Add(list, "Hiken.png", 48, 48, Look::Flame, {150, 200, 255}, "");
+    // The streak of light behind the player's stance-4 counter dash.
+    Add(list, "Effect-Rusko.png", 112, 96, Look::Strip, {250, 250, 210}, "");
     Add(list, "Effect-Kaminari.png", 80, 400, Look::Wall, {250, 240, 90}, "BOLT");
     Add(list, "Twinkle.png", 24, 24, Look::Spirit, {250, 250, 180}, "", 4);
     AddPanel(list, "MenuFrame.png", 640, 450, {90, 60, 40}, {250, 240, 220}, "");

@@ -107,6 +107,7 @@ const SoundRow kSounds[] = {
     {"SE/Spell.wav", 1010, 3, 0.5},
     // The player's commands.
     {"SE/Parin.wav", 1990, 2, 0.15},
+    {"SE/Hiken.wav", 1850, 1, 0.12},
     {"SE/Thunder.wav", 61, 2, 0.6},
     {"SE/nakama_change_IN.wav", 830, 2, 0.2},
     {"SE/nakama_change_OUT.wav", 640, 2, 0.2},
