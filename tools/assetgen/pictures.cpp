@@ -93,6 +93,8 @@ void AddPlayer(std::vector<PictureRow>& list) {
     // The piercing thrust's wind-up and thrust, and the charge's pose at
     // each hammer level.
     fig("Tsuranuki1");
+    // The great hammer held overhead, the leap with it and the end of its swing.
+    for (const char* tag : {"Kaibyaku", "Kaibyaku2", "Kaibyaku3"}) fig(tag);
     swing("Tsuranuki2", 3);
     for (const char* tag : {"Angry2", "AngryS2", "AngryU2"}) fig(tag);
     // The standing portrait of the menus, with the plain and the super hammer.
@@ -354,6 +356,17 @@ void AddBattle(std::vector<PictureRow>& list) {
     // The piercing jump's flying wave, the thunder item's bolt (its height
     // says where the strike lands) and the twinkle item's sparkle.
     Add(list, "Hiken.png", 48, 48, Look::Flame, {150, 200, 255}, "");
+    // The cards' effects: the laser's range wedge (drawn half seen, all of
+    // it), the quake's burst, the rising columns, the small and large
+    // meters' frames, the great hammer and the spell cut-in portraits.
+    AddPanel(list, "hanni.bmp", 128, 32, {250, 240, 150}, {255, 250, 200}, "");
+    Add(list, "Effect-Gogou.png", 160, 100, Look::Explosion, {170, 140, 100}, "", 5);
+    Add(list, "Effect-Fujou.png", 80, 200, Look::Wall, {150, 110, 70}, "");
+    AddPanel(list, "PowerMaterS.png", 28, 68, {60, 60, 60}, {250, 250, 250}, "");
+    AddPanel(list, "PowerMaterL.png", 248, 28, {60, 60, 60}, {250, 250, 250}, "");
+    Add(list, "HammerL.png", 720, 200, Look::Rotate, {150, 110, 60}, "GREAT HAMMER");
+    AddPanel(list, "Spell-Velka.png", 360, 200, kPlayerRed, {255, 230, 230}, "SPELL");
+    AddPanel(list, "Spell-Velka2.png", 360, 200, kPlayerRed, {255, 210, 210}, "SPELL 2");
     // The streak of light behind the player's stance-4 counter dash.
     Add(list, "Effect-Rusko.png", 112, 96, Look::Strip, {250, 250, 210}, "");
     Add(list, "Effect-Kaminari.png", 80, 400, Look::Wall, {250, 240, 90}, "BOLT");
