@@ -47,24 +47,6 @@ double LeastSpirit() {
 
 bool InTheDark() { return gWorld.darkRoom && gPlayerState.currentPartner != PARTNER_GRENN; }
 
-void DrawTurnScene() {
-    DrawBattleBackground();
-    DrawPlayerSprite(gPlayerState.battlePose);
-    DrawPartnerSprite(0);
-    DrawEnemies();
-    DrawBattleOverlay();
-}
-
-// The hand turns one step: the front card goes behind the others.
-void RotateHand() {
-    PlayerState& p = gPlayerState;
-    const int k = std::clamp(static_cast<int>(p.cardGauge), 0, static_cast<int>(CARD_GAUGE_MAX));
-    if (k < 1) return;
-    const uint8_t front = p.hand[1];
-    for (int slot = 1; slot < k; ++slot) p.hand[slot] = p.hand[slot + 1];
-    p.hand[k] = front;
-}
-
 // Each returns after the handler ran or the command was refused.
 void ChooseLeftHand(CommandRow row, BattleMode mode) {
     switch (row) {
@@ -137,16 +119,31 @@ void ChooseMain(CommandRow row) {
     }
 }
 
-// The row whose button alone was newly pressed, or -1: a command is chosen
-// only by exactly one button.
+}  // namespace
+
+void DrawTurnScene() {
+    DrawBattleBackground();
+    DrawPlayerSprite(gPlayerState.battlePose);
+    DrawPartnerSprite(0);
+    DrawEnemies();
+    DrawBattleOverlay();
+}
+
+void RotateHand() {
+    PlayerState& p = gPlayerState;
+    const int k = std::clamp(static_cast<int>(p.cardGauge), 0, static_cast<int>(CARD_GAUGE_MAX));
+    if (k < 1) return;
+    const uint8_t front = p.hand[1];
+    for (int slot = 1; slot < k; ++slot) p.hand[slot] = p.hand[slot + 1];
+    p.hand[k] = front;
+}
+
 int ChosenRow(uint32_t pressed) {
     const int masks[4] = {gConfig.buttonA, gConfig.buttonB, gConfig.buttonC, gConfig.buttonD};
     for (int row = 0; row < 4; ++row)
         if (pressed == static_cast<uint32_t>(masks[row])) return row;
     return -1;
 }
-
-}  // namespace
 
 void RunPlayerTurn(BattleMode mode) {
     PlayerState& p = gPlayerState;

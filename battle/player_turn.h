@@ -14,3 +14,12 @@ void RunPlayerTurn(BattleMode mode);
 void ShowChosenCommand(uint8_t page, uint8_t index);
 // Draws the box at the bottom of the screen; does not present.
 void DrawDescriptionBox(const std::string& line1, const std::string& line2);
+
+// Shared with the partner's menu, which has the same shape:
+// The scene behind the menu and the banner (the player in his battle pose).
+void DrawTurnScene();
+// R: the hand turns one step, the front card going behind the others.
+void RotateHand();
+// The row whose button alone was newly pressed, or -1: a command is chosen
+// only by exactly one button.
+int ChosenRow(uint32_t pressed);

@@ -1,6 +1,6 @@
 // Two of the left-hand commands: defending for the rest of the turn, and
 // fleeing, a race between a bar the player fills by mashing A and a marker
-// that bounces across the meter.
+// that bounces across the meter (from the partner's turn too).
 #include <cmath>
 #include <cstdint>
 
@@ -10,6 +10,8 @@
 #include "battle/battle_sprites.h"
 #include "battle/card_gauge.h"
 #include "battle/statuses.h"
+#include "battle_actions/partner_commands.h"
+#include "battle_actions/partner_toolkit.h"
 #include "battle_actions/player_commands.h"
 #include "field/field_view.h"
 #include "field/pickups.h"
@@ -90,7 +92,8 @@ void FleeBattle(const EscapeRace& race, int& frame) {
     gBattleFled = 1;
 }
 
-void TumbleAndStay(const EscapeRace& race, int& frame) {
+// `handOver` passes the turn on after a failed flight.
+void TumbleAndStay(const EscapeRace& race, int& frame, void (*handOver)()) {
     PlayerState& p = gPlayerState;
     double slide = TUMBLE_FIRST_SLIDE;
     RunTimedLoop(TUMBLE_FRAMES, [&](int k) {
@@ -103,7 +106,7 @@ void TumbleAndStay(const EscapeRace& race, int& frame) {
         DrawRestOfRunningScene(race);
     });
     p.x = p.homeX;
-    HandOverAfterPlayer();
+    handOver();
 }
 
 }  // namespace
@@ -135,7 +138,10 @@ void RunDefendCommand() {
     HandOverAfterPlayer();
 }
 
-void RunEscapeCommand() {
+namespace {
+
+// The same race from either turn.
+void RunEscapeRace(void (*handOverAfterFailure)()) {
     PlayerState& p = gPlayerState;
     EscapeRace race;
     race.marker = RandomUpTo(MARKER_START_MAX);
@@ -169,5 +175,11 @@ void RunEscapeCommand() {
 
     PlaySoundFile(".\\SE\\Escape.wav");
     if (race.bar >= race.marker) FleeBattle(race, frame);
-    else TumbleAndStay(race, frame);
+    else TumbleAndStay(race, frame, handOverAfterFailure);
 }
+
+}  // namespace
+
+void RunEscapeCommand() { RunEscapeRace(HandOverAfterPlayer); }
+
+void RunEscapeOnPartnerTurn() { RunEscapeRace(HandOverPartnerTurn); }

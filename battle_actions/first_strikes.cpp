@@ -18,6 +18,7 @@
 #include "battle/card_gauge.h"
 #include "battle/enemy_damage.h"
 #include "battle/enemy_phase.h"
+#include "battle_actions/defeat_burst.h"
 #include "battle_actions/player_commands.h"
 #include "battle_actions/struck_star.h"
 #include "field/field_view.h"
@@ -65,11 +66,6 @@ constexpr int16_t POSE_BLOWN = 10;
 // The doll's own picture of the partner poses, and the standing one.
 constexpr int16_t DOLL_POSE = 1;
 constexpr int16_t PARTNER_STANDING = 0;
-constexpr int BURST_MAX_ANGLE = 180;   // degrees: upwards, to either side
-constexpr int BURST_MAX_SPEED = 79;    // plus 1, in tenths of a px per frame
-constexpr int BURST_FROM_FRAME = 51;   // of the defeat
-constexpr int BURST_OPACITY = 250;
-constexpr int BURST_FADE = 10;
 // A defeat takes 80 frames (a boss's 255); the doll's fall is shorter.
 constexpr int DOLL_FALL_FRAME_CAP = 600;
 
@@ -90,31 +86,6 @@ void DrawEnemiesWithFlattened(int target) {
             DrawEnemy(s, 0);
     }
 }
-
-// The thrown doll's defeat burst: its particles fly up and to either side.
-struct DefeatBurst {
-    float vx[SMOKE_PUFF_COUNT] = {}, vy[SMOKE_PUFF_COUNT] = {};
-    float ox[SMOKE_PUFF_COUNT] = {}, oy[SMOKE_PUFF_COUNT] = {};
-    int opacity = BURST_OPACITY;
-
-    void Make() {
-        for (int i = 0; i < SMOKE_PUFF_COUNT; ++i) {
-            const double a = RandomUpTo(BURST_MAX_ANGLE) * std::numbers::pi / 180.0;
-            const double r = RandomUpTo(BURST_MAX_SPEED) + 1;
-            vx[i] = static_cast<float>(std::cos(a) * r / 10);
-            vy[i] = static_cast<float>(-std::sin(a) * r / 10);
-        }
-    }
-    // One frame of the smoke around (x, y); spent once it has faded out.
-    void Step(float x, float y) {
-        for (int i = 0; i < SMOKE_PUFF_COUNT; ++i) {
-            ox[i] += vx[i];
-            oy[i] += vy[i];
-            if (opacity > 0) DrawDefeatSmoke(x + ox[i], y + oy[i], static_cast<int16_t>(opacity));
-        }
-        opacity -= BURST_FADE;
-    }
-};
 
 }  // namespace
 
@@ -317,7 +288,7 @@ int16_t RunLorrimFirstStrike() {
             bool defeatDone = e.alive || e.defeatShown;
             if (!defeatDone) {
                 ++j;
-                if (j >= BURST_FROM_FRAME) burst.Step(e.x, e.y);
+                if (j >= DEFEAT_BURST_FROM_FRAME) burst.Step(e.x, e.y);
                 defeatDone = StepEnemyDefeat(t, j, burst.vx, burst.vy) != 0;
             }
             DrawBattleOverlay();

@@ -1,7 +1,7 @@
 // The left-hand commands that open a list: the item list, whose item is
-// used through the player's item table, the partner change with its hop
-// off and on, and in the practice battle the manual browser in place of
-// the item list.
+// used through the player's item table (the partner's, on the partner's
+// turn), the partner change with its hop off and on, and in the practice
+// battle the manual browser in place of the item list.
 #include "battle_actions/item_commands.h"
 
 #include <algorithm>
@@ -17,6 +17,8 @@
 #include "battle/battle_slots.h"
 #include "battle/battle_sprites.h"
 #include "battle/player_turn.h"
+#include "battle_actions/partner_commands.h"
+#include "battle_actions/partner_toolkit.h"
 #include "battle_actions/player_commands.h"
 #include "field/field_view.h"
 #include "platform/platform.h"
@@ -61,13 +63,28 @@ bool Pressed(const FrameInput& in, int mask) { return (in.pressed & static_cast<
 int Step(int cursor, int delta, int count) { return ((cursor + delta) % count + count) % count; }
 
 // The scene behind both lists.
-void DrawListScene() {
+void DrawListScene(bool overlay) {
     DrawBattleBackground();
     DrawPlayerSprite(0);
     DrawEnemies();
     DrawPartnerSprite(0);
-    DrawBattleOverlay();
+    if (overlay) DrawBattleOverlay();
 }
+
+// What differs between the player's list commands and the partner's twins.
+struct ListTurn {
+    BattleItemEffect (*effectFor)(int itemId);
+    bool overlay;          // the list frames redraw the overlay
+    bool refuseWhileSubstitute;
+    BattlePhase backedOut; // the phase after a cancel: that turn's menu again
+    void (*handOver)();
+};
+const ListTurn PLAYER_LIST_TURN = {PlayerBattleItemEffect, true, true, BATTLE_PHASE_PLAYER, HandOverAfterPlayer};
+// The partner's item list draws no overlay; its change list does.
+const ListTurn PARTNER_ITEM_TURN = {PartnerBattleItemEffect, false, false, BATTLE_PHASE_PARTNER,
+                                    HandOverPartnerTurn};
+const ListTurn PARTNER_CHANGE_TURN = {PartnerBattleItemEffect, true, false, BATTLE_PHASE_PARTNER,
+                                      HandOverPartnerTurn};
 
 bool IsFloatingPartner(int partner) {
     return partner == PARTNER_OMRA || partner == PARTNER_LORRIM || partner == PARTNER_GRENN;
@@ -126,13 +143,15 @@ void PlayPartnerChange(int newPartner) {
     gPartnerHomeY = static_cast<int16_t>(gPartnerY);
 }
 
-void RunItemCommand() {
+namespace {
+
+void RunItemList(const ListTurn& turn) {
     std::vector<ItemRecord>& bag = gPlayerState.bag;
     // The turn offers the list only with something in the bag; nothing to
     // choose from is refused here too.
     if (bag.empty()) {
         Play(gSoundBank.refusalSound);
-        gBattlePhase = BATTLE_PHASE_PLAYER;
+        gBattlePhase = turn.backedOut;
         return;
     }
     const int window = LoadImageFile(LIST_WINDOW_PICTURE);
@@ -141,7 +160,7 @@ void RunItemCommand() {
     uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
     RunFrameLoop(previous, [&](const FrameInput& in) {
         const int count = static_cast<int>(bag.size());
-        DrawListScene();
+        DrawListScene(turn.overlay);
         DrawImage(LIST_WINDOW_X, LIST_WINDOW_Y, window, 0);
         DrawItemList();
         DrawListCursor(static_cast<int8_t>(cursor));
@@ -158,7 +177,7 @@ void RunItemCommand() {
             const int id = bag[static_cast<size_t>(cursor)].id;
             if (id == ITEM_FIELD_ONLY) {
                 Play(gSoundBank.cancelSound);
-            } else if (PlayerBattleItemEffect(id) == nullptr) {
+            } else if (turn.effectFor(id) == nullptr) {
                 // An id the table has no effect for is never called.
                 Play(gSoundBank.refusalSound);
             } else {
@@ -174,28 +193,30 @@ void RunItemCommand() {
         return LoopStep::Next;
     });
 
-    if (chosen < 0 || PlayerBattleItemEffect(bag[static_cast<size_t>(chosen)].id)(chosen) == BATTLE_ITEM_CANCELLED) {
+    if (chosen < 0 || turn.effectFor(bag[static_cast<size_t>(chosen)].id)(chosen) == BATTLE_ITEM_CANCELLED) {
         ReleaseHandle(window);
-        gBattlePhase = BATTLE_PHASE_PLAYER;
+        gBattlePhase = turn.backedOut;
         return;
     }
     bag.erase(bag.begin() + chosen);
     ReleaseHandle(window);
+    // An item that beat the last enemy ends the battle: nobody's turn
+    // follows.
     if (gDefeatedCount >= gEnemyCount) return;
-    HandOverAfterPlayer();
+    turn.handOver();
 }
 
-void RunPartnerChangeCommand() {
+void RunChangeList(const ListTurn& turn) {
     const PlayerState& p = gPlayerState;
-    // Partner 1 stands in for the player and cannot be sent away.
-    if (gSubstitute) {
+    // Partner 1 stands in for the player and cannot be sent away by him.
+    if (turn.refuseWhileSubstitute && gSubstitute) {
         Play(gSoundBank.refusalSound);
         return;
     }
     const int count = std::clamp(p.partnerCount, 0, PARTNER_COUNT);
     if (count == 0) {
         Play(gSoundBank.refusalSound);
-        gBattlePhase = BATTLE_PHASE_PLAYER;
+        gBattlePhase = turn.backedOut;
         return;
     }
     const int window = LoadImageFile(LIST_WINDOW_PICTURE);
@@ -203,7 +224,7 @@ void RunPartnerChangeCommand() {
     bool chosen = false;
     uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
     RunFrameLoop(previous, [&](const FrameInput& in) {
-        DrawListScene();
+        DrawListScene(turn.overlay);
         DrawImage(LIST_WINDOW_X, LIST_WINDOW_Y, window, 1);
         DrawPartnerList(cursor);
         DrawDescriptionBox(PartnerDescriptionLine(cursor, 0), PartnerDescriptionLine(cursor, 1));
@@ -232,15 +253,29 @@ void RunPartnerChangeCommand() {
     });
     ReleaseHandle(window);
     if (!chosen) {
-        gBattlePhase = BATTLE_PHASE_PLAYER;
+        gBattlePhase = turn.backedOut;
         return;
     }
 
     PlayPartnerChange(cursor);
-    // With badge 23 the change costs no turn: the player's menu opens again.
+    // With badge 23 the change costs no turn: the same turn's menu opens
+    // again (on the partner's turn, the new partner's).
     if (gBadgeFlags[BADGE_FLAG_FREE_CHANGE]) return;
-    HandOverAfterPlayer();
+    turn.handOver();
 }
+
+}  // namespace
+
+void RunItemCommand() { RunItemList(PLAYER_LIST_TURN); }
+
+void RunItemOnPartnerTurn() {
+    gBattlePhase = BATTLE_PHASE_ACTING;
+    RunItemList(PARTNER_ITEM_TURN);
+}
+
+void RunPartnerChangeCommand() { RunChangeList(PLAYER_LIST_TURN); }
+
+void RunPartnerChangeOnPartnerTurn() { RunChangeList(PARTNER_CHANGE_TURN); }
 
 void RunBattleManualBrowser() {
     int level = MANUAL_TOPIC_LIST;

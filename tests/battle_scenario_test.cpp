@@ -22,6 +22,7 @@
 namespace {
 
 constexpr uint32_t PAD_A = 16;   // the default A
+constexpr uint32_t PAD_C = 64;   // the default C
 constexpr int FRAME_CAP = 8000;
 
 // The generated game with kind 0 as the fixture foe.
@@ -47,7 +48,8 @@ enum class Guard { NEVER, AT_CONTACT };
 
 // Presses A on every other frame of the player's turn, so that each menu,
 // target choice and meter sees a fresh A at once; or, with `meterFrame`,
-// lets the meter rise that many frames before pressing.  In the enemies'
+// lets the meter rise that many frames before pressing.  On the partner's
+// turn it charges.  In the enemies'
 // turn it keeps off the buttons, or guards once per leap as the leaping
 // foe comes within a few frames of the player.
 class Pilot {
@@ -80,6 +82,8 @@ private:
             return 0;
         }
         inEnemyTurn_ = false;
+        // The partner charges (Left held, then C), which passes its turn.
+        if (gBattlePhase == BATTLE_PHASE_PARTNER) return frame_ % 2 ? PAD_LEFT | PAD_C : PAD_LEFT;
         // The meter runs while the player stands still where the walk ended.
         const bool swinging = gBattlePhase == BATTLE_PHASE_ACTING && p.x > p.homeX;
         if (swinging && meterFrame_ > 0) {
