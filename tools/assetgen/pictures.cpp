@@ -134,6 +134,18 @@ void AddPartners(std::vector<PictureRow>& list) {
             Add(list, name, 64, 80, Look::Figure, kPartners[p].colour, tag, v++);
         }
     }
+    // The partners' battle poses of their skills, and the spell portraits
+    // (360 wide, so a cut-in slides in in nine frames).
+    Add(list, "Grenn-Fire1.png", 64, 80, Look::Figure, kPartners[3].colour, "Fire1", 1);
+    Add(list, "Dakka-A4.png", 64, 80, Look::Figure, kPartners[4].colour, "A4", 4);
+    Add(list, "Sorrel-S1.png", 64, 80, Look::Figure, kPartners[5].colour, "S1", 1);
+    Add(list, "Sorrel-S2.png", 64, 80, Look::Figure, kPartners[5].colour, "S2", 2);
+    for (size_t p = 0; p < std::size(kPartners); ++p)
+        if (p != 1)
+            AddPanel(list, std::string(kPartners[p].name) + "-CutIn.png", 360, 300, kPartners[p].colour,
+                     Lighter(kPartners[p].colour, 60), "SPELL");
+    Add(list, "Sorrel-SparkCharge.png", 16, 16, Look::Bullet, {250, 240, 120}, "");
+    Add(list, "Effect-Star.png", 100, 100, Look::Spirit, {250, 230, 90}, "", 4);
     // Villagers of the village square and the mansion.
     for (int i = 1; i <= 4; ++i)
         Add(list, "Oskie-Default" + std::to_string(i) + ".png", 100, 150, Look::Figure, {176, 132, 220},

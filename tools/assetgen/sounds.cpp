@@ -109,6 +109,7 @@ const SoundRow kSounds[] = {
     {"SE/Parin.wav", 1990, 2, 0.15},
     {"SE/Hiken.wav", 1850, 1, 0.12},
     {"SE/HSlash.wav", 1150, 1, 0.2},
+    {"SE/SparkCharge.mp3", 1290, 2, 0.9},
     {"SE/Thunder.wav", 61, 2, 0.6},
     {"SE/nakama_change_IN.wav", 830, 2, 0.2},
     {"SE/nakama_change_OUT.wav", 640, 2, 0.2},
