@@ -11,6 +11,7 @@
 
 #include "battle/battle_sprites.h"
 #include "battle/battle_view.h"
+#include "battle_actions/enemy_scripts.h"
 #include "field/field_view.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
@@ -93,6 +94,15 @@ void SetPlayerSpriteSet(bool) {}
 BattleView::BattleView() {}
 void BattleView::LoadBattleGraphics() {}
 EnemyMotion::EnemyMotion() = default;
+
+// No kind has scripts: the list's check against them only reports.
+const EnemyScriptTable ENEMY_MELEE_PREPARE_SCRIPTS{};
+const EnemyScriptTable ENEMY_MELEE_APPROACH_SCRIPTS{};
+const EnemyScriptTable ENEMY_MELEE_FOLLOW_SCRIPTS{};
+const EnemyScriptTable ENEMY_B_SHOT_SCRIPTS{};
+const EnemyScriptTable ENEMY_C_SHOT_SCRIPTS{};
+const EnemyScriptTable ENEMY_COUNTERED_MOTION_SCRIPTS{};
+EnemyScript EnemyScriptFor(const EnemyScriptTable&, int) { return nullptr; }
 
 const FrameList& EnemyFrames(int kind, int list) {
     if (!FuzzKindHasPictures(kind) || list != ENEMY_FRAMES_MOVING) return gNoPictures;
