@@ -25,6 +25,7 @@
 #include "battle/player_turn.h"
 #include "battle/target_select.h"
 #include "battle_actions/player_commands.h"
+#include "battle_actions/player_charge.h"
 #include "field/field_view.h"
 #include "field/pickups.h"
 #include "platform/platform.h"
@@ -139,11 +140,6 @@ constexpr int BOOMERANG_NICE_FRAME = 30;
 constexpr int BOOMERANG_AFTER_FRAMES = 30;
 constexpr double BOOMERANG_TURN = M_PI / 6;
 // The charge: 40 frames of the shrinking charge, a hop and 30 frames still.
-constexpr int CHARGE_FRAMES = 40;
-constexpr double CHARGE_SCALE = 2.4, CHARGE_SHRINK = 0.06;
-constexpr int CHARGE_HOP_FRAMES = 16;
-constexpr double CHARGE_HOP_SPEED = -15, CHARGE_HOP_GRAVITY = 2;
-constexpr int CHARGE_REST_FRAMES = 30;
 
 uint32_t ButtonA() { return static_cast<uint32_t>(gConfig.buttonA); }
 uint32_t ButtonB() { return static_cast<uint32_t>(gConfig.buttonB); }
@@ -810,29 +806,7 @@ void RunHammerCharge() {
     gBattlePhase = BATTLE_PHASE_ACTING;
     PlaySoundFile(CHARGE_SOUND);
     p.spiritPower -= HammerMoveCost(CHARGE_MOVE);
-    const auto scene = [&] {
-        DrawBattleBackground();
-        DrawPartnerSprite(0);
-        DrawCentredPicture(angry, p.x, p.y);
-        DrawEnemies();
-        DrawBattleOverlay();
-    };
-    RunTimedLoop(CHARGE_FRAMES, [&](int f) {
-        scene();
-        SetDrawTint(0, 0, 0);
-        DrawCentredPicture(charge, p.x, p.y, CHARGE_SCALE - CHARGE_SHRINK * f);
-        SetDrawTint(255, 255, 255);
-    });
-    double vy = CHARGE_HOP_SPEED;
-    RunTimedLoop(CHARGE_HOP_FRAMES, [&](int) {
-        p.y += vy;
-        vy += CHARGE_HOP_GRAVITY;
-        scene();
-    });
-    p.y = p.homeY;
-    RunTimedLoop(CHARGE_REST_FRAMES, [&](int) { scene(); });
-    // Releasing the charge's sound stops it.
-    StopSoundFile();
+    PlayPlayerChargeUp(angry, charge);
 }
 
 void RunHammerCommand(HammerCommandType type) {

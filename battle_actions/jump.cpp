@@ -26,6 +26,7 @@
 #include "battle/player_turn.h"
 #include "battle/target_select.h"
 #include "battle_actions/player_commands.h"
+#include "battle_actions/player_charge.h"
 #include "field/field_view.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
@@ -113,13 +114,6 @@ constexpr int WAVE_START_OFFSET = 20;
 constexpr double SHAKE = 2;
 constexpr int SHAKE_EVERY = 4;
 // The charge: its glow, its hop and the still frames after it.
-constexpr int CHARGE_GLOW_FRAMES = 40;
-constexpr double CHARGE_GLOW_SCALE = 2.4;
-constexpr double CHARGE_GLOW_SHRINK = 0.06;
-constexpr int CHARGE_HOP_FRAMES = 16;
-constexpr double CHARGE_HOP_SPEED = -15;
-constexpr double CHARGE_HOP_GRAVITY = 2;
-constexpr int CHARGE_STILL_FRAMES = 30;
 
 constexpr int16_t POSE_IDLE = 0;
 constexpr int16_t POSE_REELING = 1;
@@ -778,28 +772,7 @@ void RunJumpCharge() {
     gBattlePhase = BATTLE_PHASE_ACTING;
     PlaySoundFile(CHARGE_SOUND);
     PaySpirit(FindJumpMove(CHARGE_MOVE)->spiritCost);
-    auto scene = [&] {
-        DrawBattleBackground();
-        DrawPartnerSprite(0);
-        DrawPictureAt(face, p.x, p.y);
-        DrawEnemies();
-        DrawBattleOverlay();
-    };
-    RunTimedLoop(CHARGE_GLOW_FRAMES, [&](int f) {
-        scene();
-        SetDrawTint(0, 0, 0);
-        DrawPictureAt(glow, p.x, p.y, CHARGE_GLOW_SCALE - CHARGE_GLOW_SHRINK * f);
-        SetDrawTint(255, 255, 255);
-    });
-    double vy = CHARGE_HOP_SPEED;
-    RunTimedLoop(CHARGE_HOP_FRAMES, [&](int) {
-        p.y += vy;
-        vy += CHARGE_HOP_GRAVITY;
-        scene();
-    });
-    p.y = p.homeY;
-    RunTimedLoop(CHARGE_STILL_FRAMES, [&](int) { scene(); });
-    StopSoundFile();
+    PlayPlayerChargeUp(face, glow);
     ReleaseHandle(glow);
     ReleaseHandle(face);
     p.chargeArmed = 1;
