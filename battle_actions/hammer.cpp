@@ -26,6 +26,7 @@
 #include "battle/target_select.h"
 #include "battle_actions/player_commands.h"
 #include "battle_actions/player_charge.h"
+#include "battle_actions/move_list.h"
 #include "field/field_view.h"
 #include "field/pickups.h"
 #include "platform/platform.h"
@@ -270,36 +271,12 @@ ListChoice RunMoveList(uint32_t& previous, int window, uint8_t& kind) {
         kind = PLAIN_HAMMER;
         return ListChoice::Chosen;
     }
-    ListChoice choice = ListChoice::Cancelled;
-    RunFrameLoop(previous, [&](const FrameInput& in) {
-        DrawMoveList(cursor, window);
-        if (HasTarget()) {
-            if (in.pressed & PAD_DOWN) {
-                Play(gSoundBank.cursorSound);
-                cursor = cursor + 1 > MoveRows() ? 0 : cursor + 1;
-            }
-            if (in.pressed & PAD_UP) {
-                Play(gSoundBank.cursorSound);
-                cursor = cursor - 1 < 0 ? MoveRows() : cursor - 1;
-            }
-        }
-        if (in.pressed & ButtonA()) {
-            const uint8_t k = RowKind(cursor);
-            if (Refused(k)) {
-                Play(gSoundBank.refusalSound);
-            } else {
-                Play(gSoundBank.confirmSound);
-                kind = k;
-                choice = ListChoice::Chosen;
-                return LoopStep::Exit;
-            }
-        } else if (in.pressed & ButtonB()) {
-            Play(gSoundBank.cancelSound);
-            return LoopStep::Exit;
-        }
-        return LoopStep::Next;
-    });
-    return choice;
+    const MoveListChooser list{MoveRows(), HasTarget(), [&](int c) { DrawMoveList(c, window); },
+                               [](int row) { return Refused(RowKind(row)); }};
+    const int row = ChooseMoveListRow(previous, cursor, list);
+    if (row < 0) return ListChoice::Cancelled;
+    kind = RowKind(row);
+    return ListChoice::Chosen;
 }
 
 // ---- the pieces of the swings ------------------------------------------------

@@ -27,6 +27,7 @@
 #include "battle/target_select.h"
 #include "battle_actions/player_commands.h"
 #include "battle_actions/player_charge.h"
+#include "battle_actions/move_list.h"
 #include "field/field_view.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
@@ -129,7 +130,6 @@ constexpr int BOUNCE_FRAME_CAP = 400;
 constexpr int CHAIN_BOUNCE_CAP = std::numeric_limits<uint8_t>::max();
 
 uint32_t ButtonA() { return static_cast<uint32_t>(gConfig.buttonA); }
-uint32_t ButtonB() { return static_cast<uint32_t>(gConfig.buttonB); }
 
 void Play(int sound) { PlaySoundHandle(sound, PLAY_BACKGROUND, 1); }
 
@@ -461,35 +461,12 @@ enum class ListChoice { Chosen, Cancelled };
 // The list until a move is chosen (its kind in `kind`) or the player backs
 // out.  A closed window backs out.
 ListChoice RunMoveList(uint32_t& previous, int window, uint8_t& kind) {
-    int cursor = 0;
-    ListChoice choice = ListChoice::Cancelled;
-    RunFrameLoop(previous, [&](const FrameInput& in) {
-        DrawMoveList(cursor, window);
-        if (in.pressed & PAD_DOWN) {
-            Play(gSoundBank.cursorSound);
-            cursor = cursor + 1 > MoveRows() ? 0 : cursor + 1;
-        }
-        if (in.pressed & PAD_UP) {
-            Play(gSoundBank.cursorSound);
-            cursor = cursor - 1 < 0 ? MoveRows() : cursor - 1;
-        }
-        if (in.pressed & ButtonA()) {
-            const uint8_t k = RowKind(cursor);
-            if (Refused(k)) {
-                Play(gSoundBank.refusalSound);
-            } else {
-                Play(gSoundBank.confirmSound);
-                kind = k;
-                choice = ListChoice::Chosen;
-                return LoopStep::Exit;
-            }
-        } else if (in.pressed & ButtonB()) {
-            Play(gSoundBank.cancelSound);
-            return LoopStep::Exit;
-        }
-        return LoopStep::Next;
-    });
-    return choice;
+    const MoveListChooser list{MoveRows(), true, [&](int c) { DrawMoveList(c, window); },
+                               [](int row) { return Refused(RowKind(row)); }};
+    const int row = ChooseMoveListRow(previous, 0, list);
+    if (row < 0) return ListChoice::Cancelled;
+    kind = RowKind(row);
+    return ListChoice::Chosen;
 }
 
 // The jump back off the enemy while the hit is shown.  The player always
