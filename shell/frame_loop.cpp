@@ -29,6 +29,15 @@ bool RunTimedLoop(int frames, const std::function<void(int frame)>& draw) {
     return PumpWindowMessages() == 0;
 }
 
+bool WaitUntilNoButtonHeld() {
+    for (int frame = 0; frame < NO_BUTTON_WAIT_CAP; ++frame) {
+        if (PumpWindowMessages() != 0) return false;
+        if (ReadPadState(PAD_KEYBOARD_AND_PAD1) == 0) return true;
+        FlipScreen();
+    }
+    return PumpWindowMessages() == 0;
+}
+
 bool IsButtonNewlyPressed(uint32_t mask) {
     const uint32_t now = ReadPadState(PAD_KEYBOARD_AND_PAD1);
     const bool pressed = ((now & ~gEdgeDetectorPad) & mask) != 0;

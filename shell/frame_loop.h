@@ -31,6 +31,13 @@ void TakeInputAfterScreen();
 // each presented.  Returns false when the window was closed.
 bool RunTimedLoop(int frames, const std::function<void(int frame)>& draw);
 
+// Waits, presenting the screen as it stands, until no button is held (the
+// press that chose an action must not count in its sequence).  Gives up
+// after NO_BUTTON_WAIT_CAP frames so that a stuck key cannot hang the game.
+// Returns false when the window was closed.
+constexpr int NO_BUTTON_WAIT_CAP = 600;
+bool WaitUntilNoButtonHeld();
+
 // True when any bit of `mask` is down now and was up at the previous call;
 // one shared previous state for every caller.
 bool IsButtonNewlyPressed(uint32_t mask);

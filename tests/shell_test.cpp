@@ -193,6 +193,22 @@ TEST(ShellFrameLoop, HeldButtonsActOnceAndTheEdgeDetectorIsShared) {
     EXPECT_EQ(presses, 2);
 }
 
+TEST(ShellFrameLoop, TheReleaseWaitEndsOnReleaseOrAtItsCap) {
+    HeadlessGame game;
+    ASSERT_TRUE(game.Started());
+    game.ScriptPad({});
+    int start = game.Frame();
+    game.HoldPad(PadButtonBit(1), 3);
+    ASSERT_TRUE(WaitUntilNoButtonHeld());
+    EXPECT_EQ(game.Frame() - start, 3);  // the three held frames were presented
+
+    // A key that never comes up cannot hold the game.
+    start = game.Frame();
+    game.HoldPad(PadButtonBit(1), NO_BUTTON_WAIT_CAP + 50);
+    ASSERT_TRUE(WaitUntilNoButtonHeld());
+    EXPECT_EQ(game.Frame() - start, NO_BUTTON_WAIT_CAP);
+}
+
 TEST(ShellFrameLoop, FrameRateReadsZeroUntilTwelveFrames) {
     HeadlessGame game;
     ASSERT_TRUE(game.Started());
