@@ -205,6 +205,17 @@ enum CommandCostIndex : uint8_t {
 
 // A picture drawn every frame over the battle background; `power` is the
 // damage of the shot it fires.
+// What the bosses remember between their calls: Olmo's heals and last
+// chain spell, and the summon flight under way.  Never reset as a whole:
+// only the battles that use a field set it up.
+struct BossState {
+    int8_t healCount = 0;        // Olmo's self-heals this battle (she stops at 3)
+    int32_t lastSpellTurn = 0;   // gTurnCount at the last chain spell
+    int32_t summonStep = 0;      // calls of the summon under way; it joins from step 12
+    int8_t summonSlot = 0;       // the slot being summoned, always 0..7
+    int32_t summonClock = 0;     // millisecond clock of the last summon call
+};
+
 struct FloatingEffect {
     float x = 0, y = 0;
     int16_t power = 0;

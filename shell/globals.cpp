@@ -47,6 +47,7 @@ uint8_t gPlayerAsleep = 0;
 uint8_t gAttackEvaded = 0;
 uint8_t gGaugeCardUsed = 0;
 uint8_t gBossSpellUsed = 0;
+BossState gBossState;
 uint8_t gBadgeFlags[BADGE_FLAG_COUNT];
 CommandCost gCommandCosts[COMMAND_COST_COUNT];
 EnemyVolley gEnemyVolley;

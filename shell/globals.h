@@ -109,6 +109,8 @@ extern uint8_t gAttackEvaded;
 extern uint8_t gGaugeCardUsed;
 // A once-per-battle boss spell has been cast.
 extern uint8_t gBossSpellUsed;
+// The bosses' memory between turns and the summon under way.
+extern BossState gBossState;
 extern uint8_t gBadgeFlags[BADGE_FLAG_COUNT];
 extern CommandCost gCommandCosts[COMMAND_COST_COUNT];
 extern EnemyVolley gEnemyVolley;

@@ -1,0 +1,18 @@
+// The bosses' enemy phases: a scripted battle's loop calls its boss's phase
+// instead of RunEnemyPhase.  A phase runs, slot by slot, either the standard
+// melee and volley drivers or the boss's own actions, checks the player's HP
+// after every action (the phoenix feather may revive him; else the battle
+// is lost at once), and hands the turn back to the player.
+#pragma once
+
+void RunBlackBoxEnemyPhase();
+void RunHuldenEnemyPhase();
+void RunBrisaEnemyPhase();
+void RunGhostEnemyPhase();
+void RunSecondGhostEnemyPhase();
+void RunOlmoEnemyPhase();
+void RunWennaEnemyPhase();
+void RunKostiEnemyPhase();
+void RunNebbinEnemyPhase();
+void RunLupineEnemyPhase();
+void RunOrrunSistersEnemyPhase();
