@@ -47,13 +47,15 @@ constexpr int FLIGHT_FRAMES = 42;
 constexpr int DRILL_FIRST = CHOSEN + FLIGHT_FRAMES;
 constexpr int DRILL_LAST = DRILL_FIRST + 149;
 
+using Presses_ = std::vector<std::pair<int, uint32_t>>;
+
 // One clockwise turn of the d-pad that starts at frame `from`.
-std::vector<std::pair<int, uint32_t>> TurnAt(int from) {
+Presses_ TurnAt(int from) {
     return {{from, U}, {from + 1, R}, {from + 2, D}, {from + 3, L}};
 }
 // `count` turns one after the other from `from`.
-std::vector<std::pair<int, uint32_t>> TurnsFrom(int from, int count) {
-    std::vector<std::pair<int, uint32_t>> presses;
+Presses_ TurnsFrom(int from, int count) {
+    Presses_ presses;
     for (int t = 0; t < count; ++t)
         for (const auto& press : TurnAt(from + 4 * t)) presses.push_back(press);
     return presses;
@@ -90,64 +92,77 @@ protected:
 // ---------------------------------------------------------------------------
 // The drill
 // ---------------------------------------------------------------------------
-TEST_F(OmraActions, TheDrillAddsAHitPerFullSetOfTurnsWithinItsFrames) {
-    struct Case {
+class OmraDrill : public OmraActions {
+protected:
+    struct Row {
         const char* name;
         int rank;
-        std::vector<std::pair<int, uint32_t>> presses;
+        Presses_ presses;   // after the confirm
         int badges = 0;
         int16_t defence = 0;
         int16_t damage = 0;
     };
-    auto join = [](std::vector<std::pair<int, uint32_t>> a, const std::vector<std::pair<int, uint32_t>>& b) {
+    static Presses_ Join(Presses_ a, const Presses_& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
-    };
-    const std::vector<std::pair<int, uint32_t>> confirm = {{CHOSEN, A}};
-    const Case cases[] = {
-        {"rank 0 without turns: one hit", 0, confirm, 0, 0, 1},
-        {"rank 0, three turns: still one hit", 0, join(confirm, TurnsFrom(DRILL_FIRST + 10, 3)), 0, 0, 1},
-        {"rank 0, four turns: a second hit", 0, join(confirm, TurnsFrom(DRILL_FIRST + 10, 4)), 0, 0, 2},
-        {"rank 1, three turns: a second hit", 1, join(confirm, TurnsFrom(DRILL_FIRST + 10, 3)), 0, 0, 2},
-        {"rank 2, ten turns: six hits", 2, join(confirm, TurnsFrom(DRILL_FIRST + 10, 10)), 0, 0, 6},
-        {"the directions the other way round wind nothing", 2,
-         join(confirm, {{DRILL_FIRST + 10, U}, {DRILL_FIRST + 11, L}, {DRILL_FIRST + 12, D}, {DRILL_FIRST + 13, R},
-                        {DRILL_FIRST + 14, U}, {DRILL_FIRST + 15, L}}),
-         0, 0, 1},
-        {"a turn begun on the first frame counts", 2, join(confirm, TurnsFrom(DRILL_FIRST, 2)), 0, 0, 2},
-        {"a turn begun a frame before, in the flight, does not", 2,
-         join(confirm, join(TurnAt(DRILL_FIRST - 1), TurnAt(DRILL_FIRST + 10))), 0, 0, 1},
-        {"a turn ended on the last frame counts", 2,
-         join(confirm, join(TurnAt(DRILL_FIRST + 10), TurnAt(DRILL_LAST - 3))), 0, 0, 2},
-        {"a turn ended a frame after does not", 2,
-         join(confirm, join(TurnAt(DRILL_FIRST + 10), TurnAt(DRILL_LAST - 2))), 0, 0, 1},
-        {"the first hit deals attack and badges, the later ones 1", 2,
-         join(confirm, TurnsFrom(DRILL_FIRST + 10, 2)), 1, 0, 3},
-        {"defence comes off the first hit", 2, join(confirm, TurnsFrom(DRILL_FIRST + 10, 2)), 1, 1, 2},
-        {"a defence as high as attack and badges: nothing, however wound", 2,
-         join(confirm, TurnsFrom(DRILL_FIRST + 10, 10)), 0, 1, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        StartOmra(c.rank);
-        gBadgeFlags[BADGE_FLAG_PARTNER_ATTACK_UP] = static_cast<uint8_t>(c.badges);
-        gEnemies[0].defence = c.defence;
-        Hush();
-        Presses(c.presses);
-        int8_t struck = -1;
-
-        EXPECT_EQ(OmraDrillAttack(&struck), c.damage);
-
-        EXPECT_EQ(struck, 0);
-        EXPECT_EQ(gEnemies[0].hp, ENEMY_HP - c.damage);
-        EXPECT_EQ(gEnemies[0].pose, 0);
-        EXPECT_EQ(Heard(gSoundBank.noDamageSound), c.damage == 0);
-        EXPECT_EQ(gPartnerY, PARTNER_HOME_Y) << "back at her height for the way home";
-        EXPECT_EQ(gPlayerState.spiritPower, 10) << "the drill is free";
-        EXPECT_EQ(gPlayerState.cardGauge, 4.25) << "one gauge step";
     }
+    void RunRows(const std::vector<Row>& rows) {
+        for (const Row& c : rows) {
+            SCOPED_TRACE(c.name);
+            StartOmra(c.rank);
+            gBadgeFlags[BADGE_FLAG_PARTNER_ATTACK_UP] = static_cast<uint8_t>(c.badges);
+            gEnemies[0].defence = c.defence;
+            Hush();
+            Presses(Join({{CHOSEN, A}}, c.presses));
+            int8_t struck = -1;
+
+            EXPECT_EQ(OmraDrillAttack(&struck), c.damage);
+
+            EXPECT_EQ(struck, 0);
+            EXPECT_EQ(gEnemies[0].hp, ENEMY_HP - c.damage);
+            EXPECT_EQ(gEnemies[0].pose, 0);
+            EXPECT_EQ(Heard(gSoundBank.noDamageSound), c.damage == 0);
+            EXPECT_EQ(gPartnerY, PARTNER_HOME_Y) << "back at her height for the way home";
+            EXPECT_EQ(gPlayerState.spiritPower, 10) << "the drill is free";
+            EXPECT_EQ(gPlayerState.cardGauge, 4.25) << "one gauge step";
+        }
+    }
+};
+
+// With attack 1 and no defence every hit deals 1: the damage counts the hits.
+TEST_F(OmraDrill, EachFourTurnsLessTheRankAddAHit) {
+    RunRows({
+        {"rank 0 without turns: one hit", 0, {}, 0, 0, 1},
+        {"rank 0, three turns: still one hit", 0, TurnsFrom(DRILL_FIRST + 10, 3), 0, 0, 1},
+        {"rank 0, four turns: a second hit", 0, TurnsFrom(DRILL_FIRST + 10, 4), 0, 0, 2},
+        {"rank 1, three turns: a second hit", 1, TurnsFrom(DRILL_FIRST + 10, 3), 0, 0, 2},
+        {"rank 2, ten turns: six hits", 2, TurnsFrom(DRILL_FIRST + 10, 10), 0, 0, 6},
+        {"the directions the other way round wind nothing", 2,
+         {{DRILL_FIRST + 10, U}, {DRILL_FIRST + 11, L}, {DRILL_FIRST + 12, D}, {DRILL_FIRST + 13, R},
+          {DRILL_FIRST + 14, U}, {DRILL_FIRST + 15, L}},
+         0, 0, 1},
+    });
 }
 
+TEST_F(OmraDrill, OnlyTurnsWithinTheDrillsFramesCount) {
+    RunRows({
+        {"a turn begun on the first frame counts", 2, TurnsFrom(DRILL_FIRST, 2), 0, 0, 2},
+        {"a turn begun a frame before, in the flight, does not", 2,
+         Join(TurnAt(DRILL_FIRST - 1), TurnAt(DRILL_FIRST + 10)), 0, 0, 1},
+        {"a turn ended on the last frame counts", 2, Join(TurnAt(DRILL_FIRST + 10), TurnAt(DRILL_LAST - 3)), 0, 0,
+         2},
+        {"a turn ended a frame after does not", 2, Join(TurnAt(DRILL_FIRST + 10), TurnAt(DRILL_LAST - 2)), 0, 0, 1},
+    });
+}
+
+TEST_F(OmraDrill, TheFirstHitTakesTheDefenceAndTheLaterOnesDealOne) {
+    RunRows({
+        {"the first hit deals attack and badges, the later ones 1", 2, TurnsFrom(DRILL_FIRST + 10, 2), 1, 0, 3},
+        {"defence comes off the first hit", 2, TurnsFrom(DRILL_FIRST + 10, 2), 1, 1, 2},
+        {"a defence as high as attack and badges: nothing, however wound", 2, TurnsFrom(DRILL_FIRST + 10, 10), 0, 1,
+         0},
+    });
+}
 
 TEST_F(OmraActions, TheDrillTakesSixFramesAHitAndLeavesTheWayHomeToTheCommand) {
     struct Case {
@@ -517,72 +532,92 @@ constexpr int SEQUENCE_FIRST = CHOSEN + 1;
 constexpr int FIRST_PRESS = SEQUENCE_FIRST + 1;
 constexpr uint32_t SEED = 7;
 
-TEST_F(OmraActions, EveryDirectionPressedInOrderWithinItsFramesAddsAStrike) {
-    const std::vector<uint32_t> dirs = DirectionsFor(SEED, 60);
-    const auto wrongFor = [](uint32_t d) { return d == R ? L : R; };
-    // The first n directions, one every other frame from `from`.
-    const auto inOrder = [&](int from, int n) {
-        std::vector<std::pair<int, uint32_t>> presses;
-        for (int k = 0; k < n; ++k) presses.push_back({from + 2 * k, dirs[static_cast<size_t>(k)]});
-        return presses;
-    };
-    const auto with = [](std::vector<std::pair<int, uint32_t>> a, std::vector<std::pair<int, uint32_t>> b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
-    const std::vector<std::pair<int, uint32_t>> confirm = {{CHOSEN, A}};
-    const int first = FIRST_PRESS, last = SEQUENCE_FIRST + 299;
-    struct Case {
+Presses_ With(Presses_ a, const Presses_& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+uint32_t WrongFor(uint32_t direction) { return direction == R ? L : R; }
+
+class OmraSpell : public OmraActions {
+protected:
+    struct Row {
         const char* name;
-        std::vector<std::pair<int, uint32_t>> presses;
+        Presses_ presses;
         int16_t damage;
         bool buzzer;
         int heldUntil = 0;   // A held from the choice to this frame
     };
-    // Rows that do not test the window's end close the input with a wrong
-    // direction, so that they do not wait out its 300 frames.
-    const Case cases[] = {
+    OmraSpell() : dirs_(DirectionsFor(SEED, 60)) {}
+
+    // The first n directions, one every other frame from `from`.
+    Presses_ InOrder(int from, int n) const {
+        Presses_ presses;
+        for (int k = 0; k < n; ++k) presses.push_back({from + 2 * k, dirs_[static_cast<size_t>(k)]});
+        return presses;
+    }
+    uint32_t Dir(int k) const { return dirs_[static_cast<size_t>(k)]; }
+
+    // Each row casts the spell on an enemy of 100 HP: the damage is one
+    // strike more than the directions that counted.
+    void RunRows(const std::vector<Row>& rows) {
+        for (const Row& c : rows) {
+            SCOPED_TRACE(c.name);
+            StartOmra(2);
+            gEnemies[0].hp = gEnemies[0].maxHp = 100;
+            Hush();
+            DirectionsFor(SEED, 0);
+            if (c.heldUntil > 0) {
+                int lastFrame = c.heldUntil;
+                for (const auto& press : c.presses) lastFrame = std::max(lastFrame, press.first);
+                std::vector<uint32_t> pads(static_cast<size_t>(lastFrame + 2), 0);
+                for (int f = CHOSEN; f <= c.heldUntil; ++f) pads[static_cast<size_t>(f)] = A;
+                for (const auto& [frame, mask] : c.presses) pads[static_cast<size_t>(frame)] |= mask;
+                Pads(pads);
+            } else {
+                Presses(c.presses);
+            }
+
+            OmraDirectionSequenceSpell();
+
+            EXPECT_EQ(gEnemies[0].hp, 100 - c.damage);
+            EXPECT_EQ(Heard(gSoundBank.refusalSound), c.buzzer);
+            EXPECT_EQ(gBattlePhase, BATTLE_PHASE_ENEMY);
+        }
+    }
+
+    const Presses_ confirm_ = {{CHOSEN, A}};
+    std::vector<uint32_t> dirs_;
+};
+
+// These rows close the input with a wrong direction, so that they do not
+// wait out its 300 frames.
+TEST_F(OmraSpell, EveryDirectionPressedInOrderAddsAStrikeAndAWrongOneEndsTheInput) {
+    const int first = FIRST_PRESS;
+    RunRows({
         {"a wrong first direction ends it at once: one strike",
-         with(confirm, {{first, wrongFor(dirs[0])}, {first + 2, dirs[0]}}), 1, true},
+         With(confirm_, {{first, WrongFor(Dir(0))}, {first + 2, Dir(0)}}), 1, true},
         {"a direction the wait for free keys swallows",
-         with(confirm, {{SEQUENCE_FIRST, dirs[0]}, {first + 2, wrongFor(dirs[0])}}), 1, true},
+         With(confirm_, {{SEQUENCE_FIRST, Dir(0)}, {first + 2, WrongFor(Dir(0))}}), 1, true},
         {"other keys never end it",
-         with(confirm, {{first, B}, {first + 1, C}, {first + 2, A}, {first + 4, dirs[0]}, {first + 6, dirs[1]},
-                        {first + 8, wrongFor(dirs[2])}}),
+         With(confirm_, {{first, B}, {first + 1, C}, {first + 2, A}, {first + 4, Dir(0)}, {first + 6, Dir(1)},
+                         {first + 8, WrongFor(Dir(2))}}),
          3, true},
         {"ten in a row from the first frame a press can count, then a wrong one",
-         with(with(confirm, inOrder(first, 10)), {{first + 20, wrongFor(dirs[10])}, {first + 22, dirs[10]}}), 11,
+         With(With(confirm_, InOrder(first, 10)), {{first + 20, WrongFor(Dir(10))}, {first + 22, Dir(10)}}), 11,
          true},
-        {"the last frame counts", with(confirm, {{last, dirs[0]}}), 2, false},
-        {"a frame later does not", with(confirm, {{last + 1, dirs[0]}}), 1, false},
+    });
+}
+
+TEST_F(OmraSpell, TheDirectionsCountFor300FramesFromWhenEveryKeyIsUp) {
+    const int last = SEQUENCE_FIRST + 299;
+    RunRows({
+        {"the last frame counts", With(confirm_, {{last, Dir(0)}}), 2, false},
+        {"a frame later does not", With(confirm_, {{last + 1, Dir(0)}}), 1, false},
         // With A held to frame 20 the input waits for it: its last frame
         // reads frame 21 + 299.
-        {"a held key moves the window: its last frame", {{21 + 299, dirs[0]}}, 2, false, 20},
-        {"a held key moves the window: a frame later", {{21 + 300, dirs[0]}}, 1, false, 20},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        StartOmra(2);
-        gEnemies[0].hp = gEnemies[0].maxHp = 100;
-        Hush();
-        DirectionsFor(SEED, 0);
-        if (c.heldUntil > 0) {
-            int lastFrame = c.heldUntil;
-            for (const auto& press : c.presses) lastFrame = std::max(lastFrame, press.first);
-            std::vector<uint32_t> pads(static_cast<size_t>(lastFrame + 2), 0);
-            for (int f = CHOSEN; f <= c.heldUntil; ++f) pads[static_cast<size_t>(f)] = A;
-            for (const auto& [frame, mask] : c.presses) pads[static_cast<size_t>(frame)] |= mask;
-            Pads(pads);
-        } else {
-            Presses(c.presses);
-        }
-
-        OmraDirectionSequenceSpell();
-
-        EXPECT_EQ(gEnemies[0].hp, 100 - c.damage);
-        EXPECT_EQ(Heard(gSoundBank.refusalSound), c.buzzer);
-        EXPECT_EQ(gBattlePhase, BATTLE_PHASE_ENEMY);
-    }
+        {"a held key moves the window: its last frame", {{21 + 299, Dir(0)}}, 2, false, 20},
+        {"a held key moves the window: a frame later", {{21 + 300, Dir(0)}}, 1, false, 20},
+    });
 }
 
 TEST_F(OmraActions, TheSpellPaysASpiritAndACardAndStrikesThroughDefence) {
