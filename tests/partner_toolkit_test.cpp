@@ -169,7 +169,8 @@ protected:
 };
 
 TEST_F(PartnerToolkit, TheActionsNotBuiltAndACancelledChoiceGiveTheTurnBackToTheMenu) {
-    for (int partner = 0; partner < PARTNER_COUNT; ++partner) {
+    // Omra's actions are built (their cancel is tested with them).
+    for (int partner : {PARTNER_LORRIM, PARTNER_PILKA, PARTNER_GRENN, PARTNER_DAKKA, PARTNER_SORREL}) {
         SCOPED_TRACE(partner);
         int8_t struck = 3;
         gBattlePhase = BATTLE_PHASE_ACTING;

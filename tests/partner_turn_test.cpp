@@ -5,8 +5,9 @@
 // and escape.  Which command ran is told by the sounds (the chosen
 // command's banner plays the confirm sound, a refusal the buzzer) and by
 // the frames presented (the banner lasts five, a change of places five).
-// The partners' own actions are not built: each sounds the buzzer after
-// its banner and gives the turn back to the menu.
+// The partners' own actions that are not built sound the buzzer after
+// their banner and give the turn back to the menu; the built ones are
+// backed out of in their target choice.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,6 +102,18 @@ protected:
         ADD_FAILURE() << "no seed gives the roll";
     }
 
+    // The command `button` on the menu's third frame; an action that then
+    // opens its target choice (Omra's are built) is backed out of with B on
+    // the frame after the choice's first, so the menu opens again.
+    static std::vector<uint32_t> CommandThenBackOut(uint32_t button) {
+        std::vector<uint32_t> pads(BANNER + 4, 0);
+        pads[2] = button;
+        pads[BANNER + 3] = B;
+        return pads;
+    }
+    // Built actions take that one frame of their target choice.
+    static bool Built(int partner) { return partner == PARTNER_OMRA; }
+
     struct Seen {
         int flips = 0;
         bool banner = false, buzzer = false;
@@ -191,11 +204,15 @@ TEST_F(PartnerTurn, EachSkillIsOfferedAtItsRankAndForItsSpiritAndGauge) {
         gPhoenixArmed = c.feather;
         gBattlePhase = BATTLE_PHASE_PARTNER;
 
-        const Seen seen = RunMenu({0, 0, c.button});
+        const Seen seen = RunMenu(CommandThenBackOut(c.button));
 
-        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER : 2);
+        const bool built = c.accepted && Built(c.partner);
+        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER + (built ? 1 : 0) : 2);
         EXPECT_EQ(seen.banner, c.accepted);
-        EXPECT_TRUE(seen.buzzer) << "a refusal, or the action that is not built yet";
+        if (built)
+            EXPECT_TRUE(Heard(gSoundBank.cancelSound)) << "backed out of the action's target choice";
+        else
+            EXPECT_TRUE(seen.buzzer) << "a refusal, or the action that is not built yet";
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER) << "the menu opens again";
         EXPECT_EQ(p.spiritPower, c.spirit) << "the menu takes nothing";
         EXPECT_EQ(p.cardGauge, c.gauge);
@@ -255,9 +272,10 @@ TEST_F(PartnerTurn, TheEnemiesInSightAndReachDecideTheAttacks) {
         gBattlePhase = BATTLE_PHASE_PARTNER;
         c.setUp();
 
-        const Seen seen = RunMenu({0, 0, c.button});
+        const Seen seen = RunMenu(CommandThenBackOut(c.button));
 
-        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER : 2);
+        const bool built = c.accepted && Built(c.partner);
+        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER + (built ? 1 : 0) : 2);
         EXPECT_EQ(seen.banner, c.accepted);
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER);
     }
