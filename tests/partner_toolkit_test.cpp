@@ -169,16 +169,18 @@ protected:
 };
 
 TEST_F(PartnerToolkit, TheActionsNotBuiltAndACancelledChoiceGiveTheTurnBackToTheMenu) {
-    // Omra's actions are built (their cancel is tested with them).
-    for (int partner : {PARTNER_LORRIM, PARTNER_PILKA, PARTNER_GRENN, PARTNER_DAKKA, PARTNER_SORREL}) {
+    for (int partner = 0; partner < PARTNER_COUNT; ++partner) {
         SCOPED_TRACE(partner);
         int8_t struck = 3;
         gBattlePhase = BATTLE_PHASE_ACTING;
+        // A built action sees B in its target choice.
+        Pads({0, B});
         EXPECT_EQ(PartnerBasicAttackFor(partner)(&struck), PARTNER_ATTACK_CANCELLED);
         EXPECT_EQ(struck, 3);
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER);
         for (int skill = 0; skill < PARTNER_SKILLS_EACH; ++skill) {
             gBattlePhase = BATTLE_PHASE_ACTING;
+            Pads({0, B});
             PartnerSkillFor(partner, skill)();
             EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER) << "skill " << skill;
         }

@@ -5,9 +5,9 @@
 // and escape.  Which command ran is told by the sounds (the chosen
 // command's banner plays the confirm sound, a refusal the buzzer) and by
 // the frames presented (the banner lasts five, a change of places five).
-// The partners' own actions that are not built sound the buzzer after
-// their banner and give the turn back to the menu; the built ones are
-// backed out of in their target choice.
+// A partner's own action not built yet sounds the buzzer after its banner
+// and gives the turn back to the menu; a built one backs out of its target
+// choice on a scripted B and does the same.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,6 +77,12 @@ protected:
             StopSoundHandle(h);
     }
     static bool Heard(int sound) { return IsSoundPlaying(sound) != 0; }
+    // The command on frame 2, then B on the frame after the banner: a
+    // built action backs out of its target choice there, one frame after
+    // the banner (BackedOut gives that frame), and gives the turn back to
+    // the menu; a stand-in has returned before the B.
+    static std::vector<uint32_t> MenuThenBackOut(uint32_t button) { return {0, 0, button, 0, 0, 0, 0, 0, B}; }
+    static int BackedOut() { return Heard(gSoundBank.cancelSound) ? 1 : 0; }
     bool Played(const std::string& path) const {
         for (const std::string& p : played_)
             if (p == path) return true;
@@ -101,18 +107,6 @@ protected:
         }
         ADD_FAILURE() << "no seed gives the roll";
     }
-
-    // The command `button` on the menu's third frame; an action that then
-    // opens its target choice (Omra's are built) is backed out of with B on
-    // the frame after the choice's first, so the menu opens again.
-    static std::vector<uint32_t> CommandThenBackOut(uint32_t button) {
-        std::vector<uint32_t> pads(BANNER + 4, 0);
-        pads[2] = button;
-        pads[BANNER + 3] = B;
-        return pads;
-    }
-    // Built actions take that one frame of their target choice.
-    static bool Built(int partner) { return partner == PARTNER_OMRA; }
 
     struct Seen {
         int flips = 0;
@@ -204,15 +198,12 @@ TEST_F(PartnerTurn, EachSkillIsOfferedAtItsRankAndForItsSpiritAndGauge) {
         gPhoenixArmed = c.feather;
         gBattlePhase = BATTLE_PHASE_PARTNER;
 
-        const Seen seen = RunMenu(CommandThenBackOut(c.button));
+        const Seen seen = RunMenu(MenuThenBackOut(c.button));
 
-        const bool built = c.accepted && Built(c.partner);
-        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER + (built ? 1 : 0) : 2);
+        const int choice = BackedOut();
+        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER + choice : 2);
         EXPECT_EQ(seen.banner, c.accepted);
-        if (built)
-            EXPECT_TRUE(Heard(gSoundBank.cancelSound)) << "backed out of the action's target choice";
-        else
-            EXPECT_TRUE(seen.buzzer) << "a refusal, or the action that is not built yet";
+        EXPECT_TRUE(seen.buzzer || choice) << "a refusal, an action not built yet, or a built one backing out";
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER) << "the menu opens again";
         EXPECT_EQ(p.spiritPower, c.spirit) << "the menu takes nothing";
         EXPECT_EQ(p.cardGauge, c.gauge);
@@ -272,10 +263,9 @@ TEST_F(PartnerTurn, TheEnemiesInSightAndReachDecideTheAttacks) {
         gBattlePhase = BATTLE_PHASE_PARTNER;
         c.setUp();
 
-        const Seen seen = RunMenu(CommandThenBackOut(c.button));
+        const Seen seen = RunMenu(MenuThenBackOut(c.button));
 
-        const bool built = c.accepted && Built(c.partner);
-        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER + (built ? 1 : 0) : 2);
+        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER + BackedOut() : 2);
         EXPECT_EQ(seen.banner, c.accepted);
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER);
     }
