@@ -5,8 +5,9 @@
 // and escape.  Which command ran is told by the sounds (the chosen
 // command's banner plays the confirm sound, a refusal the buzzer) and by
 // the frames presented (the banner lasts five, a change of places five).
-// The partners' own actions are not built: each sounds the buzzer after
-// its banner and gives the turn back to the menu.
+// A partner's own action that is not built yet sounds the buzzer after its
+// banner and gives the turn back to the menu; a built one is backed out of
+// at its target choice.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,6 +102,18 @@ protected:
         ADD_FAILURE() << "no seed gives the roll";
     }
 
+    // The partners whose actions are built.  Their target choice opens
+    // after the banner; a B on the frame after it (entry BACK_OUT of the
+    // menu's pads) backs out of it: one frame more, and no buzzer.
+    static bool Built(int partner) { return partner == PARTNER_LORRIM; }
+    static constexpr size_t BACK_OUT = 3 + BANNER;
+    static std::vector<uint32_t> PressThenBackOut(uint32_t button) {
+        std::vector<uint32_t> pads(BACK_OUT + 1, 0u);
+        pads[2] = button;
+        pads[BACK_OUT] = B;
+        return pads;
+    }
+
     struct Seen {
         int flips = 0;
         bool banner = false, buzzer = false;
@@ -191,11 +204,12 @@ TEST_F(PartnerTurn, EachSkillIsOfferedAtItsRankAndForItsSpiritAndGauge) {
         gPhoenixArmed = c.feather;
         gBattlePhase = BATTLE_PHASE_PARTNER;
 
-        const Seen seen = RunMenu({0, 0, c.button});
+        const Seen seen = RunMenu(PressThenBackOut(c.button));
 
-        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER : 2);
+        const bool backedOut = c.accepted && Built(c.partner);
+        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER + (backedOut ? 1 : 0) : 2);
         EXPECT_EQ(seen.banner, c.accepted);
-        EXPECT_TRUE(seen.buzzer) << "a refusal, or the action that is not built yet";
+        EXPECT_EQ(seen.buzzer, !backedOut) << "a refusal, or the action that is not built yet";
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER) << "the menu opens again";
         EXPECT_EQ(p.spiritPower, c.spirit) << "the menu takes nothing";
         EXPECT_EQ(p.cardGauge, c.gauge);
@@ -255,9 +269,10 @@ TEST_F(PartnerTurn, TheEnemiesInSightAndReachDecideTheAttacks) {
         gBattlePhase = BATTLE_PHASE_PARTNER;
         c.setUp();
 
-        const Seen seen = RunMenu({0, 0, c.button});
+        const Seen seen = RunMenu(PressThenBackOut(c.button));
 
-        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER : 2);
+        const bool backedOut = c.accepted && Built(c.partner);
+        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER + (backedOut ? 1 : 0) : 2);
         EXPECT_EQ(seen.banner, c.accepted);
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER);
     }
