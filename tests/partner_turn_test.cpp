@@ -5,8 +5,9 @@
 // and escape.  Which command ran is told by the sounds (the chosen
 // command's banner plays the confirm sound, a refusal the buzzer) and by
 // the frames presented (the banner lasts five, a change of places five).
-// The partners' own actions are not built: each sounds the buzzer after
-// its banner and gives the turn back to the menu.
+// A partner's own action is backed out of at its target choice (the
+// cancel sound, one frame after the banner); one not built yet sounds the
+// buzzer after its banner.  Either gives the turn back to the menu.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -103,7 +104,7 @@ protected:
 
     struct Seen {
         int flips = 0;
-        bool banner = false, buzzer = false;
+        bool banner = false, buzzer = false, cancelled = false;
     };
     // One call of the menu with `pads`.
     Seen RunMenu(const std::vector<uint32_t>& pads, BattleMode mode = BATTLE_MODE_NORMAL) {
@@ -112,7 +113,17 @@ protected:
         const int start = game_.Frame();
         Pads(pads);
         RunPartnerTurn(mode);
-        return {game_.Frame() - start, Heard(gSoundBank.confirmSound), Heard(gSoundBank.refusalSound)};
+        return {game_.Frame() - start, Heard(gSoundBank.confirmSound), Heard(gSoundBank.refusalSound),
+                Heard(gSoundBank.cancelSound)};
+    }
+
+    // `button` on the menu's third frame, then B for the target choice of
+    // the action it starts (read on the action's second frame).
+    static std::vector<uint32_t> ThenBackOut(uint32_t button) {
+        std::vector<uint32_t> pads(2 + BANNER + 2, 0u);
+        pads[2] = button;
+        pads[2 + BANNER + 1] = B;
+        return pads;
     }
 
     std::vector<std::string> played_;
@@ -191,11 +202,12 @@ TEST_F(PartnerTurn, EachSkillIsOfferedAtItsRankAndForItsSpiritAndGauge) {
         gPhoenixArmed = c.feather;
         gBattlePhase = BATTLE_PHASE_PARTNER;
 
-        const Seen seen = RunMenu({0, 0, c.button});
+        const Seen seen = RunMenu(ThenBackOut(c.button));
 
-        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER : 2);
+        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER + (seen.cancelled ? 1 : 0) : 2);
         EXPECT_EQ(seen.banner, c.accepted);
-        EXPECT_TRUE(seen.buzzer) << "a refusal, or the action that is not built yet";
+        EXPECT_TRUE(seen.buzzer || (c.accepted && seen.cancelled))
+            << "a refusal, or the action backed out of or not built yet";
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER) << "the menu opens again";
         EXPECT_EQ(p.spiritPower, c.spirit) << "the menu takes nothing";
         EXPECT_EQ(p.cardGauge, c.gauge);
@@ -255,9 +267,9 @@ TEST_F(PartnerTurn, TheEnemiesInSightAndReachDecideTheAttacks) {
         gBattlePhase = BATTLE_PHASE_PARTNER;
         c.setUp();
 
-        const Seen seen = RunMenu({0, 0, c.button});
+        const Seen seen = RunMenu(ThenBackOut(c.button));
 
-        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER : 2);
+        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER + (seen.cancelled ? 1 : 0) : 2);
         EXPECT_EQ(seen.banner, c.accepted);
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER);
     }
