@@ -5,8 +5,10 @@
 // and escape.  Which command ran is told by the sounds (the chosen
 // command's banner plays the confirm sound, a refusal the buzzer) and by
 // the frames presented (the banner lasts five, a change of places five).
-// The partners' own actions are not built: each sounds the buzzer after
-// its banner and gives the turn back to the menu.
+// An accepted skill runs its partner's action, which either is not built
+// yet (it sounds the buzzer after its banner) or opens its target choice,
+// which the test backs out of with B; either way the turn goes back to
+// the menu.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -103,8 +105,13 @@ protected:
 
     struct Seen {
         int flips = 0;
-        bool banner = false, buzzer = false;
+        bool banner = false, buzzer = false, backedOut = false;
     };
+    // The command chosen on the third frame; an action that opens its
+    // target choice after the banner is backed out of at once.
+    static std::vector<uint32_t> ChooseAndBackOut(uint32_t button) { return {0, 0, button, 0, 0, 0, 0, 0, B}; }
+    // The banner, and the one frame of a target choice backed out of.
+    static bool AcceptedFlips(int flips) { return flips == 2 + BANNER || flips == 2 + BANNER + 1; }
     // One call of the menu with `pads`.
     Seen RunMenu(const std::vector<uint32_t>& pads, BattleMode mode = BATTLE_MODE_NORMAL) {
         Hush();
@@ -112,7 +119,8 @@ protected:
         const int start = game_.Frame();
         Pads(pads);
         RunPartnerTurn(mode);
-        return {game_.Frame() - start, Heard(gSoundBank.confirmSound), Heard(gSoundBank.refusalSound)};
+        return {game_.Frame() - start, Heard(gSoundBank.confirmSound), Heard(gSoundBank.refusalSound),
+                Heard(gSoundBank.cancelSound)};
     }
 
     std::vector<std::string> played_;
@@ -191,11 +199,16 @@ TEST_F(PartnerTurn, EachSkillIsOfferedAtItsRankAndForItsSpiritAndGauge) {
         gPhoenixArmed = c.feather;
         gBattlePhase = BATTLE_PHASE_PARTNER;
 
-        const Seen seen = RunMenu({0, 0, c.button});
+        const Seen seen = RunMenu(ChooseAndBackOut(c.button));
 
-        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER : 2);
+        if (c.accepted) {
+            EXPECT_TRUE(AcceptedFlips(seen.flips)) << seen.flips;
+        } else {
+            EXPECT_EQ(seen.flips, 2);
+        }
         EXPECT_EQ(seen.banner, c.accepted);
-        EXPECT_TRUE(seen.buzzer) << "a refusal, or the action that is not built yet";
+        EXPECT_TRUE(seen.buzzer || (c.accepted && seen.backedOut))
+            << "a refusal, the action that is not built yet, or its target choice backed out of";
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER) << "the menu opens again";
         EXPECT_EQ(p.spiritPower, c.spirit) << "the menu takes nothing";
         EXPECT_EQ(p.cardGauge, c.gauge);
@@ -255,9 +268,13 @@ TEST_F(PartnerTurn, TheEnemiesInSightAndReachDecideTheAttacks) {
         gBattlePhase = BATTLE_PHASE_PARTNER;
         c.setUp();
 
-        const Seen seen = RunMenu({0, 0, c.button});
+        const Seen seen = RunMenu(ChooseAndBackOut(c.button));
 
-        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER : 2);
+        if (c.accepted) {
+            EXPECT_TRUE(AcceptedFlips(seen.flips)) << seen.flips;
+        } else {
+            EXPECT_EQ(seen.flips, 2);
+        }
         EXPECT_EQ(seen.banner, c.accepted);
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER);
     }
