@@ -174,6 +174,9 @@ struct EnemySlot {
     uint8_t charged = 0;
     int32_t stolenCoins = 0;      // kind 18: the coins it stole, given back when it is beaten
     uint8_t noReward = 0;
+    // Its defeat is in gDefeatedCount; an enemy summoned into the slot
+    // later takes it back out.
+    uint8_t countedDefeated = 0;
     int16_t attackBonus = 0;
     int16_t defenceBonus = 0;
     int32_t melee = 0;            // 0: the kind has no melee

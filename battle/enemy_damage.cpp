@@ -172,7 +172,7 @@ void DamageEnemy(int slot, int16_t amount) {
     const int hp = std::max<int>(e.hp - amount, std::numeric_limits<int16_t>::min());
     e.hp = static_cast<int16_t>(hp);
     if (e.hp <= 0 && e.alive != 0) {
-        ++gDefeatedCount;
+        CountEnemyDefeat(e);
         e.alive = 0;
     }
 }

@@ -217,7 +217,7 @@ void EndMelee(EnemySlot& e) {
 }
 
 void SelfDestruct(EnemySlot& e) {
-    ++gDefeatedCount;
+    CountEnemyDefeat(e);
     e.alive = 0;
     e.defeatShown = 1;
     e.statuses.clear();

@@ -5,6 +5,8 @@
 // is lost at once), and hands the turn back to the player.
 #pragma once
 
+#include <functional>
+
 void RunBlackBoxEnemyPhase();
 void RunHuldenEnemyPhase();
 void RunBrisaEnemyPhase();
@@ -16,3 +18,8 @@ void RunKostiEnemyPhase();
 void RunNebbinEnemyPhase();
 void RunLupineEnemyPhase();
 void RunOrrunSistersEnemyPhase();
+
+// For tests only: told the name of every action a boss phase is about to
+// run (a boss action, a standard driver, the ordinary enemy phase), with
+// the slot in gActingEnemy already set.  An empty function tells no one.
+void SetBossActionObserver(std::function<void(const char* action)> observer);

@@ -329,7 +329,7 @@ void EnemyMeleePrepareKind18(uint8_t slot) {
         PlaySoundFile(ESCAPE_SOUND);
         if (!RunPlainFrames(THIEF_RUN_FRAMES, true, [&](int) { e->x += THIEF_RUN_VX; })) return;
         // Gone for good: it counts as beaten but gives nothing.
-        ++gDefeatedCount;
+        CountEnemyDefeat(*e);
         e->alive = 0;
         e->defeatShown = 1;
         e->noReward = 1;
