@@ -169,15 +169,19 @@ protected:
 };
 
 TEST_F(PartnerToolkit, TheActionsNotBuiltAndACancelledChoiceGiveTheTurnBackToTheMenu) {
+    // A built action's target choice is backed out of with B; an action
+    // not built yet reads no pad.
     for (int partner = 0; partner < PARTNER_COUNT; ++partner) {
         SCOPED_TRACE(partner);
         int8_t struck = 3;
         gBattlePhase = BATTLE_PHASE_ACTING;
+        Pads({0, B});
         EXPECT_EQ(PartnerBasicAttackFor(partner)(&struck), PARTNER_ATTACK_CANCELLED);
         EXPECT_EQ(struck, 3);
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER);
         for (int skill = 0; skill < PARTNER_SKILLS_EACH; ++skill) {
             gBattlePhase = BATTLE_PHASE_ACTING;
+            Pads({0, B});
             PartnerSkillFor(partner, skill)();
             EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER) << "skill " << skill;
         }

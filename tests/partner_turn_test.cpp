@@ -5,8 +5,9 @@
 // and escape.  Which command ran is told by the sounds (the chosen
 // command's banner plays the confirm sound, a refusal the buzzer) and by
 // the frames presented (the banner lasts five, a change of places five).
-// The partners' own actions are not built: each sounds the buzzer after
-// its banner and gives the turn back to the menu.
+// A partner's own action that is not built yet sounds the buzzer after its
+// banner and gives the turn back to the menu; a built one is backed out of
+// at its target choice, which gives the turn back to the menu too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -103,7 +104,7 @@ protected:
 
     struct Seen {
         int flips = 0;
-        bool banner = false, buzzer = false;
+        bool banner = false, buzzer = false, cancel = false;
     };
     // One call of the menu with `pads`.
     Seen RunMenu(const std::vector<uint32_t>& pads, BattleMode mode = BATTLE_MODE_NORMAL) {
@@ -112,7 +113,8 @@ protected:
         const int start = game_.Frame();
         Pads(pads);
         RunPartnerTurn(mode);
-        return {game_.Frame() - start, Heard(gSoundBank.confirmSound), Heard(gSoundBank.refusalSound)};
+        return {game_.Frame() - start, Heard(gSoundBank.confirmSound), Heard(gSoundBank.refusalSound),
+                Heard(gSoundBank.cancelSound)};
     }
 
     std::vector<std::string> played_;
@@ -191,11 +193,17 @@ TEST_F(PartnerTurn, EachSkillIsOfferedAtItsRankAndForItsSpiritAndGauge) {
         gPhoenixArmed = c.feather;
         gBattlePhase = BATTLE_PHASE_PARTNER;
 
-        const Seen seen = RunMenu({0, 0, c.button});
+        // B backs out of a built action's target choice, two frames after
+        // the banner.
+        const Seen seen = RunMenu({0, 0, c.button, 0, 0, 0, 0, 0, 0, B});
 
-        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER : 2);
+        if (c.accepted && seen.cancel) {
+            EXPECT_EQ(seen.flips, 2 + BANNER + 2) << "the action's target choice, backed out of";
+        } else {
+            EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER : 2);
+            EXPECT_TRUE(seen.buzzer) << "a refusal, or the action that is not built yet";
+        }
         EXPECT_EQ(seen.banner, c.accepted);
-        EXPECT_TRUE(seen.buzzer) << "a refusal, or the action that is not built yet";
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER) << "the menu opens again";
         EXPECT_EQ(p.spiritPower, c.spirit) << "the menu takes nothing";
         EXPECT_EQ(p.cardGauge, c.gauge);
