@@ -145,6 +145,46 @@ void AddPartners(std::vector<PictureRow>& list) {
             AddPanel(list, std::string(kPartners[p].name) + "-CutIn.png", 360, 300, kPartners[p].colour,
                      Lighter(kPartners[p].colour, 60), "SPELL");
     Add(list, "Sorrel-SparkCharge.png", 16, 16, Look::Bullet, {250, 240, 120}, "");
+    // The poses of the partners' own attacks and skills.
+    auto pose = [&](int partner, const std::string& tag, int width = 64) {
+        Add(list, std::string(kPartners[partner].name) + "-" + tag + ".png", width, 80,
+            width > 64 ? Look::WideFigure : Look::Figure, kPartners[partner].colour, tag, static_cast<int>(tag.size()));
+    };
+    pose(2, "Sengun");
+    for (const char* tag : {"A1", "A2"}) pose(3, tag);
+    for (const char* tag : {"A1", "A2", "A3", "Throw"}) pose(4, tag);
+    pose(4, "A5", 96);
+    pose(4, "S1", 96);
+    for (const char* tag : {"A1", "A2", "A3", "A4", "A5", "B1", "B2"}) pose(5, tag);
+    Add(list, "Velka-Sengun.png", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "Sengun");
+    // What the skills throw, stretch and light up.
+    Add(list, "Omra-SodeArm.png", 40, 16, Look::Block, kPartners[0].colour, "");
+    Add(list, "Sode.png", 64, 16, Look::Block, Lighter(kPartners[0].colour, 40), "");
+    for (int i = 1; i <= 2; ++i) {
+        Add(list, "Spark" + std::to_string(i) + ".png", 48, 48, Look::Explosion, {200, 220, 255}, "", 2 + 3 * i);
+        Add(list, "Raiden" + std::to_string(i) + ".png", 48, 160, Look::Wall, {240, 240, 140}, "", i);
+        Add(list, "Lorrim-Raser" + std::to_string(i) + ".png", 48, 48, Look::Explosion, {255, 120, 200}, "", 3 * i);
+        list.back().key = {237, 157, 189};  // the muzzle flash is drawn with its own key
+    }
+    for (int i = 1; i <= 5; ++i)  // the beam by stage: 5 the thinnest, 1 the widest
+        Add(list, "Lorrim-Laser" + std::to_string(i) + ".png", 80, 30 - 4 * (i - 1), Look::Block, {255, 110, 190},
+            "", i);
+    Add(list, "Pilka-Zayaku.png", 64, 48, Look::Bullet, {90, 90, 100}, "");
+    Add(list, "Effect-FUV.png", 64, 64, Look::Spirit, {170, 90, 230}, "", 4);
+    Add(list, "Effect-Phoenix.png", 96, 96, Look::Flame, {255, 120, 40}, "", 3);
+    Add(list, "Effect-Angry.png", 48, 48, Look::Icon, {230, 40, 40}, "#");
+    for (int i = 0; i <= 5; ++i)  // the buster spark's core (0, 1) and its glow layers, tinted when drawn
+        Add(list, "Sorrel-Spark" + std::to_string(i) + ".png", 480, 120, Look::Block,
+            i < 2 ? Rgb{255, 255, 220} : Rgb{240, 240, 240}, "", i);
+    // The slot machine: a reel picture per face and reel, and each face large.
+    const std::pair<const char*, Rgb> faces[] = {
+        {"Grenn", kPartners[3].colour}, {"Pausa", {110, 196, 196}}, {"Bexo", {200, 120, 200}}};
+    for (const auto& [face, colour] : faces) {
+        for (int reel = 1; reel <= 3; ++reel)
+            AddPanel(list, std::string("Slot-") + face + std::to_string(reel) + ".png", 153, 65, colour,
+                     Lighter(colour, 70), face);
+        Add(list, std::string("Slot-") + face + ".png", 300, 300, Look::Icon, colour, face);
+    }
     Add(list, "Effect-Star.png", 100, 100, Look::Spirit, {250, 230, 90}, "", 4);
     // Villagers of the village square and the mansion.
     for (int i = 1; i <= 4; ++i)
