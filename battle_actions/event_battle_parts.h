@@ -1,0 +1,74 @@
+// The pieces the fixed battles (battle_actions/event_battles.h) are made
+// of: the dialogue pages in the battle's speech window, the openings that
+// play before a battle's loop, and the seams that let tests stand in for
+// the bosses' phases and actions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+// ---- dialogue pages ----------------------------------------------------------
+// Who speaks: the speech window points at that actor.
+enum class Speaker : uint8_t {
+    SLOT_0,    // Wenna
+    SLOT_3,    // the box, the ghost, Brisa
+    PLAYER,
+    PARTNER,
+};
+
+// One page of dialogue: up to three lines (nullptr shows an empty line).
+struct SpeechPage {
+    Speaker speaker;
+    const char* line1;
+    const char* line2 = nullptr;
+    const char* line3 = nullptr;
+    bool large = false;   // the first line in the big font
+};
+
+// Shows `pages` one after the other over `scene`, drawn every frame.  Each
+// page waits for a press of A that is new against the pad of the frame
+// before (for the first page, against `previous`), which sounds the
+// confirm; the next page starts from a fresh pad read.  `previous` is the
+// last pad read on return.  False when the window was closed (the pages
+// left are skipped).
+bool RunSpeechPages(const SpeechPage* pages, size_t count, const std::function<void()>& scene,
+                    uint32_t& previous);
+template <size_t N>
+bool RunSpeechPages(const SpeechPage (&pages)[N], const std::function<void()>& scene, uint32_t& previous) {
+    return RunSpeechPages(pages, N, scene, previous);
+}
+
+// ---- openings ------------------------------------------------------------------
+// Each plays after its battle's slide-in and returns false when the window
+// was closed.  `previous` is the pad read when the battle started.
+bool PlayBlackBoxOpening(uint32_t& previous);
+bool PlayGhostOpening(uint32_t& previous);
+bool PlaySecondGhostOpening(uint32_t& previous);
+bool PlayWennaRematchOpening(uint32_t& previous);
+bool PlayFairyTrioOpening(uint32_t& previous);
+// Between Hulden's fall and Brisa's stage: the white flash, the party
+// rebuilt for her (BrisaEntrance), her fall from the sky and the talk.
+// The partner is put back and the pictures released on return.
+bool PlayBrisaInterlude(uint32_t& previous);
+
+// ---- the bosses' actions the entries call --------------------------------------
+enum class EventBossAction : uint8_t {
+    BRISA_ENTRANCE,
+    BRISA_SUMMON_DOLL,
+    GHOST_SUMMON,
+    SECOND_GHOST_SUMMON,
+    GHOST_BATTLE_INTRO,
+    WENNA_BATTLE_INTRO,
+    WENNA_REMATCH_INTRO,
+};
+// Runs the boss's action, or the stand-in while one is set.
+void RunEventBossAction(EventBossAction action);
+// Runs `phase`, or the stand-in while one is set.
+void RunEventEnemyPhase(void (*phase)());
+
+// Test seams: while set, the entries call these in place of the bosses'
+// actions and of every enemy phase (the standard one included); nullptr
+// calls the real ones again.
+void SetEventBossActionStandIn(std::function<void(EventBossAction)> standIn);
+void SetEventEnemyPhaseStandIn(std::function<void()> standIn);

@@ -1,0 +1,89 @@
+// The fixed battles run by name on the generated game's first forest stage,
+// with a pilot that plays them from the pad: it turns the dialogue pages,
+// and in the command menus attacks, defends, flees or closes the window.
+// The bosses' own actions called by the entries stand in as no-ops that
+// are logged, so a test sees which ran and when; the enemy phase is the
+// real one unless a test stands in for it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/battle_types.h"
+#include "battle_actions/event_battle_parts.h"
+#include "harness/battle_fixture.h"
+
+// The entries by name: the names of the battles' functions without "Run"
+// and "Battle" ("Fribb", "HuldenBrisa", "DarkDolls" ...), the first-strike
+// variants "DarkDollsHammer" and "DarkDollsLorrim", and "Practice" and
+// "PracticeTutorial".
+const std::vector<std::string>& EventBattleNames();
+// Runs the entry; an unknown name fails the test and returns -1.
+int RunEventBattleByName(const std::string& name);
+
+// What the pilot does in a command menu (the player's or the partner's).
+enum class Tactic : uint8_t {
+    CLOSE_AT_MENU,   // closes the window at the first menu
+    ATTACK,          // A, then A through the target choice and the meter
+    DEFEND,          // the player defends, the partner charges
+    FLEE,            // the player flees (left-hand D, then mashes A)
+};
+
+class BattlePilot {
+public:
+    explicit BattlePilot(Tactic tactic);
+    // The pad for this frame (the same for every read within a frame).
+    uint32_t Read();
+    void SetTactic(Tactic tactic) { tactic_ = tactic; }
+
+    // Confirm sounds heard: the pages turned (the menus' own choices do
+    // not sound it).  Those before the first command menu apart.
+    int pagesBeforeMenu = 0;
+    int pagesTurned = 0;
+    bool menuReached = false;
+    // gBattleMode and gDefeatedCount as each player turn's menu came up.
+    std::vector<BattleMode> modesAtMenus;
+    std::vector<int> defeatedCountsAtMenus;
+    // Called once when a menu of the player (or the partner) comes up.
+    std::function<void()> onPlayerMenu;
+    std::function<void()> onPartnerMenu;
+
+private:
+    uint32_t Decide();
+    Tactic tactic_;
+    int frame_ = -1;
+    uint32_t pad_ = 0;
+    int lastCounter_ = -1;
+    BattlePhase menuPhase_ = BATTLE_PHASE_NONE;
+};
+
+class EventBattleTest : public BattleTest {
+protected:
+    // The battle fixture, the battle pictures freed (the entries load their
+    // own), the player at level 3 with 999 to the next level (no victory
+    // leads to the level-up screen), 40 HP of 40 and 10 spirit of 10, the
+    // area music playing, a frame cap, the boss-action stand-in logging
+    // into bossActions.
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs `rig` at the first flip of the entry started next: its enemies
+    // are set up, its loop has not begun.
+    void AfterSetUp(std::function<void()> rig);
+    // The entry `name` played by `pilot`; fails when the frame cap closed
+    // the window.
+    int Play(const std::string& name, BattlePilot& pilot);
+
+    std::vector<EventBossAction> bossActions;
+    // The battle music files the entry asked for (file names only).
+    std::vector<std::string> musicFiles;
+    bool capReached = false;
+    // When set, Play closes the window as the victory screen starts (its
+    // rewards are then counted at once): a short way to see how a battle
+    // was won and paid.  The battle returns as after a win.
+    bool closeOnVictoryScreen = false;
+
+    static constexpr int FRAME_CAP = 6000;
+};
