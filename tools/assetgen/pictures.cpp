@@ -195,6 +195,34 @@ void AddPartners(std::vector<PictureRow>& list) {
             "Pausa" + std::to_string(i), i);
 }
 
+// The pictures of the boss and event battles' scenes and of the bosses' own
+// attacks and spells.
+void AddBossBattles(std::vector<PictureRow>& list) {
+    // The openings' faces of the player, and the box and Brisa in them.
+    for (const char* tag : {"Angry", "CloseEye", "Surprise"})
+        Add(list, std::string("Velka-") + tag + ".png", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, tag, 2);
+    Add(list, "BlackBox-Open.png", 96, 96, Look::Block, {70, 60, 80}, "OPEN");
+    Add(list, "Brisa-Angry.png", 96, 96, Look::BlobShoot, EnemyColour(14), "ANGRY");
+    Add(list, "Brisa-Down2.png", 96, 96, Look::Lying, EnemyColour(14), "Down");
+    // The fire wall on Wenna and the mist round Lupine.
+    for (int i = 1; i <= 4; ++i)
+        Add(list, "FireWall" + std::to_string(i) + ".png", 96, 96, Look::Flame, kEffectOrange, "", i);
+    for (int i = 1; i <= 3; ++i)
+        Add(list, "Lupine-Mist" + std::to_string(i) + ".png", 96, 96, Look::Strip, {200, 200, 230}, "", i);
+    // Olmo's heal, summon and chain spell.
+    const Rgb olmo = EnemyColour(33);
+    for (int i = 1; i <= 2; ++i)
+        Add(list, "Olmo-Heal" + std::to_string(i) + ".png", 192, 96, Look::Blob, Lighter(olmo, 20 * i), "HEAL", i);
+    Add(list, "Olmo-Summon.png", 192, 96, Look::BlobShoot, olmo, "CALL");
+    for (int i = 1; i <= 2; ++i)
+        Add(list, "Olmo-Chain" + std::to_string(i) + ".png", 192, 128, Look::BlobShoot, olmo, "CH" + std::to_string(i), i);
+    for (int i = 3; i <= 4; ++i)
+        Add(list, "Olmo-Chain" + std::to_string(i) + ".png", 192, 96, Look::BlobShoot, olmo, "CH" + std::to_string(i), i);
+    Add(list, "Olmo-Chain5.png", 700, 96, Look::Lattice, {150, 150, 160}, "");
+    Add(list, "Olmo-Effect.png", 96, 96, Look::Spirit, {120, 50, 150}, "", 4);
+    AddPanel(list, "Olmo-CutIn.png", 360, 300, olmo, Lighter(olmo, 60), "SPELL");
+}
+
 void AddEnemies(std::vector<PictureRow>& list) {
     std::set<std::string> done;
     for (const EnemyKind& k : EnemyKinds()) {
@@ -763,6 +791,7 @@ std::vector<PictureRow> PictureRows() {
     std::vector<PictureRow> list;
     AddPlayer(list);
     AddPartners(list);
+    AddBossBattles(list);
     AddEnemies(list);
     AddEnemyAttacks(list);
     AddObjects(list);

@@ -113,6 +113,26 @@ const SoundRow kSounds[] = {
     {"SE/Thunder.wav", 61, 2, 0.6},
     {"SE/nakama_change_IN.wav", 830, 2, 0.2},
     {"SE/nakama_change_OUT.wav", 640, 2, 0.2},
+    // The boss and event battles' music, and the partners' and bosses' own actions.
+    {"BGM/Battle-Fribb.mp3", 307, 3, 3.0},
+    {"BGM/Battle-Orrun.mp3", 320, 3, 3.0},
+    {"BGM/Battle-Dakka.mp3", 333, 3, 3.0},
+    {"BGM/Battle-Kosti.mp3", 346, 3, 3.0},
+    {"BGM/Battle-Nebbin1.mp3", 359, 3, 40.0},
+    {"BGM/boss_Lantern_Revel.mp3", 372, 3, 3.0},
+    {"BGM/Battle-Vexa.ogg", 385, 3, 3.0},
+    {"BGM/Battle-Wenna.mp3", 398, 3, 3.0},
+    {"BGM/Boss.mp3", 411, 3, 3.0},
+    {"BGM/Battle-Hulden.mp3", 424, 3, 3.0},
+    {"BGM/Battle-Brisa.mp3", 437, 3, 3.0},
+    {"SE/Sode.wav", 700, 2, 0.20},
+    {"SE/Biri.wav", 737, 2, 0.20},
+    {"SE/Angry.wav", 774, 2, 0.20},
+    {"SE/Spark.mp3", 811, 2, 2.50},
+    {"SE/Raser.wav", 848, 2, 0.20},
+    {"SE/Swing.wav", 885, 2, 0.12},
+    {"SE/Swing2.wav", 922, 2, 0.20},
+    {"SE/Drain.wav", 959, 2, 0.20},
 };
 
 // Low-rate mono keeps the encoders quick; the game's decoder resamples.
