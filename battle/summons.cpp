@@ -109,19 +109,6 @@ float StepToward(float at, float velocity, float home) {
     return at;
 }
 
-// The new enemy takes part.  A slot whose last enemy was counted as beaten
-// takes that defeat back out, and a slot past the enemies in use brings the
-// count up to it, so that the battle is won only when it is beaten too.
-void Join(int slot) {
-    EnemySlot& e = gEnemies[slot];
-    e.alive = 1;
-    if (e.countedDefeated) {
-        e.countedDefeated = 0;
-        gDefeatedCount = static_cast<int8_t>(std::max(0, gDefeatedCount - 1));
-    }
-    if (slot >= gEnemyCount) gEnemyCount = slot + 1;
-}
-
 }  // namespace
 
 void SummonEnemy(int) {
@@ -157,5 +144,5 @@ void SummonEnemy(int) {
     ++s.summonStep;
     // Only on the call that passes the last flight step: a later hit of the
     // same attack must not bring back an enemy beaten since.
-    if (s.summonStep == SUMMON_JOIN_STEP) Join(slot);
+    if (s.summonStep == SUMMON_JOIN_STEP) JoinSummonedEnemy(slot);
 }

@@ -316,7 +316,7 @@ bool SummonIntoSlot(int slot, int kind, std::vector<int16_t> bShotSchedule, std:
     EnemySlot& e = gEnemies[slot];
     e = std::move(read);
     gPendingDamage[slot] = 0;
-    e.alive = 1;
+    JoinSummonedEnemy(slot);
     e.defeatShown = 0;
     e.pose = 0;
     e.hp = e.maxHp;

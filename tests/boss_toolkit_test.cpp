@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/enemy_damage.h"
 #include "battle_actions/boss_toolkit.h"
 #include "harness/battle_fixture.h"
 #include "platform/platform.h"
@@ -302,6 +303,22 @@ TEST_F(BossToolkit, TheSummonSearchesFromSlotTwoDownAndNeedsARow) {
     EXPECT_EQ(gEnemies[1].alive, 0);
     EXPECT_EQ(gEnemies[1].defeatShown, 1);
     EXPECT_EQ(gEnemies[1].kind, BOOK_KIND);
+}
+
+TEST_F(BossToolkit, ABossSummonKeepsTheBattlesCountsTrue) {
+    // Into a beaten book's slot: its defeat is taken back.
+    ResetBattleState();
+    PlaceEnemy(0, BOOK_KIND, 300, 300, 1);
+    PlaceEnemy(1, BOOK_KIND, 400, 300);
+    DamageEnemy(0, 5);
+    ASSERT_EQ(gDefeatedCount, 1);
+    ASSERT_TRUE(SummonIntoSlot(0, BOOK_KIND));
+    EXPECT_EQ(gDefeatedCount, 0);
+    EXPECT_EQ(gEnemyCount, 2);
+    // Past the enemies in use: the count grows to include it.
+    ASSERT_TRUE(SummonIntoSlot(3, BOOK_KIND));
+    EXPECT_EQ(gEnemyCount, 4);
+    EXPECT_EQ(gDefeatedCount, 0);
 }
 
 TEST_F(BossToolkit, ASummonedBookStandsLeftOfItsRightHandNeighbourAndFliesThere) {
