@@ -221,6 +221,23 @@ void AddBossBattles(std::vector<PictureRow>& list) {
     Add(list, "Olmo-Chain5.png", 700, 96, Look::Lattice, {150, 150, 160}, "");
     Add(list, "Olmo-Effect.png", 96, 96, Look::Spirit, {120, 50, 150}, "", 4);
     AddPanel(list, "Olmo-CutIn.png", 360, 300, olmo, Lighter(olmo, 60), "SPELL");
+    // Brisa's calls, throws and big dolls, and the doll bomb's explosion.
+    const Rgb brisa = EnemyColour(14);
+    Add(list, "Brisa-B.png", 96, 96, Look::BlobShoot, brisa, "CALL", 1);
+    Add(list, "Brisa-C.png", 96, 96, Look::BlobShoot, brisa, "THROW", 2);
+    AddPanel(list, "Brisa-CutIn.png", 360, 300, brisa, Lighter(brisa, 60), "SPELL");
+    Add(list, "BigLorrim-A1.png", 96, 96, Look::Blob, EnemyColour(12), "BIG");
+    for (int i = 1; i <= 3; ++i)
+        Add(list, "Return" + std::to_string(i) + ".png", 160, 160, Look::Explosion, kEffectOrange, "", 2 * i + 1);
+    // Wenna's spells: her portrait, the falling ceiling and the dragon bullets.
+    const Rgb wenna = EnemyColour(21);
+    AddPanel(list, "Bexo-CutIn.png", 360, 300, wenna, Lighter(wenna, 60), "SPELL");
+    Add(list, "Kinkakuji.png", 400, 420, Look::Wall, {200, 170, 60}, "CEILING");
+    const Rgb dragons[] = {{230, 60, 60}, {240, 200, 50}, {60, 190, 90}, {70, 120, 230}, {200, 200, 210}};
+    for (int i = 0; i < 5; ++i)
+        Add(list, "Bullet-Dragon" + std::to_string(i + 1) + ".png", 32, 24, Look::Bullet, dragons[i], "");
+    // Kosti's turning idol.
+    Add(list, "Budist.png", 400, 400, Look::Figure, {150, 140, 120}, "IDOL");
 }
 
 void AddEnemies(std::vector<PictureRow>& list) {

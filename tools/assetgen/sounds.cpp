@@ -133,6 +133,8 @@ const SoundRow kSounds[] = {
     {"SE/Swing.wav", 885, 2, 0.12},
     {"SE/Swing2.wav", 922, 2, 0.20},
     {"SE/Drain.wav", 959, 2, 0.20},
+    {"SE/Bunshin.wav", 996, 2, 1.00},
+    {"SE/Budist.mp3", 533, 2, 6.00},
 };
 
 // Low-rate mono keeps the encoders quick; the game's decoder resamples.
