@@ -451,16 +451,25 @@ TEST_F(BossPhases, LupineSwallowsEachDollForAnActionAndRollsHerMeleeOrPose) {
          {{10000, Odd()}, {10, Between(3, 10)}},
          {"LupineVacuumPose", "LupineVacuumAttack", "LupineDefenceBuff", "LupineSelfHeal", "LupineMistAttack",
           "EnemyChargeUp"}},
-        {"two dolls, charged: a poison spell for each, then the melee twice", "L-L", true,
-         {{10000, Even()}, {10000, Even()}},
-         {"LupineVacuumAttack", "LupinePoisonSpell", "LupineVacuumAttack", "LupinePoisonSpell", "RunEnemyMelee",
+        {"two dolls, charged: the poison spell spends the charge, so the second doll gives a B shot", "L-L", true,
+         {{10, Between(0, 2)}, {10000, Even()}, {10000, Even()}},
+         {"LupineVacuumAttack", "LupinePoisonSpell", "LupineVacuumAttack", "RunEnemyBShot", "RunEnemyMelee",
           "RunEnemyMelee"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetBattleState();
         QuietSlots(c.dolls);
-        Quiet(3).charged = c.charged;
+        EnemySlot& lupine = Quiet(3);
+        lupine.charged = c.charged;
+        // Her tries decline without a draw: the buff's marker is on her,
+        // she is unhurt, the player is in her mist already.
+        lupine.statuses.push_back({STATUS_BARRIER, 9});
+        gPlayerState.statuses = {{STATUS_NO_GRAZE, 9}};
+        // The pose's own calls for help bring nobody: no summon starts and
+        // none is under way (the observer brings the doll instead).
+        gBossState.summonStep = 13;
+        gBossState.summonClock = game_.Clock() + 1000000;
         // The pose brings a doll back; a swallowed doll is gone.
         onAction_ = [](const std::string& action) {
             if (action == "LupineVacuumPose") Quiet(1);
