@@ -117,6 +117,11 @@ void BattleView::FreeBattleGraphics() {
     // Only the six boss set-ups' pictures; 6..8 belong to the boss that
     // loaded them and are released with it.
     for (int i = BOSS_FIRE_RAT_FIRST; i < BOSS_BARRIER_FIRST; ++i) Release(bossImages[i]);
+    // The pictures still floating over the battle (a boss's eyes that have
+    // not fired) belong to their entries: they go with the battle, and the
+    // list is emptied so that nothing draws or releases them again.
+    for (FloatingEffect& effect : gFloatingEffects) Release(effect.picture);
+    gFloatingEffects.clear();
 }
 
 void BattleView::AdvanceFrameCounter() {

@@ -64,7 +64,8 @@ struct BattleView {
     // variable command names.  Called by every battle set-up; each call is
     // paired with one FreeBattleGraphics.
     void LoadBattleGraphics();
-    // Releases what LoadBattleGraphics loaded and boss images 0..5.
+    // Releases what LoadBattleGraphics loaded, boss images 0..5 and the
+    // pictures of gFloatingEffects, which it empties.
     void FreeBattleGraphics();
     // One step of the frame counter, back to 0 past BATTLE_FRAME_COUNTER_WRAP;
     // each background operation calls it once before it draws.
