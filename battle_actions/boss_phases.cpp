@@ -10,6 +10,7 @@
 #include "battle_actions/boss_phases.h"
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "battle/battle_entry.h"
@@ -24,15 +25,22 @@
 
 namespace {
 
-std::function<void(const char*)>& Observer() {
-    static std::function<void(const char*)> observer;
+std::function<bool(const char*)>& Observer() {
+    static std::function<bool(const char*)> observer;
     return observer;
 }
 
-// Every action of a phase goes through here, so that a test can see it.
+// Every action of a phase goes through here, so that a test can see it (and
+// stand in for it).
 template <typename Action>
 auto Run(const char* name, Action&& action) {
-    if (Observer()) Observer()(name);
+    using Result = decltype(std::forward<Action>(action)());
+    if (Observer() && Observer()(name)) {
+        if constexpr (std::is_void_v<Result>)
+            return;
+        else
+            return static_cast<Result>(BOSS_ACTION_DECLINED);
+    }
     return std::forward<Action>(action)();
 }
 
@@ -265,7 +273,7 @@ bool LupineMeleeOrPose(bool& stands) {
 
 }  // namespace
 
-void SetBossActionObserver(std::function<void(const char*)> observer) { Observer() = std::move(observer); }
+void SetBossActionObserver(std::function<bool(const char*)> observer) { Observer() = std::move(observer); }
 
 void RunHuldenEnemyPhase() {
     for (int slot = 0; slot < EnemySlotsInUse(); ++slot) {

@@ -21,5 +21,7 @@ void RunOrrunSistersEnemyPhase();
 
 // For tests only: told the name of every action a boss phase is about to
 // run (a boss action, a standard driver, the ordinary enemy phase), with
-// the slot in gActingEnemy already set.  An empty function tells no one.
-void SetBossActionObserver(std::function<void(const char* action)> observer);
+// the slot in gActingEnemy already set.  When it returns true the test
+// stands in for the action, which then does not run (one with a result
+// declines).  An empty function tells no one.
+void SetBossActionObserver(std::function<bool(const char* action)> observer);

@@ -87,9 +87,14 @@ protected:
         p.counterStance = 0;
         p.statuses.clear();
         gBossState = BossState();
+        // The box's, Brisa's and the ghosts' actions are long scenes of
+        // their own; the rules here are about which of them a phase runs.
+        standIns_ = {"BlackBoxJumpAttack", "BlackBoxSummonBook", "HuldenSlashAttack", "BrisaSummonDoll",
+                     "BrisaBigDollAttack", "BrisaDollSpell", "GhostSummon", "SecondGhostSummon"};
         SetBossActionObserver([this](const char* action) {
             seen_.push_back({action, gActingEnemy});
             if (onAction_) onAction_(action);
+            return standIns_.count(action) != 0;
         });
     }
     void TearDown() override {
@@ -133,6 +138,8 @@ protected:
 
     Seens seen_;
     std::function<void(const std::string&)> onAction_;
+    // The boss actions the test plays itself (they do not run).
+    std::set<std::string> standIns_;
 };
 
 // ---------------------------------------------------------------------------
@@ -157,13 +164,18 @@ TEST_F(BossPhases, PhasesWithoutRollsRunTheirActionsInOrder) {
           {"RunEnemyPhase", 0}},
          BATTLE_PHASE_PLAYER},
         {"Nebbin: five tries, a second ordinary phase, no eyes",
-         [] { QuietSlots("--L"); }, RunNebbinEnemyPhase,
+         [] {
+             QuietSlots("--L");
+             gPartnerKoTurns = 1;  // the gravestone declines whatever its roll
+         },
+         RunNebbinEnemyPhase,
          {{"RunEnemyPhase", 0}, {"NebbinTrainSpell", 2}, {"NebbinSummonSpell", 2}, {"NebbinEyeSpell", 2},
           {"NebbinWarpAttack", 2}, {"NebbinGraveAttack", 2}, {"RunEnemyPhase", 2}},
          BATTLE_PHASE_PLAYER},
         {"Nebbin's eyes shoot once after her turn",
          [] {
              QuietSlots("--L");
+             gPartnerKoTurns = 1;
              gFloatingEffects.push_back(FloatingEffect());
          },
          RunNebbinEnemyPhase,

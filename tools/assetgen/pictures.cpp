@@ -236,6 +236,24 @@ void AddBossBattles(std::vector<PictureRow>& list) {
     const Rgb dragons[] = {{230, 60, 60}, {240, 200, 50}, {60, 190, 90}, {70, 120, 230}, {200, 200, 210}};
     for (int i = 0; i < 5; ++i)
         Add(list, "Bullet-Dragon" + std::to_string(i + 1) + ".png", 32, 24, Look::Bullet, dragons[i], "");
+    // Lupine breathing in, the gust that carries a doll to her, her portrait.
+    const Rgb lupine = EnemyColour(47);
+    Add(list, "Lupine-vacuum.png", 96, 96, Look::BlobShoot, lupine, "VAC");
+    for (int i = 1; i <= 7; ++i)
+        Add(list, "Lupine-vacuum" + std::to_string(i) + ".png", 200, 120, Look::Strip, {210, 230, 240}, "", i);
+    AddPanel(list, "Lupine-CutIn.png", 360, 300, lupine, Lighter(lupine, 60), "SPELL");
+    // Nebbin's train, eyes, warp blade and gravestone.
+    const Rgb nebbin = EnemyColour(37);
+    for (const char* tag : {"Densha1", "Densha2", "Sengun1", "Sengun2", "Grave1"})
+        Add(list, std::string("Nebbin-") + tag + ".png", 64, 120, Look::BlobShoot, nebbin, tag);
+    Add(list, "Nebbin-DenshaGate.png", 80, 180, Look::Door, {90, 60, 120}, "");
+    Add(list, "Nebbin-Densha.png", 160, 80, Look::Block, {120, 130, 150}, "CAR");
+    Add(list, "Nebbin-Laplus.png", 32, 32, Look::Icon, {240, 240, 250}, "o");
+    Add(list, "Nebbin-LaplusBullet.png", 24, 24, Look::Bullet, {200, 60, 200}, "");
+    Add(list, "Nebbin-Parin.png", 640, 60, Look::Strip, {250, 250, 255}, "");
+    Add(list, "Nebbin-Gate.png", 120, 40, Look::Block, {60, 30, 90}, "");
+    Add(list, "Nebbin-Sengun.png", 96, 96, Look::Explosion, {190, 190, 210}, "", 5);
+    Add(list, "Nebbin-Grave.png", 64, 96, Look::Rock, {130, 130, 140}, "");
     // Kosti's turning idol.
     Add(list, "Budist.png", 400, 400, Look::Figure, {150, 140, 120}, "IDOL");
 }
