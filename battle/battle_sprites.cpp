@@ -138,8 +138,8 @@ const FrameList& PartnerPoses(int pose) {
 const FrameList& PartnerAttacks(int list) {
     static const FrameList none;
     const int partner = Partner();
-    if (partner < 0 || partner >= PARTNER_COUNT || list < 0 || list >= PARTNER_ATTACKS_EACH) return none;
-    return gView.partnerAttackFrames[partner * PARTNER_ATTACKS_EACH + list];
+    if (partner < 0 || partner >= PARTNER_COUNT || list < 0 || list >= PARTNER_ACTIONS_EACH) return none;
+    return gView.partnerActionFrames[partner * PARTNER_ACTIONS_EACH + list];
 }
 const FrameList& PartnerVictory() {
     static const FrameList none;

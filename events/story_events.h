@@ -41,3 +41,8 @@ void PlayDarknessTutorialEvent();
 void PlayWaterTutorialEvent();
 void PlayVillageArrivalEvent();
 void RunScriptedFieldSequence();
+void PlayPartnerJoinsEventDakka();
+void PlaySunflowerFieldArrivalEvent();
+// The title card of the chapter that travel-menu row `row` (0..3) opens,
+// shown while the story has not reached that chapter.
+void ShowChapterLogo(int row);

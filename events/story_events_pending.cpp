@@ -53,3 +53,6 @@ void PlayDarknessTutorialEvent() {}
 void PlayWaterTutorialEvent() {}
 void PlayVillageArrivalEvent() {}
 void RunScriptedFieldSequence() {}
+void PlayPartnerJoinsEventDakka() {}
+void PlaySunflowerFieldArrivalEvent() {}
+void ShowChapterLogo(int) {}

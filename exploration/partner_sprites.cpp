@@ -1,9 +1,12 @@
 // The partners' frame lists: the current partner's field and battle
 // pictures, and one standing picture at the end of every partner's idle
 // list, which the menus draw as that partner's portrait.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "field/field_view.h"
+#include "field/game_world.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
@@ -105,18 +108,47 @@ void FieldView::LoadPartnerSprites() {
         list.clear();
     };
     for (FrameList& list : partnerPoses) empty(list);
-    for (FrameList& list : partnerAttackFrames) empty(list);
+    for (FrameList& list : partnerActionFrames) empty(list);
     for (FrameList& list : partnerVictoryFrames) empty(list);
     SetColorKey(KEY_R, KEY_G, KEY_B);
 
     const int partner = gPlayerState.currentPartner;
     if (partner >= 0 && partner < PARTNER_COUNT) {
         PartnerLists lists{&partnerPoses[partner * PARTNER_POSES_EACH],
-                           &partnerAttackFrames[partner * PARTNER_ATTACKS_EACH], partnerVictoryFrames[partner]};
+                           &partnerActionFrames[partner * PARTNER_ACTIONS_EACH], partnerVictoryFrames[partner]};
         static void (*const LOADERS[PARTNER_COUNT])(PartnerLists) = {LoadOmra, LoadLorrim, LoadPilka,
                                                                       LoadGrenn, LoadDakka, LoadSorrel};
         LOADERS[partner](lists);
     }
     for (int p = 0; p < PARTNER_COUNT; ++p)
         AppendGraphic(partnerPoses[p * PARTNER_POSES_EACH + PARTNER_POSE_IDLE], STANDING_PICTURES[p]);
+}
+
+void FieldView::DrawPartnerVictoryPose(int frame, uint8_t mirror) {
+    const int partner = gPlayerState.currentPartner;
+    if (partner < 0 || partner >= PARTNER_COUNT) return;
+    const FrameList& list = partnerVictoryFrames[partner];
+    const int n = static_cast<int>(list.size());
+    if (n == 0) return;
+    int picture = 0;
+    double y = gWorld.partnerY;
+    switch (partner) {
+        case PARTNER_OMRA: {
+            // Omra's pose runs once and holds its last picture.
+            int f = static_cast<int8_t>(frame);
+            f = std::min(f, 3 * n - 3);
+            picture = CyclePicture(list, f / 3);
+            y = gPlayerState.y + 46 - 60;
+            break;
+        }
+        case PARTNER_LORRIM: picture = CyclePicture(list, frame); break;
+        case PARTNER_PILKA: picture = CyclePicture(list, frame / 3); break;
+        case PARTNER_GRENN: picture = CyclePicture(list, frame / 2); break;
+        default: picture = FramePicture(list, frame); break;   // the caller counts Dakka's and Sorrel's
+    }
+    if (picture <= 0) return;
+    SetTextureFilter(FILTER_BILINEAR);
+    DrawImageRotated(static_cast<int>(gWorld.partnerX - gWorld.cameraX), static_cast<int>(y - gWorld.cameraY), 1.0,
+                     0.0, picture, 1, mirror == 1 ? 1 : 0);
+    SetTextureFilter(FILTER_NEAREST);
 }

@@ -18,7 +18,7 @@ using FrameList = std::vector<int>;
 constexpr int PLAYER_FRAME_LISTS = 12;
 constexpr int PLAYER_POSE_LISTS = 20;
 constexpr int PARTNER_POSES_EACH = 10;
-constexpr int PARTNER_ATTACKS_EACH = 5;
+constexpr int PARTNER_ACTIONS_EACH = 5;
 constexpr int ENEMY_KIND_SLOTS = 100;
 constexpr int ENEMY_LISTS_EACH = 12;
 // Card pictures by card id; slot 0 is the card back the battle sizes its
@@ -102,7 +102,7 @@ struct FieldView {
     FrameList playerFrames[PLAYER_FRAME_LISTS];
     FrameList playerPoses[PLAYER_POSE_LISTS];
     FrameList partnerPoses[6 * PARTNER_POSES_EACH];
-    FrameList partnerAttackFrames[6 * PARTNER_ATTACKS_EACH];
+    FrameList partnerActionFrames[6 * PARTNER_ACTIONS_EACH];
     FrameList playerVictoryFrames;
     FrameList partnerVictoryFrames[6];
     FrameList enemyFrames[ENEMY_KIND_SLOTS * ENEMY_LISTS_EACH];
@@ -170,6 +170,14 @@ struct FieldView {
     // The partners' lists: the current partner's pictures and every
     // partner's standing picture at the end of its idle list.
     void LoadPartnerSprites();
+    // The current partner's victory pose at the partner's place, picture by
+    // `frame` as each partner counts it; mirrored when `mirror` is 1.
+    void DrawPartnerVictoryPose(int frame, uint8_t mirror);
+    // The party's portraits and names with the cursor on `highlighted`
+    // (the change menu's list), and the same with each partner's rank (the
+    // super block's list).
+    void DrawPartnerNameList(int highlighted);
+    void DrawPartnerRankList(int highlighted);
     // Fills dungeonKinds with the dungeon's enemy kinds.
     void BuildDungeonEnemyTable();
     // The bank's 19 fonts, in their table order.

@@ -92,7 +92,7 @@ struct GameWorld {
     uint8_t pushedBlock = 0;     // index + 1 of the push block held, 0 none
     uint8_t darkRoom = 0;
     uint8_t waterRaised = 0;
-    double liftCursorY = 0;
+    double lastLiftY = 0;        // y of the last sunflower lift placed; -100 after a stage load
     std::vector<StageObject> stageObjects;
     std::vector<Hazard> hazards;
     DebrisParticle sparkles[4];

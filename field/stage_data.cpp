@@ -502,7 +502,7 @@ void ResetStageState() {
     w.gravity = 1.5f;
     w.playerMargin = 16;
     w.pickupHalfWidth = 28;
-    w.liftCursorY = -100;
+    w.lastLiftY = -100;
     w.dashing = 0;
     w.walkCounter = 0;
     w.invincibleTimer = 0;

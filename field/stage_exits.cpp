@@ -642,6 +642,7 @@ StageObject MakeHutObject(StageObjectType type, double x, double y, const char* 
     o.centreY = static_cast<int>(y);
     o.halfWidth = 50;
     o.halfHeight = 100;
+    o.hutFixture = 1;
     AppendGraphic(o.pictures, picture);
     return o;
 }

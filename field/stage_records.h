@@ -59,6 +59,9 @@ struct StageObject {
     int flagIndex = 0;        // into objectFlags (item blocks: itemTakenFlags)
     int param = 0;
     int8_t bumpTimer = 0;     // 1..10 while bouncing after a hit from below
+    // The hut's signboard and pipes, which exist only while the hut is
+    // shown: leaving it removes exactly these, whatever was added after.
+    uint8_t hutFixture = 0;
     double phase = 0;
 };
 

@@ -202,7 +202,7 @@ TEST(FieldView, PartnerListsHoldTheCurrentPartnerAndEveryPortrait) {
     gView.LoadPartnerSprites();
     EXPECT_EQ(gView.partnerPoses[3 * PARTNER_POSES_EACH].size(), 1u);
     EXPECT_EQ(gView.partnerPoses[1 * PARTNER_POSES_EACH + PARTNER_POSE_ABILITY].size(), 5u);
-    EXPECT_EQ(gView.partnerAttackFrames[1 * PARTNER_ATTACKS_EACH + 1].size(), 1u);
+    EXPECT_EQ(gView.partnerActionFrames[1 * PARTNER_ACTIONS_EACH + 1].size(), 1u);
 }
 
 TEST(FieldView, TheTorchSetReplacesThePlayerLists) {

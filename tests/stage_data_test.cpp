@@ -445,13 +445,13 @@ TEST(StageData, ALitTorchGoesOutAtAStageLoad) {
     stage.Tables(4, 3, "");
     SetPlayerSpriteSet(true);
     gWorld.houseInterior = 2;
-    gWorld.liftCursorY = 300;
+    gWorld.lastLiftY = 300;
     gView.npcFrames.resize(2);
     stage.Load(4, 3);
     EXPECT_EQ(gWorld.torchLit, 0);
     EXPECT_EQ(gView.playerFrames[PLAYER_FRAMES_STANDING].size(), 17u);
     EXPECT_EQ(gWorld.houseInterior, 0);
-    EXPECT_EQ(gWorld.liftCursorY, -100);
+    EXPECT_EQ(gWorld.lastLiftY, -100);
     EXPECT_TRUE(gView.npcFrames.empty());
 }
 
