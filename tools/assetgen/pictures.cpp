@@ -193,6 +193,14 @@ void AddPartners(std::vector<PictureRow>& list) {
     for (int i = 1; i <= 3; ++i)
         Add(list, "Pausa-Default" + std::to_string(i) + ".png", 64, 96, Look::Figure, {110, 196, 196},
             "Pausa" + std::to_string(i), i);
+    // The inn keeper, the shop keeper and Brisa, who helps in the shop.
+    Add(list, "Drovo-Default1.png", 100, 150, Look::Figure, {200, 150, 90}, "Drovo", 1);
+    for (int i = 1; i <= 4; ++i) {
+        Add(list, "Zalka-Default" + std::to_string(i) + ".png", 100, 150, Look::Figure, {90, 170, 120},
+            "Zalka" + std::to_string(i), i);
+        Add(list, "Brisa-Default" + std::to_string(i) + ".png", 80, 120, Look::Figure, {230, 150, 200},
+            "Brisa" + std::to_string(i), i);
+    }
 }
 
 // The pictures of the boss and event battles' scenes and of the bosses' own
@@ -387,6 +395,12 @@ void AddObjects(std::vector<PictureRow>& list) {
     Add(list, "Rock3.png", 40, 28, Look::Rock, {150, 130, 100}, "R3");
     Add(list, "Rock4.png", 80, 48, Look::Rock, {100, 120, 100}, "R4");
     Add(list, "Boroya-House.png", 640, 480, Look::Backdrop, {150, 110, 80}, "HUT");
+    // The inn's and the shop's rooms; the shop's window shows drifting
+    // clouds (a strip twice the screen wide) behind its frame.
+    Add(list, "Drovo-House.png", 640, 480, Look::Backdrop, {170, 120, 90}, "INN");
+    Add(list, "Zalka-House.png", 640, 480, Look::Backdrop, {120, 150, 110}, "SHOP");
+    Add(list, "Zalka-HouseBack.png", 1344, 60, Look::Strip, {240, 240, 250}, "");
+    Add(list, "Zalka-HouseFront.png", 640, 480, Look::Transition, {90, 70, 50}, "");
 }
 
 void AddItemsBadgesCards(std::vector<PictureRow>& list) {
@@ -512,6 +526,8 @@ void AddBattle(std::vector<PictureRow>& list) {
     AddPanel(list, "EnemyTab.png", 120, 32, {150, 60, 60}, {250, 220, 220}, "ENEMY");
     // The item list window is drawn without the colour key, so it is opaque through.
     AddPanel(list, "BattleWindow.png", 300, 320, kWindowNavy, {240, 242, 250}, "");
+    // The super block's list of partners with their ranks, drawn opaque.
+    AddPanel(list, "ShopWindow.png", 420, 300, kWindowNavy, {240, 242, 250}, "");
     for (int n = 1; n <= 5; ++n)
         Add(list, "Effect-Fire" + std::to_string(n) + ".png", 64, 64, Look::Flame, kEffectOrange, "", n);
     const char* rows[] = {"Velka", "Common", "Omra", "Quor", "Pilka", "Grenn", "Dakka", "Sorrel"};

@@ -135,6 +135,13 @@ const SoundRow kSounds[] = {
     {"SE/Drain.wav", 959, 2, 0.20},
     {"SE/Bunshin.wav", 996, 2, 1.00},
     {"SE/Budist.mp3", 533, 2, 6.00},
+    // The field's doors, the night's rest at home, the power peach and the
+    // jingle of a partner joining.
+    {"SE/DoorOpen.wav", 546, 2, 0.30},
+    {"SE/DoorClose.wav", 559, 2, 0.25},
+    {"SE/Rest.mp3", 572, 3, 2.00},
+    {"SE/power36.wav", 585, 3, 0.60},
+    {"BGM/nakama.mp3", 598, 3, 3.00},
 };
 
 // Low-rate mono keeps the encoders quick; the game's decoder resamples.
