@@ -205,12 +205,16 @@ bool RunBlockBounce(int object, BlockBounce kind) {
                 DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS, LAYER_NPCS, LAYER_FIELD_ENEMIES, LAYER_PARTNER,
                                 LAYER_PLAYER_OR_SWING, LAYER_VILLAGE_FOREGROUND});
                 break;
+            case BlockBounce::SUPER_BLOCK:
+                DrawFieldScene({LAYER_BACKGROUND, LAYER_STAGE_OBJECTS, LAYER_NPCS, LAYER_FIELD_ENEMIES, LAYER_PARTNER,
+                                LAYER_PLAYER_OR_SWING, LAYER_WATER, LAYER_DARKNESS});
+                break;
         }
         return LoopStep::Next;
     });
-    // The save block comes back to whole pixels.
-    if (ValidObject(object))
-        Object(object).y = kind == BlockBounce::SAVE_BLOCK ? std::trunc(restY) : restY;
+    // The save block and the super block come back to whole pixels.
+    const bool wholePixels = kind == BlockBounce::SAVE_BLOCK || kind == BlockBounce::SUPER_BLOCK;
+    if (ValidObject(object)) Object(object).y = wholePixels ? std::trunc(restY) : restY;
     return open;
 }
 

@@ -16,10 +16,12 @@ void UpdateObjectTimers();
 // Blocking: a struck block bounces (4 px up a frame for five frames, then
 // down) while the player falls back, until he stands again; a player who
 // falls 300 px below the stage is put back where he last stood safely.  The
-// block ends at the height it had before (a save block at whole pixels).
-// The bump of an ordinary block, the heal block and the save block differ
-// only in what the frame shows.  False when the window was closed.
-enum class BlockBounce : uint8_t { BUMP, HEAL_BLOCK, SAVE_BLOCK };
+// block ends at the height it had before (a save block and a super block
+// at whole pixels).
+// The bump of an ordinary block, the heal block, the save block and the
+// super block differ only in what the frame shows.  False when the window
+// was closed.
+enum class BlockBounce : uint8_t { BUMP, HEAL_BLOCK, SAVE_BLOCK, SUPER_BLOCK };
 bool RunBlockBounce(int object, BlockBounce kind);
 
 // Blocking: the object bounces (RunBlockBounce).
