@@ -4,10 +4,7 @@
 
 #include <string>
 
-struct PauseMenu {
-    int currentTab = 0;
-    int leaveRequest = 0;
-};
+#include "menus/pause_menu.h"
 
 // The puzzle's state: never reset as a whole, zero at start.
 struct PeachPuzzle {

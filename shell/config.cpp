@@ -1,8 +1,10 @@
 #include "shell/config.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/platform.h"
+#include "shell/save_file.h"
 
 GameConfig DefaultConfig() {
     GameConfig c;
@@ -35,8 +37,20 @@ GameConfig ReadConfigFile(const char* path) {
     for (int* volume : volumes) {
         int value = 0;
         reading = reading && ScanFromFile(file, "%d", &value) == 1;
-        if (reading) *volume = std::clamp(value, 0, 255);
+        if (reading && value >= 0 && value <= CONFIG_VOLUME_MAX) *volume = value;
     }
     CloseDataFile(file);
     return config;
+}
+
+std::string FormatConfigText(const GameConfig& c) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%d %d %d %d %d %d %d %d\n%d\n%d\n", c.buttonA, c.buttonB, c.buttonC,
+                  c.buttonD, c.buttonL, c.buttonR, c.buttonStart, c.buttonSelect,
+                  std::clamp(c.bgmVolume, 0, CONFIG_VOLUME_MAX), std::clamp(c.seVolume, 0, CONFIG_VOLUME_MAX));
+    return text;
+}
+
+bool WriteConfigFile(const GameConfig& config, const char* path) {
+    return ReplaceFileContents(ResolveGamePath(path), FormatConfigText(config));
 }

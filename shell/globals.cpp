@@ -13,6 +13,7 @@ Collider gAbilityCollider;
 StoryEventHost gStoryEvents;
 FieldView gView;
 PauseMenu gPauseMenu;
+MenuResources gMenuResources;
 
 // Plain records that start zero-filled.
 SoundBank gSoundBank;

@@ -50,7 +50,10 @@ extern Collider gAbilityCollider;
 extern StoryEventHost gStoryEvents;
 // Every picture, frame list and font the field and the battles draw with.
 extern FieldView gView;
+// The pause menu's shared state, and its pictures (loaded only while the
+// menu is open).
 extern PauseMenu gPauseMenu;
+extern MenuResources gMenuResources;
 
 // ---------------------------------------------------------------------------
 // Plain records that start zero-filled.

@@ -674,7 +674,8 @@ mode_t ModeFor(const std::string& path) {
     return 0666 & ~mask;
 }
 
-// The whole of `bytes` replaces the file at `path`, or nothing changes.
+}  // namespace
+
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
     std::string temp = path + ".tmpXXXXXX";
     const int fd = ::mkstemp(temp.data());
@@ -697,8 +698,6 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
     }
     return true;
 }
-
-}  // namespace
 
 SaveLoad LoadSaveFile() {
     ApplyBgmVolume();

@@ -26,6 +26,12 @@ constexpr int SAVE_REQUIRED_LINES = 6;
 
 std::string SaveFileName(int slot);
 
+// The whole of `bytes` replaces the file at `path` (a real path), or
+// nothing changes: they go to a temporary file beside it that is renamed
+// over the old one.  False when it could not be done (no temporary file
+// is left behind then).
+bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+
 // What the file select shows of a slot, read from the file's first lines.
 struct SaveSummary {
     bool exists = false;

@@ -1,0 +1,37 @@
+// The tabs whose pages are not written yet: each shows its tab-bar page
+// with the tab's own rule for A, and while its inner pages are missing a
+// tab entered with A goes straight back to its tab bar.
+#include "menus/pause_menu.h"
+#include "platform/platform.h"
+#include "shell/globals.h"
+#include "shell/player_state.h"
+
+namespace {
+
+// The common shape of a state-driven tab while only its tab-bar page exists.
+uint8_t RunTabBarOnly(PauseMenu& menu, PauseMenuState& state, TabBarA a) {
+    if (PumpWindowMessages() != 0) return 0;
+    if (state == PAUSE_MENU_STATE_TAB_BAR)
+        RunTabBarState(menu, state, a, {});
+    else if (state != PAUSE_MENU_STATE_CLOSE)
+        state = PAUSE_MENU_STATE_TAB_BAR;
+    return state == PAUSE_MENU_STATE_CLOSE;
+}
+
+}  // namespace
+
+uint8_t RunItemsTab(PauseMenu& menu) {
+    SetDefaultFontSize(20);
+    return RunTabBarOnly(menu, menu.itemsState, gPlayerState.bag.empty() ? TabBarA::NOTHING : TabBarA::ENTERS);
+}
+
+uint8_t RunPartnersTab(PauseMenu& menu) { return RunTabBarOnly(menu, menu.partnersState, TabBarA::ENTERS); }
+
+uint8_t RunBadgesTab(PauseMenu& menu) {
+    SetDefaultFontSize(20);
+    return RunTabBarOnly(menu, menu.badgesState, gPlayerState.badges.empty() ? TabBarA::NOTHING : TabBarA::ENTERS);
+}
+
+uint8_t RunDeckTab(PauseMenu& menu) { return RunTabBarOnly(menu, menu.deckState, TabBarA::ENTERS); }
+
+uint8_t RunConfigTab(PauseMenu& menu) { return RunTabBarOnly(menu, menu.configState, TabBarA::ENTERS_AFTER_B); }
