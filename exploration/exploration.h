@@ -23,6 +23,12 @@ void StartTimerSwitch(int object);
 void CloseTimedGate(int value);
 void PullLever(int object);
 void OpenGate(int object);
+// Lets the water of the underground flow in or out, with its notice.
+void ToggleWaterFlow();
+// Something moved far away: the shake, its notice, then objectFlags[flagIndex] := 1.
+void AnnounceDistantMechanism(int flagIndex);
+// One flipped frame of every gimmick animation (exploration/gimmick_frame.h has its parts).
+void DrawGimmickFrame(bool withBoomerang);
 void OnFieldEnemyDefeated(int enemy);
 void BurnObstacle(int object);
 void CheckWaterFall();

@@ -17,6 +17,7 @@ constexpr int16_t WORLD_BAMBOO = 3;         // the bamboo forest (areas 1 to 5) 
 constexpr int16_t WORLD_UNDERGROUND = 4;    // the oni's underground, with its dark rooms and its water
 constexpr int16_t WORLD_FLOWER_FIELD = 5;   // the sunflower field, under the fog until the story's end
 constexpr int16_t WORLD_UNFINISHED = 6;     // beyond this version: no exit or pipe of another world leads there
+constexpr int16_t WORLD_TIMED_GATES = 9;    // beyond this version too; only its timer switches' gate is known
 constexpr int16_t WORLD_DUNGEON = 10;       // the 100-floor dungeon; its area is the floor
 
 // ---------------------------------------------------------------------------
@@ -30,6 +31,7 @@ constexpr int16_t AREA_VILLAGE_SQUARE = 8;    // the square: the houses, the hut
 constexpr int16_t AREA_DOJO = 9;
 
 // WORLD_UNDER_VILLAGE
+constexpr int16_t AREA_BATTLE_GATE = 6;       // its gate opens when a field battle there is won
 constexpr int16_t AREA_DUNGEON_GATE = 11;     // the pipe down into the dungeon
 
 // WORLD_FOREST
@@ -43,9 +45,11 @@ constexpr int16_t AREA_DOCTORS_LAB = 15;      // the doctor's laboratory and sta
 
 // WORLD_UNDERGROUND (its dark and flooded areas are the places below)
 constexpr int16_t AREA_UNDERGROUND_ENTRANCE = 1;  // the way down from the village, under the sky
+constexpr int16_t AREA_PRIZE_BALL = 6;            // the push switches' colour order opens its prize ball
 
 // WORLD_UNFINISHED
 constexpr int16_t AREA_UNFINISHED_ENTRANCE = 1;   // under the sky, like the underground's
+constexpr int16_t AREA_TIMER_GATE = 3;            // its timer switch opens the gate it later closes
 
 // WORLD_DUNGEON
 constexpr int16_t AREA_DUNGEON_FIRST_FLOOR = 1;
@@ -67,6 +71,9 @@ constexpr Place PLACE_BLACK_BOX{WORLD_FOREST, AREA_BLACK_BOX};
 constexpr Place PLACE_MANSION_ENTRANCE{WORLD_BAMBOO, AREA_MANSION_ENTRANCE};
 constexpr Place PLACE_MANSION_WING{WORLD_BAMBOO, AREA_MANSION_WING};
 constexpr Place PLACE_DOCTORS_LAB{WORLD_BAMBOO, AREA_DOCTORS_LAB};
+constexpr Place PLACE_BATTLE_GATE{WORLD_UNDER_VILLAGE, AREA_BATTLE_GATE};
+constexpr Place PLACE_PRIZE_BALL{WORLD_UNDERGROUND, AREA_PRIZE_BALL};
+constexpr Place PLACE_TIMER_GATE{WORLD_UNFINISHED, AREA_TIMER_GATE};
 // The two areas the raised water floods (GameWorld.waterRaised); the water
 // tutorial plays in the first.
 constexpr Place PLACE_FIRST_FLOODED{WORLD_UNDERGROUND, 5};
