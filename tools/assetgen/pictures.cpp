@@ -100,6 +100,7 @@ void AddPlayer(std::vector<PictureRow>& list) {
     // The standing portrait of the menus, with the plain and the super hammer.
     Add(list, "Stand-Velka.png", 300, 400, Look::Figure, kPlayerRed, "Stand");
     Add(list, "Stand-VelkaS.png", 300, 400, Look::Figure, kPlayerRed, "StandS", 1);
+    Add(list, "Stand-VelkaU.png", 300, 400, Look::Figure, kPlayerRed, "StandU", 2);
     int v = 0;
     for (const char* tag : {"NAttack1", "NAttack2", "NAttack1S", "NAttack2S", "Dokan", "DokanS", "NAttack1U",
                             "NAttack2U", "DokanU"})
@@ -501,6 +502,22 @@ void AddBattle(std::vector<PictureRow>& list) {
     Add(list, "Effect-Kaminari.png", 80, 400, Look::Wall, {250, 240, 90}, "BOLT");
     Add(list, "Twinkle.png", 24, 24, Look::Spirit, {250, 250, 180}, "", 4);
     AddPanel(list, "MenuFrame.png", 640, 450, {90, 60, 40}, {250, 240, 220}, "");
+    // The pause menu: a tab and a page frame of its own colour per tab, the
+    // skill window, the badge views' tabs and the BP pips.
+    {
+        const Rgb tabColours[6] = {{170, 60, 60}, {60, 120, 170}, {70, 140, 80},
+                                   {170, 130, 40}, {90, 80, 160}, {90, 90, 90}};
+        for (int i = 0; i < 6; ++i) {
+            const std::string n = std::to_string(i + 1);
+            AddPanel(list, "MenuTab" + n + ".png", 104, 30, Lighter(tabColours[i], 40), tabColours[i], "");
+            AddPanel(list, "MenuFrame" + n + ".png", 640, 450, tabColours[i], {250, 244, 232}, "");
+        }
+    }
+    AddPanel(list, "MenuWindow2.png", 270, 130, kWindowNavy, {236, 238, 250}, "");
+    AddPanel(list, "BadgeTab1.png", 150, 60, {170, 130, 40}, {250, 232, 190}, "ALL");
+    AddPanel(list, "BadgeTab2.png", 150, 60, {170, 130, 40}, {250, 232, 190}, "ON");
+    Add(list, "BP.png", 14, 14, Look::Icon, {230, 120, 40}, "");
+    Add(list, "BP2.png", 14, 14, Look::Icon, {120, 200, 240}, "");
     Add(list, "velka-kaname.bmp", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "kaname");
     Add(list, "Shot01.png", 24, 24, Look::Bullet, {250, 90, 90}, "B");
     Add(list, "SShot.bmp", 16, 16, Look::Bullet, {250, 160, 90}, "");

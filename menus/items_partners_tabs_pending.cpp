@@ -1,6 +1,4 @@
-// The tabs whose pages are not written yet: each shows its tab-bar page
-// with the tab's own rule for A, and while its inner pages are missing a
-// tab entered with A goes straight back to its tab bar.
+// The items and partners tabs show only their tab-bar pages until written.
 #include "menus/pause_menu.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
@@ -26,12 +24,3 @@ uint8_t RunItemsTab(PauseMenu& menu) {
 }
 
 uint8_t RunPartnersTab(PauseMenu& menu) { return RunTabBarOnly(menu, menu.partnersState, TabBarA::ENTERS); }
-
-uint8_t RunBadgesTab(PauseMenu& menu) {
-    SetDefaultFontSize(20);
-    return RunTabBarOnly(menu, menu.badgesState, gPlayerState.badges.empty() ? TabBarA::NOTHING : TabBarA::ENTERS);
-}
-
-uint8_t RunDeckTab(PauseMenu& menu) { return RunTabBarOnly(menu, menu.deckState, TabBarA::ENTERS); }
-
-uint8_t RunConfigTab(PauseMenu& menu) { return RunTabBarOnly(menu, menu.configState, TabBarA::ENTERS_AFTER_B); }
