@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "battle/battle_hud.h"
-#include "battle/battle_pieces.h"
 #include "battle/battle_slots.h"
 #include "battle/battle_sprites.h"
 #include "battle/battle_view.h"
-#include "battle/card_gauge.h"
 #include "battle/enemy_phase.h"
+#include "battle/enemy_volley_flight.h"
 #include "battle/player_damage.h"
 #include "battle/statuses.h"
 #include "battle/summons.h"
@@ -163,23 +162,7 @@ constexpr int BULLET_SPEED_ROLL = 8;
 constexpr int BULLET_TURN_ROLL = 24;
 constexpr int BULLET_TURN_HALF = 12;
 
-// The purple field: a roll above this of RandomUpTo(EVADE_ROLL) evades.
-constexpr int EVADE_ROLL = 20000;
-constexpr int EVADE_ABOVE = 9999;
-constexpr double OUT_LEFT_OF_X = -50;
-constexpr double PARKED_X = -51;
-constexpr double PARKED_HIT_Y = 500;
-// No volley takes longer; a bullet that stays on screen ends it here.
-constexpr int VOLLEY_FRAME_CAP = 600;
-constexpr int DASH_POSE_ROW = 5;
-constexpr double DASH_SPEED = 10;
-constexpr double DASH_STOP_BEFORE_ENEMY = 50;
-constexpr double GRAZE_STEP = 2;
-constexpr int GRAZE_REACH = 20;
-constexpr int HIT_BOX_MARGIN = 20;
-constexpr int CLOSING_HIT_FRAMES = 30;
-constexpr int CLOSING_STAR_FRAMES = 20;
-constexpr int CLOSING_NICE_FRAMES = 20;
+// The counters' volley kind for a C shot.
 constexpr int COUNTER_VOLLEY_KIND_C = 2;
 
 // Her C-bullet list holds one picture per bullet of the spell while it
@@ -221,287 +204,34 @@ void DrawSpellScene(int slot) {
     DrawEnemiesInPose(slot, SPELL_POSE_LIST, 0);
 }
 
-double BulletAngle(size_t i) {
-    const double vx = gEnemyVolley.vx[i], vy = gEnemyVolley.vy[i];
-    if (vx == 0) return vy == 0 ? 0.0 : std::copysign(std::acos(0.0), vy);
-    return std::atan(vy / vx);
-}
-
-void ParkBullet(size_t i) {
-    EnemyVolley& v = gEnemyVolley;
-    v.x[i] = PARKED_X;
-    v.y[i] = PARKED_HIT_Y;
-    v.vx[i] = v.vy[i] = v.ax[i] = v.ay[i] = 0;
-}
-
-// The flight of the poison volley, by the C volley's rules: the bullets
-// leave on her C schedule, a fresh A grazes (not under the mist), the
-// counter stances answer, the hits add up.
-struct PoisonVolley {
-    PoisonVolley(int s, EnemySlot& en, int bullets, double power, int hitBox)
-        : slot(s), e(en), n(bullets), perBullet(power), bulletPicture(hitBox) {}
-    int slot;
-    EnemySlot& e;
-    int n;
-    double perBullet;
-    int bulletPicture;   // sizes the hit box
-    bool evaded = false;
-
-    int frameCounter = 0;
-    double damage = 0;
-    int grazeCounter = 0;
-    bool grazePressed = false;
-    bool vulnerable = true;
-    bool counterUsed = false;
-    bool dashing = false;
-    bool hitThisFrame = false;
-    bool starRunning = false;
-    NoDamageStar star;
-    int16_t pose = ACTION_POSE_STAND;
-
-    int ScheduleEntry(int k) const {
-        const std::vector<int16_t>& s = e.cShotSchedule;
-        return k >= 0 && k < static_cast<int>(s.size()) ? s[static_cast<size_t>(k)] : -1;
-    }
-
-    // Nothing more leaves: every bullet is out, the schedule has run out,
-    // or the counter has passed its next entry.
-    bool ScheduleSpent() const {
-        const int released = gEnemyVolley.released;
-        return released >= n || static_cast<int>(e.cShotSchedule.size()) < released ||
-               ScheduleEntry(released - 1) <= frameCounter;
-    }
-
-    // True when every bullet is out.
-    bool MoveBullets() {
-        EnemyVolley& v = gEnemyVolley;
-        int out = 0;
-        for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-            if (static_cast<int>(i) < v.released) {
-                if (v.x[i] >= OUT_LEFT_OF_X) v.x[i] += v.vx[i];
-                v.y[i] += v.vy[i];
-                v.vx[i] += v.ax[i];
-                v.vy[i] += v.ay[i];
-                if (v.x[i] < OUT_LEFT_OF_X) v.x[i] = PARKED_X;
-            }
-            if (v.x[i] < OUT_LEFT_OF_X) ++out;
-        }
-        if (ScheduleSpent())
-            for (int i = v.released; i < n; ++i)
-                if (!(v.x[static_cast<size_t>(i)] < OUT_LEFT_OF_X)) ++out;
-        return out >= n;
-    }
-
-    // Entries that repeat the frame's value let their bullets go together.
-    void Release() {
-        EnemyVolley& v = gEnemyVolley;
-        if (v.released >= n || ScheduleEntry(v.released - 1) != frameCounter) return;
-        const int value = ScheduleEntry(v.released - 1);
-        ++v.released;
-        PlaySoundHandle(gSoundBank.shotSound, PLAY_BACKGROUND);
-        while (v.released < n && ScheduleEntry(v.released - 1) == value) ++v.released;
-    }
-
-    bool HighAir() const { return e.altitude == ALTITUDE_HIGH_AIR; }
-
-    // The graze: the press frame and the grazeWindow - 1 frames after it
-    // are immune, the player pushed back up and left meanwhile.  Her mist
-    // refuses it.
-    void Graze(bool freshA) {
-        PlayerState& p = gPlayerState;
-        const uint8_t stance = p.counterStance;
-        const bool pushed = stance == 0 || stance == 2 || HighAir() || (stance == 1 && gBlind);
-        if (grazeCounter >= 1 && pushed) {
-            p.x = std::max(p.x - GRAZE_STEP, static_cast<double>(p.homeX - GRAZE_REACH));
-            p.y = std::max(p.y - GRAZE_STEP, static_cast<double>(p.homeY - GRAZE_REACH));
-            ++grazeCounter;
-            if (grazeCounter > p.grazeWindow) {
-                grazeCounter = 0;
-                vulnerable = true;
-                pose = ACTION_POSE_STAND;
-                p.x = p.homeX;
-                p.y = p.homeY;
-            }
-        }
-        const bool barred = gPillarUp || damage >= 1 || gSubstitute || gPlayerAsleep ||
-                            PlayerHasStatus(STATUS_NO_GRAZE);
-        if (freshA && !grazePressed && !barred) {
-            PlaySoundFile(".\\SE\\Graze.wav");
-            grazePressed = true;
-            grazeCounter = 1;
-            vulnerable = false;
-            pose = ACTION_POSE_GRAZE;
-        }
-    }
-
-    // True when a counter ended the flight.
-    bool Counter() {
-        if (!grazePressed) return false;
-        PlayerState& p = gPlayerState;
-        const uint8_t stance = p.counterStance;
-        if (stance == 1 && !HighAir() && !gBlind) {
-            dashing = true;
-            p.vx = DASH_SPEED;
-            p.x += p.vx;
-            if (p.x >= e.x - DASH_STOP_BEFORE_ENEMY) {
-                CounterVolley();
-                for (size_t i = 0; i < static_cast<size_t>(n); ++i) ParkBullet(i);
-                counterUsed = true;
-                return true;
-            }
-        } else if (stance >= 3) {
-            CounterAny(COUNTER_VOLLEY_KIND_C);
-            KnockBackCounteredEnemy(slot);
-            counterUsed = true;
-            return true;
-        }
-        return false;
-    }
-
-    void Hits() {
-        hitThisFrame = false;
-        if (gRedField) return;
-        EnemyVolley& v = gEnemyVolley;
-        const double actorX = gSubstitute ? gPartnerX : gPlayerState.x;
-        const double actorY = gSubstitute ? gPartnerY : gPlayerState.y;
-        int w = 0, h = 0;
-        if (bulletPicture > 0) GetImageSize(bulletPicture, &w, &h);
-        const int halfW = w / 4 + HIT_BOX_MARGIN, halfH = h / 4 + HIT_BOX_MARGIN;
-        for (size_t i = 0; i < static_cast<size_t>(v.released); ++i) {
-            if (!(std::fabs(actorX - v.x[i]) < halfW && std::fabs(actorY - v.y[i]) <= halfH)) continue;
-            damage += perBullet * (vulnerable ? 1 : 0);
-            if (vulnerable) ParkBullet(i);
-            if (damage > 0) {
-                PlaySoundHandle(gSoundBank.hitSound, PLAY_BACKGROUND);
-                hitThisFrame = true;
-                if (!gSubstitute) {
-                    if (evaded) {
-                        damage = 0;
-                    } else {
-                        AddCardGauge();
-                    }
-                }
-            } else if (vulnerable) {
-                star.Restart();
-                starRunning = true;
-                PlaySoundHandle(gSoundBank.noDamageSound, PLAY_BACKGROUND);
-            }
-        }
-    }
-
-    void DrawActors() const {
-        if (hitThisFrame) {
-            if (gSubstitute) {
-                DrawPlayerSprite(ACTION_POSE_STAND);
-                DrawPartnerSprite(ACTION_POSE_FLASH);
-            } else {
-                if (evaded) {
-                    DrawPictureAt(gView.playerSilhouette, gPlayerState.x, gPlayerState.y);
-                } else {
-                    DrawPlayerSprite(ACTION_POSE_FLASH);
-                }
-                DrawPartnerSprite(ACTION_POSE_STAND);
-            }
-            return;
-        }
-        int16_t shown = pose;
-        if (damage > 0 && !gPillarUp) shown = ACTION_POSE_HURT;
-        if (dashing) {
-            DrawBattlePlayerPose(DASH_POSE_ROW, 0);
-            DrawPartnerSprite(ACTION_POSE_STAND);
-        } else {
-            DrawPlayerAndPartner(shown, true);
-        }
-    }
-
-    void DrawFrame() {
-        DrawBattleBackground();
-        DrawEnemiesInPose(slot, EFFECT_C_SHOT, 0);
-        DrawActors();
+// Her flight, by the C volley's rules: the bullets leave on her C
+// schedule, the repeated entries together; a fresh A grazes, not asleep
+// nor under her mist; the counter stances answer (the one that strikes
+// throws her back); the hit box is the bullet picture's; she shoots from
+// behind the actors.
+VolleyFlightRules PoisonFlightRules(int slot, const EnemySlot& e, int hitBoxPicture) {
+    VolleyFlightRules f;
+    f.schedule = &e.cShotSchedule;
+    f.repeatsLeaveTogether = true;
+    f.refusals.sleep = true;
+    f.refusals.noGrazeStatus = true;
+    f.counterKind = COUNTER_VOLLEY_KIND_C;
+    f.knockBackOnCounter = true;
+    f.pillarHidesHurt = true;
+    f.hitBoxPicture = hitBoxPicture;
+    f.drawBehindActors = [slot] { DrawEnemiesInPose(slot, EFFECT_C_SHOT, 0); };
+    const int kind = e.kind;
+    f.drawBullet = [kind](size_t i) {
         const EnemyVolley& v = gEnemyVolley;
-        for (size_t i = 0; i < static_cast<size_t>(v.released); ++i)
-            DrawEnemyBulletImage(static_cast<float>(v.x[i]), static_cast<float>(v.y[i]),
-                                 static_cast<float>(BulletAngle(i)), e.kind);
-        DrawBattleOverlay();
-        if (damage > 0) {
-            DrawDamageOnPlayer(static_cast<int16_t>(damage));
-        } else if (starRunning) {
-            star.Step();
-            star.Draw();
-        }
-    }
-
-    // `previous`: the pad before the spell began, so that a press on the
-    // first flight frame is fresh and a button held throughout is not.
-    void Fly(uint32_t previous) {
-        int frames = 0;
-        RunFrameLoop(previous, [&](const FrameInput& input) {
-            if (frames++ >= VOLLEY_FRAME_CAP) return LoopStep::Exit;
-            if (MoveBullets() && vulnerable) return LoopStep::Exit;
-            ++frameCounter;
-            Release();
-            Graze((input.pressed & static_cast<uint32_t>(gConfig.buttonA)) != 0);
-            if (Counter()) return LoopStep::Exit;
-            Hits();
-            DrawFrame();
-            return LoopStep::Next;
-        });
-        if (grazeCounter > 0) {
-            gPlayerState.x = gPlayerState.homeX;
-            gPlayerState.y = gPlayerState.homeY;
-        }
-    }
-
-    // The damage through the player's damage rule: the guard and the
-    // badges apply, with the graze count as the guard timer; it takes the
-    // HP or the pillar.
-    void TakeDamage() {
-        if (evaded) {
-            damage = 0;
-            PlaySoundHandle(gSoundBank.hitSound, PLAY_BACKGROUND);
-        }
-        float dealt = static_cast<float>(damage);
-        uint8_t dodged = 0, rating = 0, hitShown = 0;
-        int16_t guardResult = GUARD_NONE;
-        ApplyDamageToPlayer(dealt, dodged, rating, HIT_ORDINARY, static_cast<int16_t>(grazeCounter), hitShown,
-                            guardResult);
-        damage = dealt;
-    }
-
-    static void DrawClosingScene(int16_t actorPose) {
-        DrawBattleBackground();
-        DrawEnemies();
-        DrawPlayerAndPartner(actorPose, true);
-        DrawBattleOverlay();
-    }
-
-    void Close() {
-        if (damage > 0) {
-            const bool pillarStands = gPillarUp && gPillarDurability >= 1;
-            const int16_t shown = static_cast<int16_t>(damage);
-            RunTimedLoop(CLOSING_HIT_FRAMES, [&](int) {
-                DrawClosingScene(pillarStands ? ACTION_POSE_STAND : ACTION_POSE_HURT);
-                DrawDamageOnPlayer(shown);
-            });
-        } else if (starRunning) {
-            RunTimedLoop(CLOSING_STAR_FRAMES, [&](int) {
-                DrawClosingScene(ACTION_POSE_STAND);
-                star.Step();
-                star.Draw();
-            });
-        } else if (!counterUsed && !gRedField && !evaded) {
-            PlaySoundHandle(gSoundBank.niceSound, PLAY_BACKGROUND);
-            RunTimedLoop(CLOSING_NICE_FRAMES, [&](int) {
-                DrawClosingScene(ACTION_POSE_STAND);
-                DrawRatingStamp(RATING_NICE);
-            });
-        }
-    }
-};
+        DrawEnemyBulletImage(static_cast<float>(v.x[i]), static_cast<float>(v.y[i]),
+                             static_cast<float>(VolleyBulletAngle(i)), kind);
+    };
+    return f;
+}
 
 // Every bullet from beside her, aimed at the player and turned at random.
 void PlacePoisonBullets(const EnemySlot& e, int n) {
-    AllocateVolley(n);
+    StartVolley(n);
     EnemyVolley& v = gEnemyVolley;
     for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
         const double speed = BULLET_SLOWEST + RandomUpTo(BULLET_SPEED_ROLL);
@@ -517,21 +247,9 @@ void PlacePoisonBullets(const EnemySlot& e, int n) {
     }
 }
 
-std::vector<int16_t> PoisonSchedule(int n) {
-    std::vector<int16_t> schedule;
-    for (int k = 1; k < n; ++k) schedule.push_back(static_cast<int16_t>(BULLET_SPACING * k));
-    return schedule;
-}
-
 void EndPoisonVolley(EnemySlot& e) {
-    PlayerState& p = gPlayerState;
-    p.x = p.homeX;
-    p.y = p.homeY;
-    p.vx = 0;
+    EndFlight();
     e.y = e.homeY;
-    SetPosesIdle();
-    gEnemyVolley = EnemyVolley();
-    if (gPillarDurability < 1) gPillarUp = 0;
     e.charged = 0;
 }
 
@@ -668,28 +386,40 @@ void LupinePoisonSpell() {
     }
 
     // Her own power less the defence: no attack bonus, no halving.
-    gEnemyVolley = EnemyVolley();
-    gEnemyVolley.released = 1;
     const double perBullet = std::max(0.0, e.cShotPower - gPlayerState.defence);
     const int n = e.cShotHits;
-    e.cShotSchedule = PoisonSchedule(n);
+    e.cShotSchedule = EvenVolleySchedule(n, BULLET_SPACING);
     PlacePoisonBullets(e, n);
     const SpellBulletPictures bullets(e.kind, n);
 
     e.vy = 0;
     const bool open = RunTimedLoop(SPELL_HOLD_FRAMES, [&](int) { DrawSpellScene(slot); });
-    PoisonVolley volley(slot, e, n, perBullet, bullets.First());
-    volley.evaded = gPurpleField && RandomUpTo(EVADE_ROLL) > EVADE_ABOVE;
+    VolleyFlight volley(PoisonFlightRules(slot, e, bullets.First()), &e, slot, perBullet);
+    volley.evaded = RollPurpleFieldEvade();
     // No flight without bullets, nor after a close.
     if (!open || n <= 0) {
         EndPoisonVolley(e);
         return;
     }
-    PlaySoundHandle(gSoundBank.shotSound, PLAY_BACKGROUND);
+    // The pad before the spell began: a press on the first flight frame is
+    // fresh and a button held throughout is not.
     volley.Fly(padBefore);
     const bool closed = PumpWindowMessages() != 0;
     e.y = e.homeY;
-    volley.TakeDamage();
-    if (!closed) volley.Close();
+    // The purple field's miss first; then the player's damage rule, the
+    // guard and the badges with the graze count as the guard timer, takes
+    // the HP or the pillar.
+    if (volley.evaded) {
+        volley.damage = 0;
+        PlaySoundHandle(gSoundBank.hitSound, PLAY_BACKGROUND);
+    }
+    volley.damage =
+        DamageThroughPlayerRule(volley.damage, false, HIT_ORDINARY, static_cast<int16_t>(volley.grazeCounter));
+    if (!closed) {
+        FlightClosing closing;
+        closing.pillarHidesHurt = true;
+        closing.evadeSpoilsNice = true;
+        RunFlightClosing(volley, volley.damage, closing);
+    }
     EndPoisonVolley(e);
 }

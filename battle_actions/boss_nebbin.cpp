@@ -16,10 +16,9 @@
 #include <vector>
 
 #include "battle/battle_hud.h"
-#include "battle/battle_pieces.h"
 #include "battle/battle_slots.h"
 #include "battle/battle_sprites.h"
-#include "battle/card_gauge.h"
+#include "battle/enemy_volley_flight.h"
 #include "battle/statuses.h"
 #include "battle_actions/boss_attacks.h"
 #include "battle_actions/boss_toolkit.h"
@@ -121,22 +120,8 @@ constexpr int EYE_BULLETS = 2;
 constexpr double EYE_BULLET_SPEED = 12;
 constexpr int EYE_AIM_FRAMES = 40;
 // The second bullet leaves on this flight frame (the first frame is 1).
-constexpr int EYE_SECOND_BULLET_FRAME = 29;
-// The purple field: a draw of 0..EVADE_ROLL above EVADE_ABOVE misses.
-constexpr int EVADE_ROLL = 20000;
-constexpr int EVADE_ABOVE = 9999;
-constexpr double OUT_LEFT_OF_X = -50;
-constexpr double OUT_BELOW_Y = 600;
-constexpr double PARKED_X = -51;
-constexpr double PARKED_Y = 500;
-// No volley takes longer; a bullet that stays on screen ends it here.
-constexpr int VOLLEY_FRAME_CAP = 600;
-constexpr double GRAZE_STEP = 2;
-constexpr int GRAZE_REACH = 20;
-constexpr int HIT_BOX_MARGIN = 20;
-constexpr int CLOSING_HIT_FRAMES = 30;
-constexpr int CLOSING_STAR_FRAMES = 20;
-constexpr int CLOSING_NICE_FRAMES = 20;
+constexpr int16_t EYE_SECOND_BULLET_FRAME = 29;
+const std::vector<int16_t> EYE_SHOT_SCHEDULE = {EYE_SECOND_BULLET_FRAME};
 
 // ---------------------------------------------------------------------------
 // The train
@@ -338,195 +323,25 @@ void DrawRedEye(const FloatingEffect& eye) {
     SetDrawTint(255, 255, 255);
 }
 
-struct EyeShot {
-    FloatingEffect eye;
-    int bullet = 0;
-    int halfWidth = HIT_BOX_MARGIN, halfHeight = HIT_BOX_MARGIN;
-    double perBullet = 0;
-    bool evaded = false;
-    int frameCounter = 0;
-    double damage = 0;
-    int grazeCounter = 0;
-    bool grazePressed = false;
-    bool vulnerable = true;
-    bool hitThisFrame = false;
-    bool starRunning = false;
-    NoDamageStar star;
-    int16_t pose = ACTION_POSE_STAND;
-
-    static bool Out(size_t i) { return gEnemyVolley.x[i] < OUT_LEFT_OF_X; }
-
-    static void Park(size_t i) {
-        EnemyVolley& v = gEnemyVolley;
-        v.x[i] = PARKED_X;
-        v.y[i] = PARKED_Y;
-        v.vx[i] = v.vy[i] = 0;
-    }
-
-    // True when both bullets have left.
-    bool MoveBullets() const {
-        EnemyVolley& v = gEnemyVolley;
-        int out = 0;
-        for (size_t i = 0; i < v.x.size(); ++i) {
-            if (static_cast<int>(i) < v.released) {
-                if (v.x[i] >= OUT_LEFT_OF_X) v.x[i] += v.vx[i];
-                v.y[i] += v.vy[i];
-                if (v.x[i] < OUT_LEFT_OF_X || v.y[i] > OUT_BELOW_Y) v.x[i] = PARKED_X;
-            }
-            if (Out(i)) ++out;
-        }
-        return out >= static_cast<int>(v.x.size());
-    }
-
-    void Release() {
-        EnemyVolley& v = gEnemyVolley;
-        if (frameCounter != EYE_SECOND_BULLET_FRAME || v.released >= static_cast<int>(v.x.size())) return;
-        ++v.released;
-        PlaySoundHandle(gSoundBank.shotSound, PLAY_BACKGROUND);
-    }
-
-    // The graze of the B volley, whatever the counter stance: the press
-    // frame and the grazeWindow - 1 frames after it are immune while the
-    // player is pushed back.
-    void Graze(bool freshA) {
-        PlayerState& p = gPlayerState;
-        if (grazeCounter >= 1) {
-            p.x = std::max(p.x - GRAZE_STEP, static_cast<double>(p.homeX - GRAZE_REACH));
-            p.y = std::max(p.y - GRAZE_STEP, static_cast<double>(p.homeY - GRAZE_REACH));
-            ++grazeCounter;
-            if (grazeCounter > p.grazeWindow) {
-                grazeCounter = 0;
-                vulnerable = true;
-                pose = ACTION_POSE_STAND;
-                p.x = p.homeX;
-                p.y = p.homeY;
-            }
-        }
-        const bool barred = gPillarUp || damage >= 1 || gSubstitute || gPlayerAsleep;
-        if (freshA && !grazePressed && !barred) {
-            PlaySoundFile(".\\SE\\Graze.wav");
-            grazePressed = true;
-            grazeCounter = 1;
-            vulnerable = false;
-            pose = ACTION_POSE_GRAZE;
-        }
-    }
-
-    void Hits() {
-        hitThisFrame = false;
-        if (gRedField) return;
-        EnemyVolley& v = gEnemyVolley;
-        const double actorX = gSubstitute ? gPartnerX : gPlayerState.x;
-        const double actorY = gSubstitute ? gPartnerY : gPlayerState.y;
-        for (size_t i = 0; i < static_cast<size_t>(v.released) && i < v.x.size(); ++i) {
-            if (!(std::fabs(actorX - v.x[i]) < halfWidth && std::fabs(actorY - v.y[i]) <= halfHeight)) continue;
-            damage += perBullet * (vulnerable ? 1 : 0);
-            if (vulnerable) Park(i);
-            if (damage > 0) {
-                PlaySoundHandle(gSoundBank.hitSound, PLAY_BACKGROUND);
-                hitThisFrame = true;
-                if (!gSubstitute) {
-                    if (evaded) {
-                        damage = 0;
-                    } else {
-                        AddCardGauge();
-                    }
-                }
-            } else if (vulnerable) {
-                star.Restart();
-                starRunning = true;
-                PlaySoundHandle(gSoundBank.noDamageSound, PLAY_BACKGROUND);
-            }
-        }
-    }
-
-    void DrawActors() const {
-        if (hitThisFrame) {
-            if (gSubstitute) {
-                DrawPlayerSprite(ACTION_POSE_STAND);
-                DrawPartnerSprite(ACTION_POSE_FLASH);
-            } else if (evaded) {
-                DrawPictureAt(gView.playerSilhouette, gPlayerState.x, gPlayerState.y);
-                DrawPartnerSprite(ACTION_POSE_STAND);
-            } else {
-                DrawPlayerSprite(ACTION_POSE_FLASH);
-                DrawPartnerSprite(ACTION_POSE_STAND);
-            }
-            return;
-        }
-        DrawPlayerAndPartner(damage > 0 ? ACTION_POSE_HURT : pose, true);
-    }
-
-    void DrawFrame() {
-        DrawBattleBackground();
-        DrawRedEye(eye);
-        DrawActors();
-        DrawEnemies();
+// The eye's flight as a B volley's, but for what an eye is not: nobody
+// there to counter, so a graze (refused while asleep, not under the
+// no-graze status) always pushes the player back.  Both bullets in the
+// bullet picture, turned as the eye looks; the eye tinted red behind the
+// actors, the slots in front of them.
+VolleyFlightRules EyeFlightRules(const FloatingEffect& eye, int bullet) {
+    VolleyFlightRules f;
+    f.schedule = &EYE_SHOT_SCHEDULE;
+    f.outBelowScreen = true;
+    f.refusals.sleep = true;
+    f.hitBoxPicture = bullet;
+    f.drawBehindActors = [eye] { DrawRedEye(eye); };
+    f.drawInFrontOfActors = [] { DrawEnemies(); };
+    f.drawBullet = [bullet, angle = eye.angle](size_t i) {
         const EnemyVolley& v = gEnemyVolley;
-        if (bullet > 0)
-            for (size_t i = 0; i < static_cast<size_t>(v.released) && i < v.x.size(); ++i)
-                DrawImageRotated(v.x[i], v.y[i], 1.0, eye.angle, bullet, 1, 0);
-        DrawBattleOverlay();
-        if (damage > 0) {
-            DrawDamageOnPlayer(static_cast<int16_t>(damage));
-        } else if (starRunning) {
-            star.Step();
-            star.Draw();
-        }
-    }
-
-    // The flight; false when the window was closed.
-    bool Fly(uint32_t previous) {
-        PlaySoundHandle(gSoundBank.shotSound, PLAY_BACKGROUND);
-        int frames = 0;
-        const bool open = RunFrameLoop(previous, [&](const FrameInput& input) {
-            if (frames++ >= VOLLEY_FRAME_CAP) return LoopStep::Exit;
-            if (MoveBullets() && vulnerable) return LoopStep::Exit;
-            ++frameCounter;
-            Release();
-            Graze((input.pressed & static_cast<uint32_t>(gConfig.buttonA)) != 0);
-            Hits();
-            DrawFrame();
-            return LoopStep::Next;
-        });
-        // The flight may end mid-graze only at the cap or a closed window.
-        if (grazeCounter > 0) {
-            gPlayerState.x = gPlayerState.homeX;
-            gPlayerState.y = gPlayerState.homeY;
-        }
-        return open;
-    }
-
-    static void DrawClosingScene(int16_t actorPose) {
-        DrawBattleBackground();
-        DrawEnemies();
-        DrawPlayerAndPartner(actorPose, true);
-        DrawBattleOverlay();
-    }
-
-    void Close(float dealt) {
-        if (dealt > 0) {
-            const int16_t shown = static_cast<int16_t>(dealt);
-            RunTimedLoop(CLOSING_HIT_FRAMES, [&](int) {
-                DrawClosingScene(ACTION_POSE_HURT);
-                DrawDamageOnPlayer(shown);
-            });
-        } else if (starRunning) {
-            RunTimedLoop(CLOSING_STAR_FRAMES, [&](int) {
-                DrawClosingScene(ACTION_POSE_STAND);
-                star.Step();
-                star.Draw();
-            });
-        } else if (!gRedField && !evaded) {
-            // A clean graze.
-            PlaySoundHandle(gSoundBank.niceSound, PLAY_BACKGROUND);
-            RunTimedLoop(CLOSING_NICE_FRAMES, [&](int) {
-                DrawClosingScene(ACTION_POSE_STAND);
-                DrawRatingStamp(RATING_NICE);
-            });
-        }
-    }
-};
+        if (bullet > 0) DrawImageRotated(v.x[i], v.y[i], 1.0, angle, bullet, 1, 0);
+    };
+    return f;
+}
 
 // The first eye has fired: its picture goes with it, the others move up.
 void RemoveFirstEye() {
@@ -681,34 +496,28 @@ int NebbinGrazeBulletAttack() {
     if (gFloatingEffects.empty()) return BOSS_ACTION_DECLINED;
     const int slot = gActingEnemy;
     ActionPictures pictures;
-    EyeShot shot;
-    shot.eye = gFloatingEffects.front();
-    shot.bullet = pictures.Load(EYE_BULLET_PICTURE);
-    int w = 0, h = 0;
-    if (shot.bullet > 0) GetImageSize(shot.bullet, &w, &h);
-    shot.halfWidth = w / 4 + HIT_BOX_MARGIN;
-    shot.halfHeight = h / 4 + HIT_BOX_MARGIN;
+    const FloatingEffect eye = gFloatingEffects.front();
+    const int bullet = pictures.Load(EYE_BULLET_PICTURE);
     const PlayerState& p = gPlayerState;
-    const int power = PlayerHasStatus(STATUS_HALF_DAMAGE) ? shot.eye.power / 2 : shot.eye.power;
-    shot.perBullet = std::max(0, power - p.defence);
+    const int power = PlayerHasStatus(STATUS_HALF_DAMAGE) ? eye.power / 2 : eye.power;
+    VolleyFlight shot(EyeFlightRules(eye, bullet), nullptr, slot, std::max(0, power - p.defence));
 
     // Both bullets wait at the eye, aimed at the player's home column.
-    AllocateVolley(EYE_BULLETS);
+    StartVolley(EYE_BULLETS);
     EnemyVolley& v = gEnemyVolley;
     double vx = 0, vy = 0;
-    AimedFrom(shot.eye.x, shot.eye.y, EYE_BULLET_SPEED, vx, vy);
+    AimedFrom(eye.x, eye.y, EYE_BULLET_SPEED, vx, vy);
     for (size_t i = 0; i < v.x.size(); ++i) {
-        v.x[i] = shot.eye.x;
-        v.y[i] = shot.eye.y;
+        v.x[i] = eye.x;
+        v.y[i] = eye.y;
         v.vx[i] = vx;
         v.vy[i] = vy;
     }
-    v.released = 1;
-    shot.evaded = gPurpleField && RandomUpTo(EVADE_ROLL) > EVADE_ABOVE;
+    shot.evaded = RollPurpleFieldEvade();
 
     bool open = RunTimedLoop(EYE_AIM_FRAMES, [&](int) {
         DrawBattleBackground();
-        DrawRedEye(shot.eye);
+        DrawRedEye(eye);
         DrawPlayerAndPartner(ACTION_POSE_STAND);
         DrawEnemies();
         DrawBattleOverlay();
@@ -718,11 +527,13 @@ int NebbinGrazeBulletAttack() {
     // Unguardable: only the purple field's miss and the pillar or the
     // substitute stand between the volley and the HP.
     if (EnemySlot* e = ActingSlot()) e->y = e->homeY;
-    float dealt = static_cast<float>(shot.damage);
-    uint8_t dodged = shot.evaded ? 1 : 0, rating = 0, hitShown = 0;
-    int16_t guardResult = static_cast<int16_t>(shot.grazeCounter);
-    if (open) ApplyDamageToPlayer(dealt, dodged, rating, HIT_UNGUARDABLE, 0, hitShown, guardResult);
-    if (open) shot.Close(dealt);
+    if (open) {
+        const float dealt = DamageThroughPlayerRule(shot.damage, shot.evaded, HIT_UNGUARDABLE, 0,
+                                                    static_cast<int16_t>(shot.grazeCounter));
+        FlightClosing closing;
+        closing.evadeSpoilsNice = true;
+        RunFlightClosing(shot, dealt, closing);
+    }
 
     ResetAfterAction(slot);
     gEnemyVolley = EnemyVolley();

@@ -10,11 +10,10 @@
 #include <cmath>
 
 #include "battle/battle_hud.h"
-#include "battle/battle_pieces.h"
 #include "battle/battle_slots.h"
 #include "battle/battle_sprites.h"
-#include "battle/card_gauge.h"
 #include "battle/enemy_phase.h"
+#include "battle/enemy_volley_flight.h"
 #include "battle/player_damage.h"
 #include "battle/statuses.h"
 #include "battle_actions/boss_toolkit.h"
@@ -107,16 +106,9 @@ constexpr int BEAM_STAGE_FRAMES = 20;
 constexpr int BEAM_SHOWN_FROM = 25;
 constexpr double BEAM_FROM_LEFT = 307;
 constexpr double BEAM_FROM_ABOVE = 6;
-constexpr int EVADE_ROLL = 20000;
-constexpr int EVADE_ABOVE = 9999;
-constexpr double GRAZE_STEP = 2;
-constexpr int GRAZE_REACH = 20;
-constexpr double DASH_SPEED = 10;
-constexpr double DASH_STOP_BEFORE_ENEMY = 50;
 constexpr int DASH_POSE_ROW = 5;
-constexpr int BEAM_HIT_FRAMES = 30;
-constexpr int BEAM_STAR_FRAMES = 20;
-constexpr int BEAM_NICE_FRAMES = 20;
+// The stance that strikes answers the beam as it answers a melee.
+constexpr int BEAM_COUNTER_KIND = 0;
 constexpr const char* BEAM_PICTURES[3] = {
     ".\\Graphic\\Ichimokuren-CBullet1.png",
     ".\\Graphic\\Ichimokuren-CBullet2.png",
@@ -197,73 +189,30 @@ private:
     ActionPictures pictures_;
 };
 
-struct Beam {
+// The beam's frames share the volleys' graze, counters, touch and
+// closing, in an order of its own: the press is taken before the push-back
+// (so the press frame already pushes), each stage is decided once, and the
+// partner is drawn before the player's silhouette or dash.
+struct Beam : FlightState {
     Beam(int s, EnemySlot& en) : slot(s), e(en) {}
     int slot;
     EnemySlot& e;
     double stageDamage = 0;
-    bool evaded = false;
-    double damage = 0;
-    bool grazed = false;
-    int grazeFactor = 1;
-    int pushCount = 0;
-    int16_t pose = ACTION_POSE_STAND;
-    bool dashing = false;
-    bool countered = false;
-    bool hitThisFrame = false;
-    bool starRunning = false;
-    NoDamageStar star;
     std::array<bool, BEAM_STAGES> stageDecided{};
 
-    bool HighAir() const { return e.altitude == ALTITUDE_HIGH_AIR; }
-
-    void Graze(bool freshA) {
-        if (!freshA || grazed || gPillarUp || damage >= 1 || gSubstitute) return;
-        PlaySoundFile(".\\SE\\Graze.wav");
-        grazed = true;
-        grazeFactor = 0;
-        pose = ACTION_POSE_GRAZE;
-        pushCount = 1;
-    }
-
-    void PushBack() {
-        PlayerState& p = gPlayerState;
-        const uint8_t stance = p.counterStance;
-        // A stance-1 player dashes instead, unless the darkness stops the
-        // counter; then he is pushed back like anyone.
-        const bool pushed = stance == 0 || stance == 2 || HighAir() || (stance == 1 && gBlind);
-        if (pushCount < 1 || !pushed) return;
-        p.x = std::max(p.x - GRAZE_STEP, static_cast<double>(p.homeX - GRAZE_REACH));
-        p.y = std::max(p.y - GRAZE_STEP, static_cast<double>(p.homeY - GRAZE_REACH));
-        ++pushCount;
-        if (pushCount > p.grazeWindow) {
-            p.x = p.homeX;
-            p.y = p.homeY;
-            grazeFactor = 1;
-            pose = ACTION_POSE_STAND;
-            pushCount = 0;
-        }
-    }
-
-    // True when a counter ended the beam.
+    // True when a counter ended the beam; the stance that strikes spends
+    // the charge and throws the enemy back.
     bool Counter() {
-        if (!grazed) return false;
-        PlayerState& p = gPlayerState;
-        const uint8_t stance = p.counterStance;
-        if (stance == 1 && !HighAir() && !gBlind) {
-            dashing = true;
-            p.vx = DASH_SPEED;
-            p.x += p.vx;
-            if (e.x - DASH_STOP_BEFORE_ENEMY <= p.x) {
-                CounterVolley();
-                return true;
-            }
-        } else if (stance > 2) {
-            CounterAny(0);
+        switch (AnswerStance(e, BEAM_COUNTER_KIND)) {
+        case StanceAnswer::Dashed:
+            return true;
+        case StanceAnswer::Struck:
             e.charged = 0;
             KnockBackCounteredEnemy(slot);
-            countered = true;
+            counterUsed = true;
             return true;
+        case StanceAnswer::None:
+            break;
         }
         return false;
     }
@@ -273,25 +222,11 @@ struct Beam {
         if (c < BEAM_STAGE_FROM || gRedField) return;
         const int k = (c - BEAM_STAGE_FROM) / BEAM_STAGE_FRAMES;
         if (k >= BEAM_STAGES || stageDecided[static_cast<size_t>(k)]) return;
-        if (grazeFactor == 1) {
+        if (vulnerable) {
             stageDecided[static_cast<size_t>(k)] = true;
             damage += stageDamage;
         }
-        if (damage > 0) {
-            PlaySoundHandle(gSoundBank.hitSound, PLAY_BACKGROUND);
-            hitThisFrame = true;
-            if (!gSubstitute) {
-                if (evaded) {
-                    damage = 0;
-                } else {
-                    AddCardGauge();
-                }
-            }
-        } else if (grazeFactor == 1) {
-            star.Restart();
-            starRunning = true;
-            PlaySoundHandle(gSoundBank.noDamageSound, PLAY_BACKGROUND);
-        }
+        ScoreTouch();
     }
 
     void DrawActors() const {
@@ -320,13 +255,8 @@ struct Beam {
         DrawEnemiesInPose(slot, EFFECT_C_SHOT, 0);
         if (c >= BEAM_SHOWN_FROM) DrawBeamPicture(c);
         DrawBattleOverlay();
-        if (damage > 0) {
-            DrawDamageOnPlayer(static_cast<int16_t>(damage));
-            pose = ACTION_POSE_HURT;
-        } else if (starRunning) {
-            star.Step();
-            star.Draw();
-        }
+        DrawDamageOrStar();
+        if (damage > 0) pose = ACTION_POSE_HURT;
     }
 
     // The 90 frames; false when the window was closed.
@@ -337,8 +267,8 @@ struct Beam {
             const int c = gEnemyMotion.beamFrame;
             if (frames >= BEAM_FRAMES || c < 0 || c >= BEAM_FRAMES) return LoopStep::Exit;
             ++frames;
-            Graze((input.pressed & static_cast<uint32_t>(gConfig.buttonA)) != 0);
-            PushBack();
+            PressGraze((input.pressed & static_cast<uint32_t>(gConfig.buttonA)) != 0, {});
+            PushBack(GrazePushesBack(&e));
             if (Counter()) return LoopStep::Exit;
             if (c == BEAM_STAGE_FROM) PlaySoundHandle(gSoundBank.shotSound, PLAY_BACKGROUND);
             Stage(c);
@@ -346,36 +276,6 @@ struct Beam {
             ++gEnemyMotion.beamFrame;
             return LoopStep::Next;
         });
-    }
-
-    void DrawClosingScene(int16_t actorPose) const {
-        DrawBattleBackground();
-        DrawEnemies();
-        DrawPlayerAndPartner(actorPose, true);
-        DrawBattleOverlay();
-    }
-
-    void Close(float dealt) {
-        if (dealt > 0) {
-            const int16_t shown = static_cast<int16_t>(dealt);
-            RunTimedLoop(BEAM_HIT_FRAMES, [&](int) {
-                DrawClosingScene(ACTION_POSE_HURT);
-                DrawDamageOnPlayer(shown);
-            });
-        } else if (starRunning) {
-            RunTimedLoop(BEAM_STAR_FRAMES, [&](int) {
-                DrawClosingScene(ACTION_POSE_STAND);
-                star.Step();
-                star.Draw();
-            });
-        } else if (!countered && !evaded && !gRedField) {
-            // Every stage was grazed.
-            PlaySoundHandle(gSoundBank.niceSound, PLAY_BACKGROUND);
-            RunTimedLoop(BEAM_NICE_FRAMES, [&](int) {
-                DrawClosingScene(ACTION_POSE_STAND);
-                DrawRatingStamp(RATING_NICE);
-            });
-        }
     }
 };
 
@@ -618,23 +518,22 @@ void EnemyThreeStageVolley(uint8_t slot) {
         v.x[i] = e.x - BEAM_FROM_LEFT;
         v.y[i] = e.y - BEAM_FROM_ABOVE;
     }
-    if (gPurpleField) beam.evaded = RandomUpTo(EVADE_ROLL) > EVADE_ABOVE;
+    beam.evaded = RollPurpleFieldEvade();
 
     const bool open = beam.Fire() && PumpWindowMessages() == 0;
 
     // The guard, the badges and the purple field were the beam's own.
-    float dealt = static_cast<float>(beam.damage);
-    uint8_t dodged = beam.evaded ? 1 : 0, rating = 0, hitShown = 0;
-    int16_t guardResult = GUARD_NONE;
-    ApplyDamageToPlayer(dealt, dodged, rating, HIT_UNGUARDABLE, static_cast<int16_t>(beam.pushCount), hitShown,
-                        guardResult);
-    if (open) beam.Close(dealt);
+    const float dealt =
+        DamageThroughPlayerRule(beam.damage, beam.evaded, HIT_UNGUARDABLE, static_cast<int16_t>(beam.grazeCounter));
+    if (open) {
+        FlightClosing closing;
+        closing.evadeSpoilsNice = true;
+        RunFlightClosing(beam, dealt, closing);
+    }
 
     ResetAfterAction(slot);
-    p.vx = 0;
-    gEnemyVolley = EnemyVolley();
-    if (gPillarDurability < 1) gPillarUp = 0;
-    if (open && !beam.countered) WaitMilliseconds(AFTER_HIT_PAUSE_MS);
+    EndFlight();
+    if (open && !beam.counterUsed) WaitMilliseconds(AFTER_HIT_PAUSE_MS);
     e.charged = 0;
 }
 
