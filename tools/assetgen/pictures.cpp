@@ -359,6 +359,7 @@ void AddObjects(std::vector<PictureRow>& list) {
         block(std::string("Switch-") + colourName + "-Push", Darker(c, 60), "sw");
     }
     block("Timer-Green", {60, 180, 90}, "TIME");
+    block("Timer-Red", {200, 60, 50}, "TIME");
     block("Number-Green", {60, 180, 90}, "#");
     block("Number-Red", {220, 70, 60}, "#");
     Add(list, "MomoLift1.png", 140, 80, Look::Block, {240, 150, 170}, "LIFT", 1);

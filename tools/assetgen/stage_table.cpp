@@ -10,6 +10,7 @@
 //   item X ID | badge X ID | hidden X ID          blocks holding a bag item, badge or key item
 //   sign X | door X                               a signboard, a door
 //   lift X Y VX VY DX DY                          a lift shuttling on a line
+//   obj TYPE X Y [PARAM]                           any stage object, centred at (X, Y)
 //   foe KIND X [K0,K1,K2,K3]                       a field enemy and its battle party
 //   lying KIND ID X                                an item lying on the stage
 //   bar X Y | rock N X | norocks                   mask markers; no automatic rocks

@@ -199,6 +199,17 @@ void ApplyCommand(Stage& s, const std::string& command, FlagCounters& flags) {
     } else if (verb == "door") {
         // The player steps out of a door 11 px below its centre and must stand there.
         onGround(9, kPlayerHeight / 2 + 11, 0);
+    } else if (verb == "obj") {
+        // Any stage object at a stage point: the gimmicks the game addresses
+        // by their place in the object list.
+        ObjectEntry o;
+        o.type = num(0);
+        o.x = num(1);
+        o.y = num(2);
+        o.param = args.size() > 3 ? num(3) : 0;
+        o.flagIndex = forcedFlag >= 0 ? forcedFlag : 0;
+        if (o.x < 0 || o.x >= s.width || o.y < 0 || o.y >= s.height) Fail(s, "object outside the stage: " + command);
+        s.objects.push_back(o);
     } else if (verb == "lift") {
         ObjectEntry o;
         o.type = 4;
