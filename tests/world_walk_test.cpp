@@ -249,6 +249,9 @@ TEST(StageExitsWorldWalk, ANewGameWalksFromTheHomeToTheDungeonFloors) {
             pilot.HutBuilt();
         }
         if (GetFlipCount() >= lastFrame) RequestWindowClose();
+        // The pilot does not dodge the shooters' shots, which would wear
+        // him down to a game over on the way.
+        gPlayerState.hp = gPlayerState.maxHp;
     });
 
     // Every battle is counted and won at once: the road wants the field's
