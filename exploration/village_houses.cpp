@@ -14,6 +14,7 @@
 #include "exploration/exploration.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
+#include "field/stage_data.h"
 #include "field/stage_exits.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
@@ -96,22 +97,10 @@ constexpr DoorLayer COMING_OUT[] = {DOOR_LAYER_BACKGROUND, DOOR_LAYER_SMOOTH,  D
                                     DOOR_LAYER_NPCS,       DOOR_LAYER_PARTNER, DOOR_LAYER_PLAYER,
                                     DOOR_LAYER_DOOR,       DOOR_LAYER_VILLAGE_FOREGROUND};
 
-// A villager record: its place and facing (right), nothing else.
-FieldEnemy Villager(double x, double y) {
-    FieldEnemy v;
-    v.vx = v.savedVx = 0;
-    v.shotTimer = 0;
-    v.state = 0;
-    v.x = x;
-    v.y = y;
-    v.facing = FACING_RIGHT;
-    return v;
-}
-
 void AddVillager(double x, double y, const char* name, const int* pictures, size_t count) {
     FrameList frames;
     for (size_t i = 0; i < count; ++i) AppendGraphic(frames, name + std::to_string(pictures[i]) + ".png");
-    gWorld.npcs.push_back(Villager(x, y));
+    gWorld.npcs.push_back(MakeVillager(x, y, FACING_RIGHT));
     gView.npcFrames.push_back(std::move(frames));
 }
 

@@ -534,19 +534,6 @@ void ResetStageState() {
     gView.npcFrames.clear();
 }
 
-FieldEnemy MakeVillager(double x, double y, Facing facing) {
-    // Only the position and the facing of a villager mean anything; the
-    // rest is zero.
-    FieldEnemy v;
-    v.vx = v.savedVx = 0;
-    v.shotTimer = 0;
-    v.state = 0;
-    v.x = x;
-    v.y = y;
-    v.facing = facing;
-    return v;
-}
-
 void AddScriptedActors() {
     GameWorld& w = gWorld;
     if (w.IsAt(PLACE_KEDAMA_KING_ROAD) && w.storyProgress < STORY_KEDAMA_KING_BEATEN) {
@@ -576,6 +563,19 @@ void AddScriptedActors() {
 }
 
 }  // namespace
+
+FieldEnemy MakeVillager(double x, double y, Facing facing) {
+    // Only the position and the facing of a villager mean anything; the
+    // rest is zero.
+    FieldEnemy v;
+    v.vx = v.savedVx = 0;
+    v.shotTimer = 0;
+    v.state = 0;
+    v.x = x;
+    v.y = y;
+    v.facing = facing;
+    return v;
+}
 
 void LoadStageData(bool continuing) {
     GameWorld& w = gWorld;

@@ -97,6 +97,10 @@ bool StageObjectHalfSize(StageObjectType type, int param, int& halfWidth, int& h
 
 // ---------------------------------------------------------------------------
 // The load
+// A villager record (GameWorld.npcs) at (x, y): only its place and facing
+// mean anything, the rest is zero.
+FieldEnemy MakeVillager(double x, double y, Facing facing);
+
 // ---------------------------------------------------------------------------
 // Fills gWorld's stage vectors for GameWorld.world and GameWorld.area.
 // `continuing` is true when the stage is entered from a loaded save: the
