@@ -22,6 +22,9 @@ void PressPushSwitch(int object);
 void StartTimerSwitch(int object);
 void CloseTimedGate(int value);
 void PullLever(int object);
+// Blocking: the water of the underground rises or falls (GameWorld.waterRaised
+// flips), with a shake and the notice that water was heard flowing.
+void ToggleWaterFlow();
 void OpenGate(int object);
 void OnFieldEnemyDefeated(int enemy);
 void BurnObstacle(int object);

@@ -7,3 +7,4 @@ void PressPushSwitch(int) {}
 void StartTimerSwitch(int) {}
 void CloseTimedGate(int) {}
 void OpenGate(int) {}
+void ToggleWaterFlow() {}

@@ -43,6 +43,8 @@ constexpr int16_t AREA_DOCTORS_LAB = 15;      // the doctor's laboratory and sta
 
 // WORLD_UNDERGROUND (its dark and flooded areas are the places below)
 constexpr int16_t AREA_UNDERGROUND_ENTRANCE = 1;  // the way down from the village, under the sky
+constexpr int16_t AREA_PRIZE_BALL_ROOM = 6;       // the colour-order prize ball; its monster guards a prize
+constexpr int16_t AREA_SLUICE_ROOM = 8;           // the lever here slides the sluice walls, not the water
 
 // WORLD_UNFINISHED
 constexpr int16_t AREA_UNFINISHED_ENTRANCE = 1;   // under the sky, like the underground's
@@ -67,6 +69,8 @@ constexpr Place PLACE_BLACK_BOX{WORLD_FOREST, AREA_BLACK_BOX};
 constexpr Place PLACE_MANSION_ENTRANCE{WORLD_BAMBOO, AREA_MANSION_ENTRANCE};
 constexpr Place PLACE_MANSION_WING{WORLD_BAMBOO, AREA_MANSION_WING};
 constexpr Place PLACE_DOCTORS_LAB{WORLD_BAMBOO, AREA_DOCTORS_LAB};
+constexpr Place PLACE_PRIZE_BALL_ROOM{WORLD_UNDERGROUND, AREA_PRIZE_BALL_ROOM};
+constexpr Place PLACE_SLUICE_ROOM{WORLD_UNDERGROUND, AREA_SLUICE_ROOM};
 // The two areas the raised water floods (GameWorld.waterRaised); the water
 // tutorial plays in the first.
 constexpr Place PLACE_FIRST_FLOODED{WORLD_UNDERGROUND, 5};
