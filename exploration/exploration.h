@@ -22,9 +22,10 @@ void PressPushSwitch(int object);
 void StartTimerSwitch(int object);
 void CloseTimedGate(int value);
 void PullLever(int object);
-void OpenGate(int object);
-// Lets the water of the underground flow in or out, with its notice.
+// Blocking: the water of the underground rises or falls (GameWorld.waterRaised
+// flips), with a shake and the notice that water was heard flowing.
 void ToggleWaterFlow();
+void OpenGate(int object);
 // Something moved far away: the shake, its notice, then objectFlags[flagIndex] := 1.
 void AnnounceDistantMechanism(int flagIndex);
 // One flipped frame of every gimmick animation (exploration/gimmick_frame.h has its parts).

@@ -624,7 +624,8 @@ void BurnObstaclesWithTorch() {
     const GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
     if (!w.torchLit) return;
-    // A burnt obstacle leaves the vector; the loop asks for its size again.
+    // A burnt obstacle stays in its place as a removed object, and the door
+    // one of them leaves is appended: the loop asks for the size again.
     for (size_t i = 0; i < w.stageObjects.size(); ++i) {
         const StageObject& o = w.stageObjects[i];
         if (o.type != OBJECT_PAPER_OBSTACLE) continue;

@@ -46,6 +46,7 @@ constexpr int16_t AREA_DOCTORS_LAB = 15;      // the doctor's laboratory and sta
 // WORLD_UNDERGROUND (its dark and flooded areas are the places below)
 constexpr int16_t AREA_UNDERGROUND_ENTRANCE = 1;  // the way down from the village, under the sky
 constexpr int16_t AREA_PRIZE_BALL = 6;            // the push switches' colour order opens its prize ball
+constexpr int16_t AREA_SLUICE_ROOM = 8;           // the lever here slides the sluice walls, not the water
 
 // WORLD_UNFINISHED
 constexpr int16_t AREA_UNFINISHED_ENTRANCE = 1;   // under the sky, like the underground's
@@ -73,6 +74,7 @@ constexpr Place PLACE_MANSION_WING{WORLD_BAMBOO, AREA_MANSION_WING};
 constexpr Place PLACE_DOCTORS_LAB{WORLD_BAMBOO, AREA_DOCTORS_LAB};
 constexpr Place PLACE_BATTLE_GATE{WORLD_UNDER_VILLAGE, AREA_BATTLE_GATE};
 constexpr Place PLACE_PRIZE_BALL{WORLD_UNDERGROUND, AREA_PRIZE_BALL};
+constexpr Place PLACE_SLUICE_ROOM{WORLD_UNDERGROUND, AREA_SLUICE_ROOM};
 constexpr Place PLACE_TIMER_GATE{WORLD_UNFINISHED, AREA_TIMER_GATE};
 // The two areas the raised water floods (GameWorld.waterRaised); the water
 // tutorial plays in the first.

@@ -288,9 +288,19 @@ void LoadStageObjects(bool continuing) {
         }
 
         const bool flagSet = !IsPipe(o.type) && ObjectFlagSet(o.flagIndex);
-        // Broken blocks, blown-up rocks and burnt obstacles stay gone.
+        if (flagSet && o.type == OBJECT_PAPER_OBSTACLE) {
+            // A burnt obstacle stays gone but keeps its place in the list, as
+            // it did when it burnt, so the objects after it keep theirs.  It
+            // passes no size on to the next entry.
+            o.type = OBJECT_REMOVED;
+            o.halfWidth = o.halfHeight = 0;
+            w.stageObjects.push_back(o);
+            lines.push_back(line);
+            continue;
+        }
+        // Broken blocks and blown-up rocks stay gone.
         switch (o.type) {
-            case OBJECT_BIG_BLOCK: case OBJECT_EXPLOSIVE_ROCK: case OBJECT_SUPER_BIG_BLOCK: case OBJECT_PAPER_OBSTACLE:
+            case OBJECT_BIG_BLOCK: case OBJECT_EXPLOSIVE_ROCK: case OBJECT_SUPER_BIG_BLOCK:
             case OBJECT_POUND_BLOCK: case OBJECT_ULTRA_BIG_BLOCK:
                 if (flagSet) continue;
                 break;

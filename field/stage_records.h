@@ -44,6 +44,10 @@ enum StageObjectType : int {
     OBJECT_ULTRA_BIG_BLOCK = 32,
     OBJECT_TIMER_SWITCH = 33,
     OBJECT_NUMBER_PANEL = 34,
+    // Never in an object file: what a burnt obstacle leaves in its place.
+    // It has no pictures and no box, and nothing acts on it, so the objects
+    // after it keep the positions the stage file gives them.
+    OBJECT_REMOVED = 255,
 };
 
 struct StageObject {

@@ -25,7 +25,7 @@ namespace {
 void RequireStageInRange() {
     const GameWorld& w = gWorld;
     for (const StageObject& o : w.stageObjects) {
-        Require(o.type >= 0 && o.type < STAGE_OBJECT_TYPE_COUNT, "object type");
+        Require((o.type >= 0 && o.type < STAGE_OBJECT_TYPE_COUNT) || o.type == OBJECT_REMOVED, "object type");
         if (o.type == OBJECT_PIPE)
             Require(o.flagIndex >= 0 && o.flagIndex <= static_cast<int>(w.stageObjects.size()), "pipe target");
         else

@@ -80,7 +80,7 @@ TEST(StageData, ObjectFlagsDecideWhatLoadsAndHow) {
     } cases[] = {
         {"big block", "7 100 200 0 0 0 0 0 5", false, false, true, 7, 115, 115, 200},
         {"broken big block", "7 100 200 0 0 0 0 0 5", true, false, false, 0, 0, 0, 0},
-        {"burnt obstacle", "23 100 200 0 0 0 0 0 5", true, false, false, 0, 0, 0, 0},
+        {"burnt obstacle: its place kept", "23 100 200 0 0 0 0 0 5", true, false, true, 255, 0, 0, 200},
         {"opened lattice", "13 100 200 0 0 0 0 0 5", true, false, true, 13, 20, 60, 80},
         {"pressed switch", "14 100 200 0 0 0 0 2 5", true, false, true, 15, 0, 0, 200},
         {"raised switch", "14 100 200 0 0 0 0 2 5", false, false, true, 14, 25, 25, 200},
