@@ -43,6 +43,10 @@ void PlayVillageArrivalEvent();
 void RunScriptedFieldSequence();
 void PlayPartnerJoinsEventDakka();
 void PlaySunflowerFieldArrivalEvent();
+// The return item's warp: the party spins away and reappears in the
+// village square.  The pause menu runs it with the item already gone from
+// the bag and itself told to close.
+void PlayReturnGateEvent();
 // The title card of the chapter that travel-menu row `row` (0..3) opens,
 // shown while the story has not reached that chapter.
 void ShowChapterLogo(int row);

@@ -55,4 +55,5 @@ void PlayVillageArrivalEvent() {}
 void RunScriptedFieldSequence() {}
 void PlayPartnerJoinsEventDakka() {}
 void PlaySunflowerFieldArrivalEvent() {}
+void PlayReturnGateEvent() {}
 void ShowChapterLogo(int) {}

@@ -176,6 +176,19 @@ struct MenuResources {
     // The peach coin at an eighth of its size, centred on (455, 425).
     void DrawPeachCoinIcon() const;
 
+    // The items tab: each bag item's icon, two to a row from (50, 50) and
+    // (350, 50), 70 px apart; and a one-line message in the text window
+    // shrunk to 0.7 over the middle of the screen, the text `width` wide.
+    void DrawBagIcons(const PlayerState& player) const;
+    void DrawMessageWindow(const std::string& text, int width) const;
+    // The partners tab: the party's figures in two rows of three, the
+    // highlighted one animated with its name under it, the others greyed
+    // and still.  Each call also advances the figures' animation counter.
+    void DrawPartnerFigures(int highlighted) const;
+    // The panel of `partner`'s rank, field ability and the skills its rank
+    // has opened, with their costs.
+    void DrawSkillList(int partner) const;
+
 private:
     bool loaded_ = false;
 };
