@@ -138,7 +138,7 @@ void RunPowerUpMenu() {
         PlaySoundFile(APPLIED_SOUND);
         const PowerUpRowRule& r = POWER_UP_ROWS[n];
         p.*r.value += r.step;
-        SetSkillCardValuesFromLevel(p.skillLevel);
+        UpdateSkillCardValues();
         const std::vector<PowerUpText> texts = PowerUpMenuTexts(n, true);
         RunFrameLoop(previous, [&](const FrameInput& in) {
             DrawBehind(frame, standing);

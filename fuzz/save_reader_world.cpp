@@ -21,7 +21,7 @@ double gSkillCardValues[6];
 SoundBank gSoundBank;
 GameConfig gConfig;
 
-void SetSkillCardValuesFromLevel(double w) { gSkillCardValues[0] = 0.8 + 0.4 * w; }
+void UpdateSkillCardValues() { gSkillCardValues[0] = 0.8 + 0.4 * gPlayerState.skillLevel; }
 
 ItemRecord MakeItemRecord(int id) {
     ItemRecord record;

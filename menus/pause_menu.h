@@ -188,6 +188,19 @@ struct MenuResources {
     // The panel of `partner`'s rank, field ability and the skills its rank
     // has opened, with their costs.
     void DrawSkillList(int partner) const;
+    // The badges tab's page: the two view tabs, the free BP with one pip
+    // per point, and the rows of the view (menus/badges_and_deck.h).  The
+    // view-choice page shows the first rows of either view; the equip list
+    // shows the view from `firstRow`, the equipped view through the
+    // positions of the equipped badges in PlayerState.badges.
+    void DrawBadgeList(int firstRow, uint8_t view) const;
+    void DrawBadgeEquipList(int firstRow, uint8_t view, const std::vector<int>& equippedPositions) const;
+    // The deck tab's pieces: the four deck names with the battle deck's
+    // mark, the cards of `deck` in list order, and card id k + 1's
+    // picture at (320, 50).
+    void DrawDeckMoods(int deck) const;
+    void DrawDeckCards(int deck) const;
+    void DrawCardPicture(int k) const;
 
 private:
     bool loaded_ = false;

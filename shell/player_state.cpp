@@ -19,7 +19,7 @@ void ApplyNewGameStatistics(PlayerState& p) {
     p.coins = 100;
     p.peachCoins = 0;
     p.chosenDeck = 0;
-    SetSkillCardValuesFromLevel(0);
+    UpdateSkillCardValues();
 }
 
 void EmptyPlayerCollections(PlayerState& p) {
@@ -44,7 +44,8 @@ void ApplyNewGamePartners() {
     gPartners[PARTNER_LORRIM].skillFactor = 1.0;
 }
 
-void SetSkillCardValuesFromLevel(double w) {
+void UpdateSkillCardValues() {
+    const double w = gPlayerState.skillLevel;
     gSkillCardValues[0] = 0.8 + 0.4 * w;
     gSkillCardValues[1] = 5 + 2 * w;
     gSkillCardValues[2] = 4 + 2 * w;

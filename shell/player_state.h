@@ -97,6 +97,8 @@ void ApplyNewGameStatistics(PlayerState& player);
 // Owned cards, decks, badges, bag and storage emptied.
 void EmptyPlayerCollections(PlayerState& player);
 void ApplyNewGamePartners();
-void SetSkillCardValuesFromLevel(double skillLevel);
+// The six skill-card values of gSkillCardValues from
+// gPlayerState.skillLevel; called wherever the skill level changes.
+void UpdateSkillCardValues();
 // Back to first-level values on the way into the 100-floor dungeon.
 void ResetForDungeon();

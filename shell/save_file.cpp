@@ -619,7 +619,7 @@ void ApplySaveRecord(const SaveRecord& r) {
     if (has(17)) {
         p.cShotPower = r.cShotHalves * 0.5;
         p.skillLevel = r.skillLevel;
-        SetSkillCardValuesFromLevel(p.skillLevel);
+        UpdateSkillCardValues();
     }
     if (p.spiritPower > p.maxSpiritPower) p.spiritPower = p.maxSpiritPower;
     if (has(18)) std::copy(std::begin(r.knownEnemyKinds), std::end(r.knownEnemyKinds), gKnownEnemyKinds);

@@ -86,7 +86,7 @@ TEST_F(CardDeck, EveryCardIsPlayedAndDoesWhatItIsFor) {
         // Skill level 4: every striking card beats defence 1 (the mashed
         // strike's 0.4 + 0.2 a level first passes it there).
         player.skillLevel = 4;
-        SetSkillCardValuesFromLevel(4);
+        UpdateSkillCardValues();
         player.vx = 0;
         // A full hand led by the card; a pile to draw from for the cards
         // that fill the gauge.

@@ -112,7 +112,7 @@ TEST_F(PowerUpMenu, TheChoiceShowsTheStepAndTheResultTheNewValues) {
         }
     };
     Powers(0.5, 1.5, 2);
-    SetSkillCardValuesFromLevel(2);
+    UpdateSkillCardValues();
     {
         SCOPED_TRACE("the skill row chosen: every skill value with its step, the pillar's by 5");
         same(PowerUpMenuTexts(POWER_UP_SKILL, false), Texts{
@@ -136,7 +136,7 @@ TEST_F(PowerUpMenu, TheChoiceShowsTheStepAndTheResultTheNewValues) {
     {
         SCOPED_TRACE("after the skills: the new values without arrows");
         gPlayerState.skillLevel = 3;
-        SetSkillCardValuesFromLevel(3);
+        UpdateSkillCardValues();
         same(PowerUpMenuTexts(POWER_UP_SKILL, true), Texts{
          {310, 80, "B射撃　　 　0.5 × 6 HIT"},
          {310, 120, "C射撃　　 　1.5 × 10 HIT"},
