@@ -16,6 +16,7 @@
 #include "field/master_lists.h"
 #include "harness/field_fixture.h"
 #include "harness/harness.h"
+#include "harness/pause_menu_fixture.h"
 #include "menus/menus.h"
 #include "menus/pause_menu.h"
 #include "platform/platform.h"
@@ -32,74 +33,7 @@ namespace {
 
 constexpr uint32_t A = BUTTON_A, B = BUTTON_B;
 constexpr uint32_t LEFT = PAD_LEFT, RIGHT = PAD_RIGHT;
-constexpr int FRAME_CAP = 600;
-// The slide-in presents eight frames before the status page.
-constexpr int SLIDE_IN_FRAMES = 8;
 const char* const DEFAULT_CONFIG_TEXT = "16 32 64 128 1024 2048 4096 8192\n100\n250\n";
-
-// The generated game's pictures, data and sounds, seen from a folder of
-// this process's own, so that the settings file the menu writes lands
-// there and not in the shared set.
-const std::string& LinkedGame() {
-    static const std::string folder = [] {
-        const std::string dir = HeadlessGame::TempFolder("pause-menu-game");
-        for (const char* part : {"Graphic", "Data", "SE", "BGM"})
-            fs::create_directory_symlink(fs::path(HeadlessGame::GeneratedGame()) / part, fs::path(dir) / part);
-        return dir;
-    }();
-    return folder;
-}
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class PauseMenuTest : public FieldTest {
-protected:
-    PauseMenuTest() : FieldTest(LinkedGame()) {}
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
-        gConfig = DefaultConfig();
-        LoadSoundBank();
-        gView.CreateBankFonts();
-        gPauseMenu = PauseMenu();
-        gMenuResources.ForgetHandles();
-        gPlayerState.maxSpiritPower = 3;
-        gPlayerState.spiritPower = 2;
-        game_.CloseAtFrame(FRAME_CAP);
-        fs::remove(ConfigPath());
-    }
-    void TearDown() override {
-        // The handles belong to the game this test started.
-        gMenuResources.ForgetHandles();
-        FieldTest::TearDown();
-    }
-
-    static fs::path ConfigPath() { return fs::path(LinkedGame()) / "Config.ini"; }
-
-    // The pads from now on: entry i is read while i frames have been
-    // presented from now.
-    void Pads(const std::vector<uint32_t>& pads) {
-        std::vector<uint32_t> script(static_cast<size_t>(game_.Frame()), 0u);
-        script.insert(script.end(), pads.begin(), pads.end());
-        game_.ScriptPad(script);
-    }
-    // The pads after the slide-in, `pads` first read by the status page.
-    void PadsAfterSlideIn(const std::vector<uint32_t>& pads) {
-        std::vector<uint32_t> all(SLIDE_IN_FRAMES, 0u);
-        all.insert(all.end(), pads.begin(), pads.end());
-        Pads(all);
-    }
-    static void Silence() {
-        for (int sound : {gSoundBank.cursorSound, gSoundBank.confirmSound, gSoundBank.cancelSound})
-            StopSoundHandle(sound);
-    }
-    static bool Heard(int sound) { return IsSoundPlaying(sound) != 0; }
-};
 
 // ---------------------------------------------------------------------------
 // Opening and closing
