@@ -146,6 +146,8 @@ const SoundRow kSounds[] = {
     // prize ball decides.
     {"SE/Switch.wav", 611, 1, 0.10},
     {"SE/Drumroll.wav", 624, 2, 4.00},
+    {"SE/Solve.wav", 637, 3, 0.80},
+    {"SE/Burn.wav", 650, 2, 0.50},
 };
 
 // Low-rate mono keeps the encoders quick; the game's decoder resamples.
