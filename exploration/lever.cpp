@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "exploration/exploration.h"
+#include "exploration/gimmick_frame.h"
 #include "field/field_seams.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -28,34 +29,17 @@
 
 namespace {
 
-constexpr const char* LEVER_SOUND = ".\\SE\\Switch.wav";
-constexpr const char* RUMBLE_SOUND = ".\\SE\\Goro.wav";
 constexpr const char* PLATFORM_PICTURE = ".\\Graphic\\Rotate.png";
 
-constexpr int MOVE_FRAMES = 60;
-constexpr int SHAKE = 2;   // px the view jerks sideways, the sign turning every frame
 constexpr double PI = std::numbers::pi;
 
 // ---------------------------------------------------------------------------
 // Objects by their place in the stage's list
 // ---------------------------------------------------------------------------
-StageObject* ObjectAt(int index) {
-    std::vector<StageObject>& objects = gWorld.stageObjects;
-    return index >= 0 && static_cast<size_t>(index) < objects.size() ? &objects[static_cast<size_t>(index)] : nullptr;
-}
-
-// The object's box [X - w, X + w) x [Y - h, Y + h), X and Y its position
-// cut toward zero, set to `value`; cells off the stage are skipped.
+// The box [X - w, X + w) x [Y - h, Y + h) around (x, y), set to `value`;
+// cells off the stage are skipped.
 void FillBox(int x, int y, int halfWidth, int halfHeight, uint8_t value) {
-    gWorld.grid.Fill(x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight, value);
-}
-void FillObjectBox(const StageObject& o, uint8_t value) {
-    FillBox(static_cast<int>(o.x), static_cast<int>(o.y), o.halfWidth, o.halfHeight, value);
-}
-
-void ShakeView(int& shake) {
-    gWorld.cameraX += shake;
-    shake = -shake;
+    FillGridCells(x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight, value);
 }
 
 // ---------------------------------------------------------------------------
@@ -100,45 +84,8 @@ const PlatformPair* PlatformPairOf(int leverFlag) {
 
 // A platform the pair names, or nullptr when the stage has none there.
 StageObject* PlatformAt(int index) {
-    StageObject* o = ObjectAt(index);
+    StageObject* o = GimmickObject(index);
     return o && o->type == OBJECT_ROTATING_PLATFORM ? o : nullptr;
-}
-
-// The thrown doll on its way back while a platform turns: as in the other
-// gimmicks' frames, except that above the view its speed turns round
-// whichever way it was going.
-void ReturnDollWhilePlatformsTurn() {
-    GameWorld& w = gWorld;
-    const PlayerState& p = gPlayerState;
-    w.partnerY += w.partnerVY;
-    if (w.partnerY < w.cameraY - 400) {
-        w.partnerVY = -w.partnerVY;
-        w.partnerX = p.x;
-    }
-    if (w.partnerY > p.y + 13 && w.partnerVY > 0) {
-        w.partnerVY = 0;
-        w.partnerAbilityState = 0;
-        w.dustFrame = 0;
-    }
-    gView.DrawPartnerPose(PARTNER_POSE_ABILITY, w.partnerFacing, 4);
-    DrawDustPuff(w.dustX, w.dustY, w.dustFrame);
-    w.dustFrame += 1;
-}
-
-// The field behind the turning platforms, in the gimmicks' order: the
-// partner is the doll on its way back while one flies, else the partner
-// standing; the platforms turning are drawn over it all by the caller.
-void DrawFieldWhilePlatformsTurn() {
-    GameWorld& w = gWorld;
-    FieldView& v = gView;
-    v.DrawFieldBackground();
-    SetTextureFilter(FILTER_BILINEAR);
-    v.DrawNpcs();
-    v.DrawFieldEnemies();
-    if (w.partnerAbilityState != 2) v.DrawPartner(PARTNER_POSE_IDLE, w.facing, 0, 0, 0, 0);
-    else if (gPlayerState.currentPartner == PARTNER_LORRIM) ReturnDollWhilePlatformsTurn();
-    v.DrawPlayer(w.facing, 0, 0, 0, 0);
-    v.DrawStageObjects();
 }
 
 // A quarter turn of both platforms.  The grid is rewritten once they rest:
@@ -157,12 +104,13 @@ void RotatePlatformPair(int first, int second) {
     }
     PlaySoundFile(RUMBLE_SOUND);
 
-    int shake = SHAKE;
+    CameraShake shake;
     double angle = 0;
-    RunTimedLoop(MOVE_FRAMES, [&](int) {
-        ShakeView(shake);
+    RunTimedLoop(GIMMICK_FRAMES, [&](int) {
+        shake.Apply();
         angle += PI / 120;
-        DrawFieldWhilePlatformsTurn();
+        // The doll on its way back turns whatever its sign while they turn.
+        DrawGimmickScene(false, DollTurn::ALWAYS);
         for (const StageObject* o : platforms) {
             if (!o) continue;
             const double turn = o->param == PLATFORM_TURNING_FROM_FALLING ? PI / 2 + angle : angle;
@@ -196,14 +144,14 @@ bool StoppingWallMoves(const StageObject* wall) { return wall && wall->x > SLUIC
 
 void FillSluiceBoxes(uint8_t value) {
     for (int index : SLUICE_WALLS)
-        if (const StageObject* wall = ObjectAt(index)) FillObjectBox(*wall, value);
-    const StageObject* stopping = ObjectAt(SLUICE_STOPPING_WALL);
+        if (const StageObject* wall = GimmickObject(index)) FillObjectBox(*wall, value);
+    const StageObject* stopping = GimmickObject(SLUICE_STOPPING_WALL);
     if (StoppingWallMoves(stopping)) FillObjectBox(*stopping, value);
 }
 
 void SlideSluiceWalls() {
     GameWorld& w = gWorld;
-    StageObject* direction = ObjectAt(SLUICE_DIRECTION);
+    StageObject* direction = GimmickObject(SLUICE_DIRECTION);
     if (!direction) return;   // nothing tells the way: the walls stay
 
     FillSluiceBoxes(0);
@@ -217,12 +165,12 @@ void SlideSluiceWalls() {
     }
     PlaySoundFile(RUMBLE_SOUND);
 
-    int shake = SHAKE;
-    RunTimedLoop(MOVE_FRAMES, [&](int) {
-        ShakeView(shake);
+    CameraShake shake;
+    RunTimedLoop(GIMMICK_FRAMES, [&](int) {
+        shake.Apply();
         for (int index : SLUICE_WALLS)
-            if (StageObject* wall = ObjectAt(index)) wall->x -= step;
-        if (StageObject* stopping = ObjectAt(SLUICE_STOPPING_WALL); StoppingWallMoves(stopping)) stopping->x -= step;
+            if (StageObject* wall = GimmickObject(index)) wall->x -= step;
+        if (StageObject* stopping = GimmickObject(SLUICE_STOPPING_WALL); StoppingWallMoves(stopping)) stopping->x -= step;
         FieldView& v = gView;
         v.DrawFieldBackground();
         SetTextureFilter(FILTER_BILINEAR);
@@ -240,10 +188,10 @@ void SlideSluiceWalls() {
 
 void PullLever(int object) {
     const GameWorld& w = gWorld;
-    PlaySoundFile(LEVER_SOUND);
+    PlaySoundFile(SWITCH_SOUND);
     BumpObject(object);
     if (w.world == WORLD_BAMBOO) {
-        const StageObject* lever = ObjectAt(object);
+        const StageObject* lever = GimmickObject(object);
         if (const PlatformPair* pair = lever ? PlatformPairOf(lever->flagIndex) : nullptr)
             RotatePlatformPair(pair->first, pair->second);
     } else if (w.IsAt(PLACE_SLUICE_ROOM)) {
