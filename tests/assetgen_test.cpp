@@ -487,6 +487,71 @@ TEST(Assetgen, StagesHoldTheObjectsThatTheGameAddressesByIndex) {
     }
 }
 
+TEST(Assetgen, GimmicksStandAtThePlacesTheirOperationsAddress) {
+    // (stage, index): type, param, flag.  -1 for a value that is not the gimmick's.
+    const struct {
+        int world, area, index, type, param, flag;
+    } rows[] = {
+        {1, 6, 2, 13, -1, 61},                        // the gate a won battle opens
+        {2, 7, 3, 24, 0, -1},  {2, 7, 4, 24, 1, -1},  // the colour switch's walls: a shutter, a bridge
+        {2, 7, 5, 25, 0, 0},                          // the colour switch, red, driving the walls
+        {3, 4, 2, 14, -1, 11},                        // drops the first lying item
+        {3, 6, 3, 23, -1, 22},                        // the obstacle that leaves a door
+        {3, 7, 0, 14, -1, 13},  {3, 7, 1, 14, -1, 14},  {3, 7, 2, 8, 0, -1},  // the bar; the pipe set at 250
+        {3, 9, 2, 24, 0, -1},   {3, 9, 3, 14, -1, 18},  // the wall raised 180 px and its switch
+        {3, 10, 1, 24, 0, -1},  {3, 10, 3, 14, -1, 20},
+        {4, 5, 2, 4, -1, -1},   {4, 5, 4, 21, -1, -1},  // the lift floated by the water; the water's lever
+        {4, 9, 3, 4, -1, -1},                         // the lift floated by the water
+        {4, 6, 2, 0, -1, -1},                         // the prize's floor
+        {4, 6, 3, 14, 0, 24},   {4, 6, 4, 14, 1, 24},  {4, 6, 5, 14, 2, 24},  {4, 6, 6, 14, 3, 24},
+        {4, 6, 7, 30, -1, -1},  {4, 6, 8, 12, -1, -1},  // the prize ball and the prize
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(StageName(r.world, r.area) + " object " + std::to_string(r.index));
+        std::vector<ObjectRow> objects = Objects("Stage" + StageName(r.world, r.area) + "Object.txt");
+        ASSERT_LT(static_cast<size_t>(r.index), objects.size());
+        const ObjectRow& o = objects[static_cast<size_t>(r.index)];
+        EXPECT_EQ(o.type, r.type);
+        if (r.param >= 0) {
+            EXPECT_EQ(o.param, r.param);
+        }
+        if (r.flag >= 0) {
+            EXPECT_EQ(o.flagIndex, r.flag);
+        }
+    }
+    // The prize falls from y 419 onto the height of object 2, below it, where a jump reaches it.
+    std::vector<ObjectRow> prizeRoom = Objects("Stage4-6Object.txt");
+    StageMask room = LoadMask(4, 6);
+    const int floor = room.LandingFloor(prizeRoom[8].x, 419);
+    EXPECT_GT(prizeRoom[2].y, 419);
+    EXPECT_GT(floor - 96 - prizeRoom[2].y, 25) << "the prize would touch a walking player's head";
+    EXPECT_LE(floor - 96 - 140 - prizeRoom[2].y, 25) << "the prize is out of a jump's reach";
+    // Its first lying item is the world-4 prize, out of reach until it is moved to (143, 690).
+    std::vector<std::string> items = Tokens("Data/Stage4-6_Item.txt");
+    ASSERT_GE(items.size(), 10u);
+    EXPECT_EQ(items[9], "48");
+    EXPECT_EQ(room.LandingFloor(143, 690 - 48), 730) << "the moved prize lies on the floor";
+    EXPECT_LT(std::atoi(items[8].c_str()) + 48, 730 - 96 - 150) << "the prize is out of reach until it is moved";
+    // Field enemy 0 is the monster of the ball (kind 28); a kind-32 enemy brings the prize.
+    std::vector<std::string> enemies = Tokens("Data/Stage4-6_Enemy.txt");
+    ASSERT_GE(enemies.size(), 27u);
+    EXPECT_EQ(enemies[9], "28");
+    EXPECT_EQ(enemies[18], "32");
+    // The flooded areas' water: the player stands in it in the basins, not on the banks.
+    const struct {
+        int area, x;
+        bool wet;
+    } water[] = {{5, 200, false}, {5, 614, true}, {5, 1300, false}, {9, 600, false}, {9, 832, true},
+                 {9, 1200, false}, {9, 1880, true}};
+    for (const auto& w : water) {
+        StageMask stage = LoadMask(4, w.area);
+        const int playerY = stage.LandingFloor(w.x, 0) - 48;
+        const bool wet = w.area == 5 ? w.x < 808 && playerY > 429
+                                     : (w.x < 965 && playerY > 430) || (w.x > 1732 && playerY > 502);
+        EXPECT_EQ(wet, w.wet) << "4-" << w.area << " x " << w.x;
+    }
+}
+
 TEST(Assetgen, EveryPipeCanBeStoodOnAndEntered) {
     // An upright pipe is entered by pressing down while standing on its top:
     // |(y + 50) - (pipe y - 100)| < 10 with the player's y 48 above the floor.

@@ -10,11 +10,17 @@
 //   item X ID | badge X ID | hidden X ID          blocks holding a bag item, badge or key item
 //   sign X | door X                               a signboard, a door
 //   lift X Y VX VY DX DY                          a lift shuttling on a line
-//   obj TYPE X Y [PARAM]                           any stage object, centred at (X, Y)
+//   obj TYPE X Y [PARAM]                           any stage object, centred at (X, Y); a block
+//                                                 holding something (1, 12, 28) takes an item flag
+//   solid X0 X1 Y0 Y1                              rock over [X0, X1) x [Y0, Y1): a pillar, a pocket
 //   foe KIND X [K0,K1,K2,K3]                       a field enemy and its battle party
 //   lying KIND ID X                                an item lying on the stage
 //   bar X Y | rock N X | norocks                   mask markers; no automatic rocks
 // A trailing "#N" on a block or item fixes its flag index instead of the next free one.
+//
+// The gimmicks address stage objects by their place in the list, so those
+// come first in their stage's line, in index order, and anything that can
+// leave the list (a burnable obstacle, a breakable block) comes after them.
 //
 // The heights follow the stage exits: an edge entered at y E has its floor at
 // E + 48 (the player's feet), edges joined with "y kept" share their floor, and
@@ -60,8 +66,8 @@ const std::vector<StageText> kStages = {
     {1, 5, 1600, 480,
      "floor 0 800 401; floor 800 1600 460; pipe 300; item 600 1; empty 660; foe 5 1000; foe 0 1300 0,5,-1,-1"},
     {1, 6, 1600, 480,
-     "floor 0 600 401; stairs 600 1100 401 281; floor 1100 1600 281; save 300; item 900 2; empty 1300; "
-     "foe 27 800; foe 0 400"},
+     "floor 0 600 401; stairs 600 1100 401 281; floor 1100 1600 281; save 300; item 900 2; obj 13 520 341 0 #61; "
+     "empty 1300; solid 500 540 0 281; foe 27 800; foe 0 650"},
     {1, 7, 1280, 480, "floor 0 1280 401; save 200; badge 400 12; item 600 3; foe 26 700; lying 2 33 1100"},
     {1, 8, 1920, 640,
      "floor 0 700 460; stairs 700 1300 460 564; floor 1300 1920 564; item 400 1; save 900; empty 1500; "
@@ -93,7 +99,9 @@ const std::vector<StageText> kStages = {
     {2, 6, 2400, 3000,
      "floor 0 500 2881; stairs 500 2100 1648 2881; floor 2100 2400 2881; ledge 0 500 402; ledge 0 500 1588; "
      "ledge 450 750 1222; save 1300; item 2250 1; lying 0 3 250; foe 0 1500; foe 7 1900 7,6,-1,-1"},
-    {2, 7, 1920, 480, "floor 0 1920 384; save 300; item 1000 2; foe 0 700; foe 9 1400; lying 3 7 1700"},
+    {2, 7, 1920, 480,
+     "floor 0 1920 384; save 450; item 1000 2; heal 1700; obj 24 300 54 0; obj 24 1300 149 1; obj 25 600 359; "
+     "ledge 760 900 269; lying 3 7 1800; lying 3 8 1250@134; foe 0 700; foe 9 1400"},
     {2, 8, 1600, 480, "floor 0 1600 384; save 300; badge 800 7; foe 8 1000; lying 1 1 1400 #25"},
 
     // World 3: the bamboo forest (areas 1 to 5) and the mansion (6 to 15).
@@ -105,19 +113,25 @@ const std::vector<StageText> kStages = {
      "save 300; item 700@287 2; badge 2000@625 8; foe 18 600; foe 19 1800; foe 3 900@287"},
     {3, 3, 1280, 480, "floor 0 1280 433; save 200; item 400 3; badge 600 10; bigS 1000; foe 20 800"},
     {3, 4, 1920, 2040,
-     "floor 0 1920 1941; ledge 800 1200 1700; ledge 1300 1600 1500; lying 0 2 960 #22; save 300; "
-     "item 1400 5; foe 17 800; foe 9 1300"},
+     "floor 0 1920 1941; ledge 600 780 1820; ledge 800 1200 1700; ledge 1200 1300 1600; ledge 1300 1600 1500; "
+     "ledge 1000 1250 1370; ledge 1300 1550 1240; ledge 1000 1250 1110; ledge 700 950 980; ledge 400 650 850; "
+     "ledge 100 350 720; ledge 380 700 586; ledge 400 520 340; lying 0 2 450@340 #22; save 300; "
+     "item 1400 5; obj 14 650 561 1 #11; foe 17 800; foe 9 1300"},
     {3, 5, 1600, 480,
      "floor 0 600 433; stairs 600 1000 433 346; floor 1000 1600 346; save 300; item 1200 1; foe 0 700; "
      "foe 3 1300"},
     {3, 6, 1600, 480,
-     "floor 0 800 350; floor 800 1600 399; ledge 600 800 167; save 300; item 450 2; door 1100; foe 18 700"},
-    {3, 7, 1600, 480, "floor 0 1600 400; empty 400 #200; empty 600 #201; pipe 1200; foe 0 900; foe 18 1450"},
+     "floor 0 800 350; floor 800 1600 399; ledge 600 800 167; ledge 420 540 236; save 300; item 450 2; door 1100; "
+     "obj 23 700 108 0 #22; foe 18 700"},
+    {3, 7, 1600, 480,
+     "floor 0 1600 400; obj 14 800 375 0 #13; obj 14 1000 375 2 #14; pipe 500; foe 0 900; foe 18 1450"},
     {3, 8, 1280, 480, "floor 0 1280 400; pipe 200; badge 700 11; item 900 3; hidden 1100 3 #35; foe 19 1000"},
-    {3, 9, 1600, 480, "floor 0 1600 403; save 300; item 700 1; empty 1100; super 1300; foe 17 800; foe 20 1400"},
+    {3, 9, 1600, 480,
+     "floor 0 1600 403; save 300; item 700 1; obj 24 1000 203 0; obj 14 850 378 1 #18; super 1300; foe 17 800; "
+     "foe 20 1400"},
     {3, 10, 1600, 480,
-     "floor 0 900 403; stairs 900 1200 403 343; floor 1200 1600 343; save 300; empty 1000; item 1400 2; "
-     "foe 18 600"},
+     "floor 0 900 403; stairs 900 1200 403 343; floor 1200 1600 343; save 300; obj 24 800 203 0; item 1400 2; "
+     "obj 14 650 378 3 #20; empty 1000; foe 18 500"},
     {3, 11, 1280, 480, "floor 0 1280 400; save 300; badge 800 14; lying 2 39 1000"},
     {3, 12, 1600, 480, "floor 0 1600 400; save 1200; door 300; sign 500; item 900 1; foe 19 800; foe 8 1350"},
     {3, 13, 1600, 480, "floor 0 1600 400; save 300; sign 600; item 1000 5; foe 20 900"},
@@ -131,13 +145,22 @@ const std::vector<StageText> kStages = {
      "foe 26 1150; foe 28 1500 28,29,-1,-1"},
     {4, 3, 1920, 480, "floor 0 1920 402; pipe 200; pipe 800; pipe 1400; save 500; foe 29 1100"},
     {4, 4, 1280, 480, "floor 0 1280 402; pipe 200; item 600 5; badge 900 17; foe 30 800"},
-    {4, 5, 1920, 480, "floor 0 1920 402; pipe 200; pipe 1700; empty 1000; save 600; foe 31 1300"},
-    {4, 6, 1600, 480, "floor 0 1600 402; pipe 200; pipe 1400; sign 800; save 500; foe 28 1000"},
+    {4, 5, 1920, 640,
+     "floor 0 420 402; stairs 420 520 402 600; floor 520 708 600; stairs 708 808 600 402; floor 808 1920 402; "
+     "pipe 200; pipe 1700; lift 614 580 0 0 0 0; save 1100; obj 21 1300 222; foe 31 1500"},
+    {4, 6, 1600, 800,
+     "floor 0 1600 730; pipe 350; pipe 1400; empty 700; obj 14 950 705 0 #24; obj 14 1050 705 1 #24; "
+     "obj 14 1150 705 2 #24; obj 14 1250 705 3 #24; obj 30 800 360; obj 12 800 30 3; sign 550; save 200; "
+     "ledge 60 230 150; lying 2 44 143@150 #48; solid 1420 1600 0 40; solid 1420 1440 40 216; "
+     "ledge 1440 1600 200; foe 28 1520@200; foe 32 1100"},
     {4, 7, 2560, 480,
      "floor 0 2560 402; save 200; pipe 400; item 600 1; empty 660; badge 800 18; pipe 1100; pipe 1600; "
      "item 1850 2; pipe 2200; foe 32 1350; foe 27 1950"},
     {4, 8, 1280, 480, "floor 0 1280 402; pipe 200; item 700 3; save 500; hidden 1000 4 #40; foe 29 900"},
-    {4, 9, 1920, 480, "floor 0 1920 402; pipe 200; pipe 600; pipe 1400; empty 1000; save 800; foe 30 1200"},
+    {4, 9, 1920, 640,
+     "floor 0 700 402; stairs 700 800 402 600; floor 800 865 600; stairs 865 965 600 402; floor 965 1732 402; "
+     "stairs 1732 1832 402 600; floor 1832 1920 600; pipe 200; pipe 600; pipe 1400; lift 832 580 0 0 0 0; "
+     "save 1100; foe 30 1200"},
     {4, 10, 1920, 480, "floor 0 1920 402; pipe 150; pipe 450; pipe 750; pipe 1050; pipe 1350; pipe 1650; save 1820; foe 31 900"},
     {4, 11, 1280, 480, "floor 0 1280 402; pipe 200; badge 700 19; item 900 5; foe 28 1000; lying 1 1 1150 #51"},
     {4, 12, 1920, 480, "floor 0 1400 402; floor 1400 1920 399; save 300; item 600 1; pipe 900; foe 29 1200"},

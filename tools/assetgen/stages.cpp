@@ -58,7 +58,7 @@ struct ItemEntry {
     int kind = 0, id = 0, x = 0, y = 0, flagIndex = 0;
 };
 struct Ledge {
-    int x0, x1, top;
+    int x0, x1, top, bottom;  // solid over [x0, x1) x [top, bottom)
 };
 struct Marker {
     int x, y;
@@ -159,7 +159,11 @@ void ApplyCommand(Stage& s, const std::string& command, FlagCounters& flags) {
             for (int x = std::max(0, a); x < std::min(s.width, b); ++x) s.groundTop[x] = top;
         }
     } else if (verb == "ledge") {
-        s.ledges.push_back({num(0), num(1), num(2)});
+        s.ledges.push_back({num(0), num(1), num(2), num(2) + kLedgeThickness});
+    } else if (verb == "solid") {
+        // A block of rock hanging in the air: a pillar over a gate, the walls of a closed pocket.
+        if (num(2) >= num(3) || num(0) >= num(1)) Fail(s, "an empty solid block: " + command);
+        s.ledges.push_back({num(0), num(1), num(2), num(3)});
     } else if (verb == "pipe") {
         auto [x, f] = PlaceToken(s, args.at(0));
         ObjectEntry o;
@@ -207,7 +211,9 @@ void ApplyCommand(Stage& s, const std::string& command, FlagCounters& flags) {
         o.x = num(1);
         o.y = num(2);
         o.param = args.size() > 3 ? num(3) : 0;
-        o.flagIndex = forcedFlag >= 0 ? forcedFlag : 0;
+        // Blocks holding something take the next item flag, as the block commands do.
+        const bool holdsItem = o.type == 1 || o.type == 12 || o.type == 28;
+        o.flagIndex = holdsItem ? itemFlag() : forcedFlag >= 0 ? forcedFlag : 0;
         if (o.x < 0 || o.x >= s.width || o.y < 0 || o.y >= s.height) Fail(s, "object outside the stage: " + command);
         s.objects.push_back(o);
     } else if (verb == "lift") {
@@ -260,7 +266,7 @@ void ApplyCommand(Stage& s, const std::string& command, FlagCounters& flags) {
 bool Solid(const Stage& s, int x, int y) {
     if (y >= s.groundTop[x]) return true;
     for (const Ledge& l : s.ledges)
-        if (x >= l.x0 && x < l.x1 && y >= l.top && y < l.top + kLedgeThickness) return true;
+        if (x >= l.x0 && x < l.x1 && y >= l.top && y < l.bottom) return true;
     return false;
 }
 
@@ -345,8 +351,8 @@ Canvas PaintStage(const Stage& s) {
         }
     }
     for (const Ledge& l : s.ledges) {
-        c.FillRect(l.x0, l.top, l.x1, l.top + kLedgeThickness, Darker(ledge, 60));
-        c.FillRect(l.x0 + 2, l.top + 2, l.x1 - 2, l.top + kLedgeThickness - 2, ledge);
+        c.FillRect(l.x0, l.top, l.x1, l.bottom, Darker(ledge, 60));
+        c.FillRect(l.x0 + 2, l.top + 2, l.x1 - 2, l.bottom - 2, ledge);
     }
     // One label per screen-sized cell that is open sky there, so a screenshot names the stage.
     for (int y0 = 0; y0 < s.height; y0 += 480)
@@ -364,7 +370,7 @@ Canvas PaintMask(const Stage& s) {
     Canvas c(s.width, s.height, kFree);
     for (int x = 0; x < s.width; ++x)
         for (int y = s.groundTop[x]; y < s.height; ++y) c.Set(x, y, kSolid);
-    for (const Ledge& l : s.ledges) c.FillRect(l.x0, l.top, l.x1, l.top + kLedgeThickness, kSolid);
+    for (const Ledge& l : s.ledges) c.FillRect(l.x0, l.top, l.x1, l.bottom, kSolid);
     for (const Marker& m : s.markers) c.Set(m.x, m.y, m.colour);
     return c;
 }
@@ -483,6 +489,18 @@ bool PlanStages(std::vector<std::function<void(Output&)>>& jobs) {
         stages->push_back(BuildStage(text, flags));
         Check(stages->back());
     }
+    // An object flag belongs to one object of the game: a second one would
+    // open, press or burn with the first.  The prize-ball room's switches
+    // share theirs, which that room never sets.
+    std::map<int, std::string> objectFlagOwners;
+    for (const Stage& st : *stages)
+        for (const ObjectEntry& o : st.objects) {
+            const bool itemOrPipe = o.type == 1 || o.type == 12 || o.type == 28 || o.type == 8;
+            const bool prizeRoomSwitch = st.world == 4 && st.area == 6 && o.type == 14;
+            if (itemOrPipe || o.flagIndex == 0 || prizeRoomSwitch) continue;
+            auto [it, fresh] = objectFlagOwners.emplace(o.flagIndex, StageName(st));
+            if (!fresh) Fail(st, "object flag " + std::to_string(o.flagIndex) + " already used in stage " + it->second);
+        }
     if (flags.nextItem > 192) {
         std::fprintf(stderr, "assetgen: %d item flags, more than the 192 the game keeps\n", flags.nextItem);
         return false;
