@@ -52,6 +52,7 @@ protected:
 // ---------------------------------------------------------------------------
 TEST_F(Switches, DustPuffSinksFadesAndStopsAtItsNinthPicture) {
     // Picture i is (255, 25 i, 0), so the green share names the picture.
+    gView.explosionFrames.clear();
     for (int i = 0; i < 9; ++i) gView.explosionFrames.push_back(FlatPicture(10, 10, 0xFF0000 | (25 * i) << 8));
     struct Case {
         int step;
