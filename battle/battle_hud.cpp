@@ -7,7 +7,6 @@
 #include "battle/battle_hud.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -19,6 +18,7 @@
 #include "field/field_view.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
+#include "shell/text_format.h"
 #include "shell/player_state.h"
 
 namespace {
@@ -111,16 +111,6 @@ const StatusLabel& LabelFor(int8_t id) {
 // ---------------------------------------------------------------------------
 // Drawing helpers
 // ---------------------------------------------------------------------------
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    char text[128];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
-
 // Text whose left edge is x minus half its measured width.
 void DrawCentredText(double x, double y, Color color, int font, const std::string& text) {
     if (text.empty()) return;
@@ -225,7 +215,7 @@ void DrawEnemyHpNumbers() {
         const EnemySlot& e = gEnemies[i];
         if (!e.alive || !ShowsEnemyHp(e)) continue;
         DrawCentredText(e.x, e.y + 10 + LabelHeight(e) / 2, MakeColor(255, 0, 0), gView.hudFonts[FONT_ENEMY_HP],
-                        Format("%d", e.hp));
+                        FormatText("%d", e.hp));
     }
 }
 
@@ -256,23 +246,23 @@ void DrawPlayerAndPartnerLabels() {
     };
     for (const StatusEntry& s : p.statuses) {
         const char* label = LabelFor(s.id).onPlayer;
-        nextLine(label ? Format(label, s.turns) : std::string());   // a status without a label keeps its line
+        nextLine(label ? FormatText(label, s.turns) : std::string());   // a status without a label keeps its line
     }
-    if (gSpiritCardUses > 0) nextLine(Format("グリモ　Lv %d", gSpiritCardUses));
-    if (gIronWallCardUses > 0) nextLine(Format("瑞滴　Lv %d", gIronWallCardUses));
-    if (p.counterStance > 2) nextLine(Format("ルスコ　＠%d", p.counterStance - 2));
+    if (gSpiritCardUses > 0) nextLine(FormatText("グリモ　Lv %d", gSpiritCardUses));
+    if (gIronWallCardUses > 0) nextLine(FormatText("瑞滴　Lv %d", gIronWallCardUses));
+    if (p.counterStance > 2) nextLine(FormatText("ルスコ　＠%d", p.counterStance - 2));
     if (gPhoenixArmed == 1) nextLine("フェニックス");
-    if (gHpRegenPerTurn > 0) nextLine(Format("HP回復 %d", gHpRegenPerTurn));
+    if (gHpRegenPerTurn > 0) nextLine(FormatText("HP回復 %d", gHpRegenPerTurn));
 
-    if (p.attackBonus > 0) DrawCentredText(p.x, p.y + 50, WHITE, font, Format("ATK +%d", p.attackBonus));
-    if (p.attackBonus < 0) DrawCentredText(p.x, p.y + 50, WHITE, font, Format("ATK %d", p.attackBonus));
-    if (p.defenceBonus > 0) DrawCentredText(p.x, p.y + 70, WHITE, font, Format("DEF +%d", p.defenceBonus));
-    if (p.defenceBonus < 0) DrawCentredText(p.x, p.y + 70, WHITE, font, Format("DEF %d", p.defenceBonus));
-    if (p.hammerChargeArmed) DrawCentredText(p.x + 5, p.y + 50, WHITE, font, Format("ハンマー×%d", 2));
-    if (p.chargeArmed) DrawCentredText(p.x + 5, p.y + 50, WHITE, font, Format("ジャンプ×%d", 2));
+    if (p.attackBonus > 0) DrawCentredText(p.x, p.y + 50, WHITE, font, FormatText("ATK +%d", p.attackBonus));
+    if (p.attackBonus < 0) DrawCentredText(p.x, p.y + 50, WHITE, font, FormatText("ATK %d", p.attackBonus));
+    if (p.defenceBonus > 0) DrawCentredText(p.x, p.y + 70, WHITE, font, FormatText("DEF +%d", p.defenceBonus));
+    if (p.defenceBonus < 0) DrawCentredText(p.x, p.y + 70, WHITE, font, FormatText("DEF %d", p.defenceBonus));
+    if (p.hammerChargeArmed) DrawCentredText(p.x + 5, p.y + 50, WHITE, font, FormatText("ハンマー×%d", 2));
+    if (p.chargeArmed) DrawCentredText(p.x + 5, p.y + 50, WHITE, font, FormatText("ジャンプ×%d", 2));
 
     if (gPartnerKoTurns != 0)
-        DrawCentredText(gPartnerX, PartnerKnockedOutY(), WHITE, font, Format("気絶　%d", gPartnerKoTurns));
+        DrawCentredText(gPartnerX, PartnerKnockedOutY(), WHITE, font, FormatText("気絶　%d", gPartnerKoTurns));
 }
 
 // The enemies' status stacks, the thief's coins and the bonus lines, then
@@ -288,15 +278,15 @@ void DrawLabels(const char* attackLabel) {
         int k = 0;
         for (const StatusEntry& s : e.statuses) {
             if (const char* label = LabelFor(s.id).onEnemy)
-                DrawCentredText(e.x, e.y - h / 2 - 30 - LABEL_LINE * k, WHITE, font, Format(label, s.turns));
+                DrawCentredText(e.x, e.y - h / 2 - 30 - LABEL_LINE * k, WHITE, font, FormatText(label, s.turns));
             ++k;
         }
         if (e.kind == KIND_COIN_THIEF && e.charged) DrawAt(e.x, e.y - 80, gBattleView.yenPicture);
-        if (e.attackBonus != 0) DrawCentredText(e.x, e.y + h / 8 + 75, WHITE, font, Format(attackLabel, e.attackBonus));
+        if (e.attackBonus != 0) DrawCentredText(e.x, e.y + h / 8 + 75, WHITE, font, FormatText(attackLabel, e.attackBonus));
         if (e.defence > e.baseDefence)
-            DrawCentredText(e.x, e.y + h / 8 + 90, WHITE, font, Format("DEF +%d", e.defence - e.baseDefence));
+            DrawCentredText(e.x, e.y + h / 8 + 90, WHITE, font, FormatText("DEF +%d", e.defence - e.baseDefence));
         else if (e.defence < e.baseDefence)
-            DrawCentredText(e.x, e.y + h / 8 + 90, WHITE, font, Format("DEF %d", e.defence - e.baseDefence));
+            DrawCentredText(e.x, e.y + h / 8 + 90, WHITE, font, FormatText("DEF %d", e.defence - e.baseDefence));
     }
     DrawPlayerAndPartnerLabels();
 }
@@ -488,7 +478,7 @@ void DrawShakenBattleBackground(int offsetY, bool dimmed) {
         for (const StatusEntry& s : e.statuses)
             if (s.id == STATUS_ARMOUR_BREAK)
                 DrawCentredText(e.x, e.y - h / 8 - 30 - LABEL_LINE * i, WHITE, font,
-                                Format(LabelFor(STATUS_ARMOUR_BREAK).onEnemy, s.turns));
+                                FormatText(LabelFor(STATUS_ARMOUR_BREAK).onEnemy, s.turns));
     }
     DrawPlayerAndPartnerLabels();
 }

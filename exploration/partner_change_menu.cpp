@@ -74,14 +74,7 @@ void RunPartnerChangeMenu() {
         gView.DrawPartnerNameList(highlighted);
         gView.DrawBottomTextBox(PartnerChangeDescription(highlighted, 0), PartnerChangeDescription(highlighted, 1));
 
-        if (in.pressed & PAD_DOWN) {
-            Play(gSoundBank.cursorSound);
-            highlighted = static_cast<int8_t>(StepPartyCursor(highlighted, 1, rows));
-        }
-        if (in.pressed & PAD_UP) {
-            Play(gSoundBank.cursorSound);
-            highlighted = static_cast<int8_t>(StepPartyCursor(highlighted, -1, rows));
-        }
+        highlighted = MovePartyCursorByPad(in.pressed, highlighted, rows);
         if (in.pressed & buttonA) {
             Play(gSoundBank.confirmSound);
             return LoopStep::Exit;

@@ -97,6 +97,18 @@ int StepPartyCursor(int cursor, int delta, int rows) {
     return ((cursor + delta) % rows + rows) % rows;
 }
 
+int8_t MovePartyCursorByPad(uint32_t pressed, int8_t highlighted, int rows) {
+    if (pressed & PAD_DOWN) {
+        PlaySoundHandle(gSoundBank.cursorSound, PLAY_BACKGROUND, 1);
+        highlighted = static_cast<int8_t>(StepPartyCursor(highlighted, 1, rows));
+    }
+    if (pressed & PAD_UP) {
+        PlaySoundHandle(gSoundBank.cursorSound, PLAY_BACKGROUND, 1);
+        highlighted = static_cast<int8_t>(StepPartyCursor(highlighted, -1, rows));
+    }
+    return highlighted;
+}
+
 void DrawPartyRows(int highlighted, const std::function<void(int partner, int textY)>& text) {
     const int rows = PartyListRows();
     SetTextureFilter(FILTER_BILINEAR);

@@ -14,6 +14,9 @@ int PartyListRows();
 
 // The cursor moved by `delta` rows over `rows`, wrapping at both ends.
 int StepPartyCursor(int cursor, int delta, int rows);
+// The list's cursor keys of one frame: a newly pressed down, then a newly
+// pressed up (both may act in one frame), each with the cursor sound.
+int8_t MovePartyCursorByPad(uint32_t pressed, int8_t highlighted, int rows);
 
 // Row i of the list: the first picture of partner i's idle list (every
 // partner's idle list holds at least its standing picture) centred at

@@ -100,14 +100,7 @@ int ChooseRankUpPartner(int window) {
         if (const RankUpSkillNotice* notice = SkillNoticeFor(highlighted))
             gView.DrawBottomTextBox(notice->description, notice->skill);
 
-        if (in.pressed & PAD_DOWN) {
-            Play(gSoundBank.cursorSound);
-            highlighted = static_cast<int8_t>(StepPartyCursor(highlighted, 1, rows));
-        }
-        if (in.pressed & PAD_UP) {
-            Play(gSoundBank.cursorSound);
-            highlighted = static_cast<int8_t>(StepPartyCursor(highlighted, -1, rows));
-        }
+        highlighted = MovePartyCursorByPad(in.pressed, highlighted, rows);
         if (in.pressed & buttonA) {
             if (CanRankUp(highlighted)) {
                 Play(gSoundBank.confirmSound);

@@ -1,6 +1,5 @@
 // The status tab: the player's portrait and figures.  It changes nothing
 // but the current tab, and it is the page every opening slides in.
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,19 +7,10 @@
 #include "menus/pause_menu.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
+#include "shell/text_format.h"
 #include "shell/player_state.h"
 
 namespace {
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    char text[128];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 constexpr int NOT_SHOWN = -1;
 
@@ -36,19 +26,19 @@ struct StatusRow {
 // stands before its count.  The slide-in shows the defence instead of the
 // peach coins, and the money a line lower.
 const StatusRow STATUS_ROWS[] = {
-    {340, 60, 60, [](const PlayerState& p) { return Format("レベル　%d", p.level); }},
-    {480, 60, 60, [](const PlayerState& p) { return Format("NEXT　%d", static_cast<int>(p.nextExp)); }},
-    {340, 110, 110, [](const PlayerState& p) { return Format("HP　　　 %d/%d", p.hp, p.maxHp); }},
+    {340, 60, 60, [](const PlayerState& p) { return FormatText("レベル　%d", p.level); }},
+    {480, 60, 60, [](const PlayerState& p) { return FormatText("NEXT　%d", static_cast<int>(p.nextExp)); }},
+    {340, 110, 110, [](const PlayerState& p) { return FormatText("HP　　　 %d/%d", p.hp, p.maxHp); }},
     {340, 140, 140, [](const PlayerState&) { return std::string("霊力　"); }},
-    {340, 170, 170, [](const PlayerState& p) { return Format("BP　　　 　%d", p.bpMax); }},
+    {340, 170, 170, [](const PlayerState& p) { return FormatText("BP　　　 　%d", p.bpMax); }},
     {340, 210, 210, [](const PlayerState&) { return std::string("攻撃力　"); }},
-    {370, 240, 240, [](const PlayerState& p) { return Format("ハンマー　　%d × 1 HIT", p.hammerPower); }},
-    {370, 264, 264, [](const PlayerState& p) { return Format("B射撃　　 　%.1f × 6 HIT", p.bShotPower); }},
-    {370, 288, 288, [](const PlayerState& p) { return Format("C射撃　　 　%.1f × 10 HIT", p.cShotPower); }},
-    {370, 312, 312, [](const PlayerState& p) { return Format("スキル強化　%.0f", p.skillLevel); }},
-    {340, NOT_SHOWN, 350, [](const PlayerState& p) { return Format("防御力　%d", static_cast<int>(p.defence)); }},
-    {340, 360, 380, [](const PlayerState& p) { return Format("所持金　　　%d 円", p.coins); }},
-    {470, 415, NOT_SHOWN, [](const PlayerState& p) { return Format(" × %d", p.peachCoins); }},
+    {370, 240, 240, [](const PlayerState& p) { return FormatText("ハンマー　　%d × 1 HIT", p.hammerPower); }},
+    {370, 264, 264, [](const PlayerState& p) { return FormatText("B射撃　　 　%.1f × 6 HIT", p.bShotPower); }},
+    {370, 288, 288, [](const PlayerState& p) { return FormatText("C射撃　　 　%.1f × 10 HIT", p.cShotPower); }},
+    {370, 312, 312, [](const PlayerState& p) { return FormatText("スキル強化　%.0f", p.skillLevel); }},
+    {340, NOT_SHOWN, 350, [](const PlayerState& p) { return FormatText("防御力　%d", static_cast<int>(p.defence)); }},
+    {340, 360, 380, [](const PlayerState& p) { return FormatText("所持金　　　%d 円", p.coins); }},
+    {470, 415, NOT_SHOWN, [](const PlayerState& p) { return FormatText(" × %d", p.peachCoins); }},
 };
 constexpr size_t PEACH_COIN_ROW = sizeof STATUS_ROWS / sizeof STATUS_ROWS[0] - 1;
 
