@@ -1,0 +1,4 @@
+// The puzzle scores nothing until it is written.
+#include "menus/menus.h"
+
+int RunPeachPuzzle() { return 0; }
