@@ -142,6 +142,8 @@ const SoundRow kSounds[] = {
     {"SE/Rest.mp3", 572, 3, 2.00},
     {"SE/power36.wav", 585, 3, 0.60},
     {"BGM/nakama.mp3", 598, 3, 3.00},
+    // The inn's night: a short jingle played to its end.
+    {"BGM/Rest.mp3", 1013, 3, 2.00},
     // The field gimmicks: a switch's click, and the drum roll while the
     // prize ball decides.
     {"SE/Switch.wav", 611, 1, 0.10},
