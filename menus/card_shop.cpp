@@ -102,12 +102,11 @@ int CardPriceLabelX(int cardId) {
     return row ? row->labelX : PRICE_LABEL_X;
 }
 
-CardPurchase BuyCard(PlayerState& player, int cardId) {
+CardPurchase BuyCard(int cardId) {
     const int price = CardPrice(cardId);
     if (price <= 0) return CardPurchase::NOT_SOLD;
-    if (player.coins < price) return CardPurchase::TOO_LITTLE_MONEY;
-    player.coins -= price;
-    int& owned = player.ownedCards[cardId - 1];
+    if (!PayCoins(price)) return CardPurchase::TOO_LITTLE_MONEY;
+    int& owned = gPlayerState.ownedCards[cardId - 1];
     if (owned < INT_MAX) ++owned;
     return CardPurchase::BOUGHT;
 }
@@ -177,6 +176,6 @@ void BuyCards() {
     const PageLines price = Spoken({FormatText("それは%d円だよ！", CardPrice(card)), "買ってくかい？"});
     if (!ShowServicePage(price, DrawMoneyBox)) return;
     if (AskServiceChoice(price, ChoiceCancel::IGNORED, pictures.cursor, DrawMoneyBox) != ServiceAnswer::YES) return;
-    if (BuyCard(player, card) == CardPurchase::BOUGHT) ShowServicePage(Spoken({"まいどあり～"}), DrawMoneyBox);
+    if (BuyCard(card) == CardPurchase::BOUGHT) ShowServicePage(Spoken({"まいどあり～"}), DrawMoneyBox);
     else ShowServicePage(Spoken({"お金が足りないみたいだね", "もっと稼いでからまた来てね！"}));
 }

@@ -21,7 +21,7 @@ std::string CardPriceLabel(int cardId);
 int CardPriceLabelX(int cardId);
 
 enum class CardPurchase { BOUGHT, TOO_LITTLE_MONEY, NOT_SOLD };
-// One copy of `cardId` for its price: the coins go down by the price (never
-// below 0) and the card's owned count up by one.  Nothing changes unless
-// it is BOUGHT.
-CardPurchase BuyCard(PlayerState& player, int cardId);
+// One copy of `cardId` for its price, paid from gPlayerState's coins
+// (never below 0); the card's owned count goes up by one.  Nothing changes
+// unless it is BOUGHT.
+CardPurchase BuyCard(int cardId);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "field/game_world.h"
@@ -173,12 +174,30 @@ TEST_F(BadgeExchange, TradesTheBadgeUnderTheCursor) {
 }
 
 TEST_F(BadgeExchange, OnceEverythingIsTradedSheSaysSoAndTheServiceEnds) {
+    gView.CreateBankFonts();
+    // The bubble's lines as they stand once the page is wholly revealed.
+    constexpr int SHOWN_AT = 80;
+    auto firstPage = [&](std::vector<uint32_t> then) {
+        std::vector<uint32_t> bubble;
+        game_.AtFrame(game_.Frame() + SHOWN_AT, [&] {
+            for (int y = 26; y < 110; y += 2)
+                for (int x = 70; x < 584; x += 2) bubble.push_back(game_.Pixel(x, y));
+        });
+        ClearDrawTarget();   // the room draws nothing here: no list left over from before
+        std::vector<uint32_t> pads(SHOWN_AT + 1, 0);
+        pads.push_back(A);
+        for (uint32_t key : then) pads.insert(pads.end(), {0, key});
+        return std::make_pair(Run(ExchangeBadgesForCoins, pads), bubble);
+    };
+    const auto opening = firstPage({B});   // the list follows; B leaves it
+
     std::memset(gWorld.badgeTradeSold, 1, BADGE_EXCHANGE_SLOTS);
     gPlayerState.peachCoins = 50;
     const int handles = CountLiveHandles();
-    // One page, then nothing more is asked: a second A would be left over.
-    const int frames = Run(ExchangeBadgesForCoins, Presses({A}), 60);
-    EXPECT_LE(frames, 2);
+    const auto [frames, bubble] = firstPage({});
+    EXPECT_EQ(frames, SHOWN_AT + 1) << "one page, and the service ends on its A";
+    ASSERT_EQ(bubble.size(), opening.second.size());
+    EXPECT_TRUE(bubble != opening.second) << "a page of its own, not the opening one";
     EXPECT_TRUE(gPlayerState.badges.empty());
     EXPECT_EQ(gPlayerState.peachCoins, 50);
     EXPECT_EQ(CountLiveHandles(), handles);

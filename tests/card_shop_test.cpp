@@ -10,6 +10,7 @@
 #include "menus/card_shop.h"
 #include "menus/menus.h"
 #include "platform/seams.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 
 namespace {
@@ -84,14 +85,16 @@ TEST(CardShopPurchase, PaysOnlyWhatThePlayerHas) {
         {"a card without a price", 22, 100000, 1, CardPurchase::NOT_SOLD, 100000, 1},
         {"the owned count stops at its limit", 7, 2000, INT_MAX, CardPurchase::BOUGHT, 0, INT_MAX},
     };
+    PlayerState& p = gPlayerState;
     for (const Case& c : cases) {
-        PlayerState p;
+        p = PlayerState();
         p.coins = c.coins;
         p.ownedCards[c.card - 1] = c.owned;
-        EXPECT_EQ(BuyCard(p, c.card), c.result) << c.name;
+        EXPECT_EQ(BuyCard(c.card), c.result) << c.name;
         EXPECT_EQ(p.coins, c.coinsAfter) << c.name;
         EXPECT_EQ(p.ownedCards[c.card - 1], c.ownedAfter) << c.name;
     }
+    p = PlayerState();
 }
 
 // ---------------------------------------------------------------------------
