@@ -12,6 +12,7 @@
 #include "field/field_seams.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
+#include "menus/badge_exchange.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "shell/config.h"
@@ -171,8 +172,7 @@ void TalkToVillager(int k) {
         } else if (w.houseInterior == 2 && k == 1) {
             VisitShop();
         } else if (w.houseInterior == 2 && k == 2) {
-            const uint8_t* taken = w.itemTakenFlags;
-            if (taken[34] && taken[35] && taken[40] && !taken[52]) RepairBadgePiece();
+            if (BadgeRepairIsDue(w)) RepairBadgePiece();
             else ExchangeBadgesForCoins();
         } else {
             ran = false;
