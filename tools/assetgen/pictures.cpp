@@ -546,6 +546,7 @@ void AddBattle(std::vector<PictureRow>& list) {
     AddPanel(list, "BattleWindow.png", 300, 320, kWindowNavy, {240, 242, 250}, "");
     // The super block's list of partners with their ranks, drawn opaque.
     AddPanel(list, "ShopWindow.png", 420, 300, kWindowNavy, {240, 242, 250}, "");
+    AddPanel(list, "ShopWindowL.png", 420, 380, kWindowNavy, {240, 242, 250}, "");
     for (int n = 1; n <= 5; ++n)
         Add(list, "Effect-Fire" + std::to_string(n) + ".png", 64, 64, Look::Flame, kEffectOrange, "", n);
     const char* rows[] = {"Velka", "Common", "Omra", "Quor", "Pilka", "Grenn", "Dakka", "Sorrel"};
