@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -46,6 +47,10 @@ public:
 bool ShowServicePage(const PageLines& lines, const std::function<void()>& extras = {},
                      ServiceBackdrop backdrop = ServiceBackdrop::OBJECTS);
 
+// The keeper's bubble with `lines` going on with its reveal, for a screen
+// of a service's own (a menu under the keeper's question).  Never flips.
+void DrawServiceBubble(const PageLines& lines);
+
 // What B does on a service's yes/no window.
 enum class ChoiceCancel : uint8_t {
     IGNORED,       // only A answers
@@ -63,6 +68,16 @@ ServiceAnswer AskServiceChoice(const PageLines& lines, ChoiceCancel cancel, int 
 
 // "所持金　%d円" with the coins, in its white box at the lower right.
 void DrawMoneyBox();
+
+// The coins a player can hold: the save file keeps them as a signed 32-bit
+// number.  Every payment goes through these checks.
+constexpr int MAX_COINS = std::numeric_limits<int32_t>::max();
+// Takes `price` (0 or more) when the coins hold it; false, nothing changed,
+// when they do not.
+bool PayCoins(int price);
+// Adds `amount` (0 or more) when the coins stay within MAX_COINS; false,
+// nothing changed, when they would not.
+bool ReceiveCoins(int amount);
 
 // One row of a list window: a name, a price label ("" for none) and the
 // entry's picture, drawn at 0.4 beside the name.
