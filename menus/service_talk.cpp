@@ -14,10 +14,6 @@
 
 namespace {
 
-// The bubble's tail leaves it between x 160 and 220 at y 70 and ends 75
-// above the point it is given: a point 75 under the middle of that edge
-// draws no tail at all.
-constexpr SpeakerPoint NO_TAIL{190, 145};
 // The badge is held this far over the player's centre.
 constexpr double HELD_BADGE_RISE = 80;
 
@@ -25,9 +21,12 @@ constexpr double HELD_BADGE_RISE = 80;
 
 SpeakerPoint SpeakerTail(size_t villager) {
     const GameWorld& w = gWorld;
-    if (villager >= w.npcs.size()) return NO_TAIL;
-    const FieldEnemy& v = w.npcs[villager];
-    return {static_cast<int>(v.x - w.cameraX), static_cast<int>(v.y - w.cameraY)};
+    double x = gPlayerState.x, y = gPlayerState.y;
+    if (villager < w.npcs.size()) {
+        x = w.npcs[villager].x;
+        y = w.npcs[villager].y;
+    }
+    return {static_cast<int>(x - w.cameraX), static_cast<int>(y - w.cameraY)};
 }
 
 bool ShowSpeakerPage(size_t villager, const PageLines& lines, ServiceBackdrop backdrop) {

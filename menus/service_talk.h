@@ -13,8 +13,8 @@
 struct BadgeRecord;
 
 // Where a villager's bubble points: its stage position through the camera,
-// truncated.  A villager the room does not hold gets the point straight
-// under the bubble, so its pages still show.
+// truncated.  For a villager the room does not hold it points at the
+// player, as the keeper's bubble does in a room without villagers.
 struct SpeakerPoint {
     int x = 0, y = 0;
 };

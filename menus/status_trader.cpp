@@ -78,7 +78,6 @@ constexpr int CHOICE_CLOSED = -2;
 // not keeps the window open.
 int RunStatChoice(const PageLines& question, const std::vector<std::string>& lines, int cursorPicture,
                   const std::function<bool(int cursor)>& take) {
-    const SpeakerPoint tail = SpeakerTail(DOCTOR);
     const int count = static_cast<int>(lines.size());
     int cursor = 0;
     int taken = CHOICE_CLOSED;
@@ -101,7 +100,7 @@ int RunStatChoice(const PageLines& question, const std::vector<std::string>& lin
             return LoopStep::Exit;
         }
         DrawServiceBackdrop();
-        gView.DrawSpeechBubble(question.line1, question.line2, question.line3, 0, tail.x, tail.y, 0);
+        DrawServiceBubble(question);
         DrawStatWindow(lines, cursor, cursorPicture);
         return LoopStep::Next;
     });
@@ -112,10 +111,9 @@ int RunStatChoice(const PageLines& question, const std::vector<std::string>& lin
 // doctor's refusal is drawn over the question in the same bubble, which
 // therefore reveals it twice as fast.
 bool ShowRaiseQuestion() {
-    const SpeakerPoint tail = SpeakerTail(DOCTOR);
-    return ShowServicePage(QUESTION_RAISE, [tail] {
-        if (gPlayerState.coins >= STATUS_TRADE_PRICE) return;
-        gView.DrawSpeechBubble("お金が足りないわねぇ", "もっと稼いでからいらっしゃい", "", 0, tail.x, tail.y, 0);
+    return ShowServicePage(QUESTION_RAISE, [] {
+        if (gPlayerState.coins < STATUS_TRADE_PRICE)
+            DrawServiceBubble({"お金が足りないわねぇ", "もっと稼いでからいらっしゃい"});
     });
 }
 
@@ -224,7 +222,8 @@ bool ApplyStatusTrade(TradeStat raise, TradeStat lower) {
             }
             break;
     }
-    p.coins -= STATUS_TRADE_PRICE;
+    // Checked above: the fee is there.
+    PayCoins(STATUS_TRADE_PRICE);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "harness/place_fixture.h"
 #include "menus/dojo.h"
 #include "platform/platform.h"
+#include "platform/seams.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
@@ -158,7 +159,9 @@ TEST_F(Dojo, NoOrBAtTheQuestionEndsTheTalkWithoutABattle) {
     for (const std::vector<uint32_t>& keys : {std::vector<uint32_t>{A, A, DOWN, A}, std::vector<uint32_t>{A, A, B}}) {
         gWorld.sideProgress = 0;
         const int start = game_.Frame();
+        const int handles = CountLiveHandles();
         EXPECT_EQ(Talk(DojoMaster::FRIBB, keys, WON), 0);
+        EXPECT_EQ(CountLiveHandles(), handles) << "the cursor released";
         EXPECT_EQ(game_.Frame(), start + 2 * static_cast<int>(keys.size()) - 1) << "it ends at the last key";
         EXPECT_EQ(gWorld.sideProgress, 0);
         EXPECT_TRUE(gPlayerState.badges.empty());

@@ -17,6 +17,7 @@
 #include "platform/seams.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
+#include "shell/sound_bank.h"
 
 namespace {
 
@@ -205,7 +206,10 @@ TEST_F(StatusTrader, AVisitTradesWithThePad) {
     p.x += 0.75;
     PressFromNow({A, A, A, A, DOWN, DOWN, A, A, DOWN, A, UP, A, A, A, A}, 130);
     PressFromNow({A});
+    const int handles = CountLiveHandles();
     Play();
+    StopSoundFile();   // the treatment's sound stays in the one-shot slot
+    EXPECT_EQ(CountLiveHandles(), handles) << "every picture released";
     EXPECT_EQ(p.deckMax, 8);
     EXPECT_EQ(p.maxHp, 5);
     EXPECT_EQ(p.hp, 5);
@@ -243,7 +247,9 @@ TEST_F(StatusTrader, LeavingAtAnyQuestionCostsNothing) {
         script_.clear();
         PressFromNow(c.keys, 2);
         const int start = game_.Frame();
+        const int handles = CountLiveHandles();
         Play();
+        EXPECT_EQ(CountLiveHandles(), handles) << "the cursor released on the way out";
         EXPECT_EQ(p.vx, 0);
         EXPECT_EQ(p.maxHp, 10);
         EXPECT_EQ(p.bpMax, 6);
