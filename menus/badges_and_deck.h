@@ -49,6 +49,9 @@ std::vector<int> EquippedBadgePositions(const PlayerState& player);
 // changes to maximum HP have eaten into the badge's own +5.
 bool PutOnBadge(int position);
 bool TakeOffBadge(int position);
+// What the equipped badges add to maximum HP: the part of it that taking
+// them off would take away again.
+int EquippedBadgeMaxHp(const PlayerState& player);
 
 // One row of a badge list: the badge's position in PlayerState.badges,
 // the y of its name, and whether it is drawn in full colour (it is on, or

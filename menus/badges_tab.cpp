@@ -148,6 +148,14 @@ bool TakeOffBadge(int position) {
     return true;
 }
 
+int EquippedBadgeMaxHp(const PlayerState& p) {
+    int bonus = 0;
+    for (const BadgeRecord& badge : p.badges)
+        if (badge.equipped)
+            if (const BadgeEffect* e = BadgeEffectOf(badge.id)) bonus += e->maxHp;
+    return bonus;
+}
+
 // ---------------------------------------------------------------------------
 // The lists
 // ---------------------------------------------------------------------------
