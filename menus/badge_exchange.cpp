@@ -12,7 +12,6 @@
 #include "field/game_world.h"
 #include "field/master_lists.h"
 #include "field/pickups.h"
-#include "menus/counter_pieces.h"
 #include "menus/menus.h"
 #include "menus/service_screen.h"
 #include "platform/platform.h"
@@ -140,10 +139,8 @@ void DrawCoinBox(int coinPicture) {
                               gPlayerState.peachCoins);
 }
 
-PageLines Spoken(PageLines lines) { return EndingInPause(std::move(lines)); }
-
 bool SheSays(const PageLines& lines, const std::function<void()>& extras = {}) {
-    return ShowCounterPage(Spoken(lines), VillagerPoint(EXCHANGE_VILLAGER), extras);
+    return ShowSpeakerPage(VillagerPoint(EXCHANGE_VILLAGER), lines, extras);
 }
 
 // A badge still on offer: its slot, and the explanation its box shows.
@@ -158,14 +155,14 @@ void ExchangeBadgesForCoins() {
     PlayerState& player = gPlayerState;
     ExchangePictures pictures;
     std::vector<BadgeOnOffer> offer;
-    std::vector<CounterListRow> rows;
+    std::vector<ServiceListEntry> rows;
     for (int slot : OfferedExchangeSlots(gWorld)) {
         const BadgeExchangeOffer& badge = *BadgeExchangeSlot(slot);
         const BadgeRecord listed = MakeBadgeRecordWithoutIcon(badge.badgeId);
         offer.push_back({slot, {listed.lines[0], listed.lines[1]}});
         const char* file = BadgeIconFile(badge.badgeId);
         pictures.badges.push_back(file ? LoadGraphic(file) : 0);
-        rows.push_back({badge.name, std::to_string(badge.peachCoins), COIN_PRICE_X, pictures.badges.back()});
+        rows.push_back({badge.name, std::to_string(badge.peachCoins), pictures.badges.back()});
     }
 
     // Every badge has been traded: nothing is left to choose from.
@@ -175,9 +172,14 @@ void ExchangeBadgesForCoins() {
     }
 
     if (!SheSays({"ピーチコインを持ってるなら私の秘蔵のバッジ", "と交換してあげるわよ"})) return;
-    const CounterListLayout layout{pictures.window, EXCHANGE_WINDOW_X, EXCHANGE_WINDOW_Y, EXCHANGE_FIRST_ROW_Y,
-                                   BADGE_EXCHANGE_SLOTS, [&] { DrawCoinBox(pictures.coin); }};
-    const int taken = RunCounterList(rows, layout, pictures.cursor, [&](int cursor) {
+    const ServiceListLayout layout{.window = pictures.window,
+                                   .windowX = EXCHANGE_WINDOW_X,
+                                   .windowY = EXCHANGE_WINDOW_Y,
+                                   .firstRowY = EXCHANGE_FIRST_ROW_Y,
+                                   .rowsShown = BADGE_EXCHANGE_SLOTS,
+                                   .priceX = COIN_PRICE_X,
+                                   .box = [&] { DrawCoinBox(pictures.coin); }};
+    const int taken = RunServiceList(rows, layout, pictures.cursor, [&](int cursor) {
         const BadgeOnOffer& entry = offer[static_cast<size_t>(cursor)];
         gView.DrawBottomTextBox(entry.lines[0], entry.lines[1]);
     });
@@ -185,11 +187,11 @@ void ExchangeBadgesForCoins() {
 
     const int slot = offer[static_cast<size_t>(taken)].slot;
     const BadgeExchangeOffer& badge = *BadgeExchangeSlot(slot);
-    const PageLines price = Spoken({FormatText("それはピーチコイン%d枚と交換するわ", badge.peachCoins),
-                                    FormatText("必要BPは%dよ", badge.bp), "交換する？"});
+    const PageLines price = {FormatText("それはピーチコイン%d枚と交換するわ", badge.peachCoins),
+                                    FormatText("必要BPは%dよ", badge.bp), "交換する？"};
     const SpeakerPoint her = VillagerPoint(EXCHANGE_VILLAGER);
-    if (!ShowCounterPage(price, her, DrawMoneyBox)) return;
-    if (AskCounterChoice(price, her, pictures.cursor, [&] { DrawCoinBox(pictures.coin); }) != ServiceAnswer::YES)
+    if (!ShowSpeakerPage(her, price, DrawMoneyBox)) return;
+    if (AskSpeakerChoice(her, price, pictures.cursor, {}, [&] { DrawCoinBox(pictures.coin); }) != ServiceAnswer::YES)
         return;
     if (player.peachCoins < badge.peachCoins) {
         SheSays({"コインが足りないようね", "もっと集めてからまたいらっしゃいな"});
@@ -211,9 +213,8 @@ constexpr int REPAIR_FADE_FRAMES = 60;
 constexpr int REPAIR_FADE_STEP = 9;
 constexpr int REPAIR_FADE_IN_FROM = 270;
 constexpr int REPAIR_DARK_MS = 1000;
-constexpr int BADGE_RISE = 80;   // px above the player
 
-bool HeSays(const PageLines& lines) { return ShowCounterPage(Spoken(lines), PlayerPoint()); }
+bool HeSays(const PageLines& lines) { return ShowSpeakerPage(PlayerPoint(), lines); }
 
 // The shop while she works, in its own layer order: the doors over the
 // room, the villagers, the partner turned to her, the player.
@@ -235,26 +236,6 @@ bool FadeWhileSheWorks(int firstOpacity, int step) {
     });
 }
 
-// The mended badge held up over the player, in the get window's own layer
-// order, until A is pressed.
-bool ShowMendedBadge(const BadgeRecord& badge) {
-    return WaitForNewlyPressedA([&] {
-        const GameWorld& w = gWorld;
-        gView.DrawFieldBackground();
-        SetTextureFilter(FILTER_BILINEAR);
-        gView.DrawNpcs();
-        gView.DrawPartner(PARTNER_POSE_IDLE, w.facing, 0, 0, 0, 0);
-        gView.DrawPlayer(w.facing, 0, 0, 0, 0);
-        gView.DrawFieldEnemies();
-        gView.DrawStageObjects();
-        DrawImageRotated(static_cast<int>(gPlayerState.x - w.cameraX),
-                         static_cast<int>(gPlayerState.y - BADGE_RISE - w.cameraY), 1, 0, badge.icon, 1, 0);
-        SetTextureFilter(FILTER_NEAREST);
-        ShowItemGetBanner(badge.name, 1);
-        gView.DrawBottomTextBox(badge.lines[0], badge.lines[1]);
-    });
-}
-
 }  // namespace
 
 void RepairBadgePiece() {
@@ -272,7 +253,7 @@ void RepairBadgePiece() {
     gWorld.itemTakenFlags[BADGE_REPAIR_DONE_FLAG] = 1;
     PlaySoundFile(GET_ITEM_SOUND);
 
-    open = open && ShowMendedBadge(badge);
+    open = open && ShowBadgeGetWindow(badge);
     open = open && SheSays({"本当はお代をもらうつもりだったけど", "いいバッジだったから",
                             "今回はタダにしておいてあげるわ"});
     if (open) SheSays({"その代わり、ピーチコインをもっと集めて", "また交換しにいらっしゃいな"});

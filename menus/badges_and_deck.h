@@ -1,31 +1,18 @@
 // What the badges and deck tabs change and show, apart from their pages:
 // putting badges on and taking them off (the status trader takes them off
-// the same way when it lowers the BP), filling the decks, the cursor of a
-// scrolling list, and the rows the pages draw.
+// the same way when it lowers the BP), filling the decks and the rows the
+// pages draw.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "menus/list_cursor.h"
 #include "menus/pause_menu.h"
 
 struct BadgeRecord;
 struct PlayerState;
-
-// ---------------------------------------------------------------------------
-// A list with a window of rows
-// ---------------------------------------------------------------------------
-// The entry under the cursor and the first row shown.  Up from the first
-// entry goes to the last one with the last rows shown, down from the last
-// entry back to the first.
-struct ListCursor {
-    int position = 0;
-    int top = 0;
-    bool operator==(const ListCursor&) const = default;
-};
-void MoveListCursorUp(ListCursor& cursor, int count, int visibleRows);
-void MoveListCursorDown(ListCursor& cursor, int count, int visibleRows);
 
 // ---------------------------------------------------------------------------
 // Badges

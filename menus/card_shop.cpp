@@ -12,7 +12,6 @@
 #include "events/story_progress.h"
 #include "field/field_view.h"
 #include "field/master_lists.h"
-#include "menus/counter_pieces.h"
 #include "menus/menus.h"
 #include "menus/service_screen.h"
 #include "platform/platform.h"
@@ -116,10 +115,6 @@ CardPurchase BuyCard(int cardId) {
 // ---------------------------------------------------------------------------
 namespace {
 
-// The scrolling list of cards stands where the keeper's list window does.
-constexpr int LIST_WINDOW_X = 140, LIST_WINDOW_Y = 40;
-constexpr int LIST_FIRST_ROW_Y = 60;
-
 // A card on the list: its row and the two explanation lines.
 struct CardOnSale {
     int card = 0;
@@ -145,8 +140,6 @@ private:
     std::vector<int> pictures_;
 };
 
-PageLines Spoken(PageLines lines) { return EndingInPause(std::move(lines)); }
-
 }  // namespace
 
 void BuyCards() {
@@ -155,27 +148,26 @@ void BuyCards() {
     SetColorKey(KEY_R, KEY_G, KEY_B);
     CardPictures cardPictures;
     std::vector<CardOnSale> onSale;
-    std::vector<CounterListRow> rows;
+    std::vector<ServiceListEntry> rows;
     for (int card : CardShopStock(player, gWorld.storyProgress)) {
         CardOnSale& entry = onSale.emplace_back();
         entry.card = card;
         CardExplanation(card, entry.lines);
-        rows.push_back({player.cardNames[card], CardPriceLabel(card), CardPriceLabelX(card), cardPictures.Load(card)});
+        rows.push_back({player.cardNames[card], CardPriceLabel(card), cardPictures.Load(card), CardPriceLabelX(card)});
     }
 
-    if (!ShowServicePage(Spoken({"どれが欲しいんだい？"}))) return;
-    const CounterListLayout layout{pictures.listWindow, LIST_WINDOW_X, LIST_WINDOW_Y, LIST_FIRST_ROW_Y,
-                                   SHOP_LIST_ROWS, DrawMoneyBox};
-    const int taken = RunCounterList(rows, layout, pictures.cursor, [&](int cursor) {
+    if (!ShowServicePage({"どれが欲しいんだい？"})) return;
+    const ServiceListLayout layout{.window = pictures.listWindow, .rowsShown = SHOP_LIST_ROWS};
+    const int taken = RunServiceList(rows, layout, pictures.cursor, [&](int cursor) {
         const CardOnSale& entry = onSale[static_cast<size_t>(cursor)];
         gView.DrawBottomTextBox(entry.lines[0], entry.lines[1]);
     });
     if (taken < 0) return;
 
     const int card = onSale[static_cast<size_t>(taken)].card;
-    const PageLines price = Spoken({FormatText("それは%d円だよ！", CardPrice(card)), "買ってくかい？"});
+    const PageLines price = {FormatText("それは%d円だよ！", CardPrice(card)), "買ってくかい？"};
     if (!ShowServicePage(price, DrawMoneyBox)) return;
     if (AskServiceChoice(price, ChoiceCancel::IGNORED, pictures.cursor, DrawMoneyBox) != ServiceAnswer::YES) return;
-    if (BuyCard(card) == CardPurchase::BOUGHT) ShowServicePage(Spoken({"まいどあり～"}), DrawMoneyBox);
-    else ShowServicePage(Spoken({"お金が足りないみたいだね", "もっと稼いでからまた来てね！"}));
+    if (BuyCard(card) == CardPurchase::BOUGHT) ShowServicePage({"まいどあり～"}, DrawMoneyBox);
+    else ShowServicePage({"お金が足りないみたいだね", "もっと稼いでからまた来てね！"});
 }

@@ -15,13 +15,16 @@
 #include "field/master_lists.h"
 #include "menus/menus.h"
 #include "menus/service_screen.h"
-#include "menus/service_talk.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
 
 namespace {
+
+// A master's question: B walks away without a word, and only a yes is
+// confirmed with a sound.
+constexpr ChoiceRules MASTER_ASKS{.cancel = ChoiceCancel::SILENT, .confirmSoundOnNo = false};
 
 struct DojoRung {
     DojoMaster master;
@@ -100,17 +103,17 @@ void ChallengeDojo(DojoMaster master, const std::function<int()>& battle) {
     GameWorld& w = gWorld;
     p.vx = 0;
     ServicePictures pictures;
-    ShowSpeakerPage(rung.villager, rung.greeting);
+    ShowSpeakerPage(VillagerPoint(rung.villager), rung.greeting);
 
     switch (DojoRungStanding(master, w.sideProgress)) {
-        case DojoStanding::NOT_YET: ShowSpeakerPage(rung.villager, rung.notYet); return;
-        case DojoStanding::WON: ShowSpeakerPage(rung.villager, rung.beaten); return;
+        case DojoStanding::NOT_YET: ShowSpeakerPage(VillagerPoint(rung.villager), rung.notYet); return;
+        case DojoStanding::WON: ShowSpeakerPage(VillagerPoint(rung.villager), rung.beaten); return;
         case DojoStanding::OPEN: break;
     }
-    if (!rung.announcement.line1.empty()) ShowSpeakerPage(rung.villager, rung.announcement);
-    ShowSpeakerPage(rung.villager, rung.question);
+    if (!rung.announcement.line1.empty()) ShowSpeakerPage(VillagerPoint(rung.villager), rung.announcement);
+    ShowSpeakerPage(VillagerPoint(rung.villager), rung.question);
     // A closed window takes no challenge up.
-    if (AskSpeakerChoice(rung.villager, rung.question, ServiceAnswer::YES, pictures.cursor) != ServiceAnswer::YES)
+    if (AskSpeakerChoice(VillagerPoint(rung.villager), rung.question, pictures.cursor, MASTER_ASKS) != ServiceAnswer::YES)
         return;
 
     // The battle leaves the player at his battle position.
@@ -130,13 +133,13 @@ void ChallengeDojo(DojoMaster master, const std::function<int()>& battle) {
         PlayAreaMusicFromStart();
         putBack();
         p.hp = 1;
-        ShowSpeakerPage(rung.villager, rung.loss);
+        ShowSpeakerPage(VillagerPoint(rung.villager), rung.loss);
         return;
     }
     w.sideProgress = static_cast<int16_t>(w.sideProgress + DOJO_STEP);
     PlayAreaMusicFromStart();
     putBack();
-    ShowSpeakerPage(rung.villager, rung.win);
+    ShowSpeakerPage(VillagerPoint(rung.villager), rung.win);
     const BadgeRecord prize = MakePrizeBadge(rung);
     p.badges.push_back(prize);
     PlaySoundFile(".\\SE\\GetItem.wav");

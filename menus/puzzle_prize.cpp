@@ -8,7 +8,6 @@
 #include "field/master_lists.h"
 #include "menus/menus.h"
 #include "menus/service_screen.h"
-#include "menus/service_talk.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"

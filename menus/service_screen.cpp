@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "events/scene_toolkit.h"
 #include "exploration/yes_no_choice.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
+#include "field/item_records.h"
+#include "field/pickups.h"
+#include "menus/list_cursor.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
 #include "shell/globals.h"
@@ -21,90 +25,42 @@ constexpr Color WHITE = 0xFFFFFF;
 constexpr int MONEY_LEFT = 400, MONEY_TOP = 350, MONEY_RIGHT = 610, MONEY_BOTTOM = 380;
 constexpr int MONEY_TEXT_X = 410, MONEY_TEXT_Y = 355;
 
-// The list window and its rows.
-constexpr int LIST_WINDOW_X = 140, LIST_WINDOW_Y = 40;
-constexpr int ROW_TOP = 60, ROW_PITCH = 24;
-constexpr int NAME_X = 210, PRICE_X = 380;
+// A list's rows: the name and the price on the row's line, the picture
+// centred beside the name, the cursor a little higher at the left edge.
+constexpr int ROW_PITCH = 24;
+constexpr int NAME_X = 210;
 constexpr int ICON_X = 190, ICON_DROP = 10;
 constexpr double ICON_SCALE = 0.4;
-constexpr int CURSOR_X = 145, CURSOR_TOP = 55;
+constexpr int CURSOR_X = 145, CURSOR_RISE = 5;
+
+// The badge won is held this far over the player's centre.
+constexpr double HELD_BADGE_RISE = 80;
 
 Color ServiceInk() { return MakeColor(32, 32, 32); }
 
 void Play(int sound) { PlaySoundHandle(sound, PLAY_BACKGROUND, 1); }
 
-// Where the keeper's bubble points: the first villager's screen point.  A
-// room without villagers points it at the player instead.
-void KeeperPoint(int& x, int& y) {
-    const GameWorld& w = gWorld;
-    double sx = gPlayerState.x, sy = gPlayerState.y;
-    if (!w.npcs.empty()) {
-        sx = w.npcs.front().x;
-        sy = w.npcs.front().y;
-    }
-    x = static_cast<int>(std::trunc(sx - w.cameraX));
-    y = static_cast<int>(std::trunc(sy - w.cameraY));
+void DrawBubble(SpeakerPoint at, const PageLines& lines, bool restart) {
+    gView.DrawSpeechBubble(lines.line1, lines.line2, lines.line3, restart ? 1 : 0, at.x, at.y, 0);
 }
 
-// The keeper's bubble; `restart` puts its reveal back to nothing.
-void DrawKeeperBubble(const PageLines& lines, bool restart) {
-    int x = 0, y = 0;
-    KeeperPoint(x, y);
-    gView.DrawSpeechBubble(lines.line1, lines.line2, lines.line3, restart ? 1 : 0, x, y, 0);
-}
-
-// The list frame both lists share: entries [top, end) in rows 0, 1, ...,
-// the cursor on entry `cursor`.
-void DrawListFrame(std::span<const ServiceListEntry> entries, const ServicePictures& pictures, int top,
-                   int end, int cursor, const std::function<void(int)>& explain) {
+// The list frame: entries [top, end) in rows 0, 1, ..., the cursor on
+// entry `cursor`.
+void DrawListFrame(std::span<const ServiceListEntry> entries, const ServiceListLayout& layout, int cursorPicture,
+                   const ListCursor& at, int end, const std::function<void(int)>& explain) {
     DrawServiceBackdrop();
-    DrawMoneyBox();
-    DrawImage(LIST_WINDOW_X, LIST_WINDOW_Y, pictures.listWindow, 1);
-    for (int i = top; i < end; ++i) {
+    if (layout.box) layout.box();
+    DrawImage(layout.windowX, layout.windowY, layout.window, 1);
+    for (int i = at.top; i < end; ++i) {
         const ServiceListEntry& e = entries[static_cast<size_t>(i)];
-        const int y = ROW_TOP + ROW_PITCH * (i - top);
+        const int y = layout.firstRowY + ROW_PITCH * (i - at.top);
         DrawTextWithFont(NAME_X, y, e.name.c_str(), ServiceInk(), gView.talkFont);
-        if (!e.price.empty()) DrawTextWithFont(PRICE_X, y, e.price.c_str(), ServiceInk(), gView.talkFont);
+        if (!e.price.empty())
+            DrawTextWithFont(e.priceX ? e.priceX : layout.priceX, y, e.price.c_str(), ServiceInk(), gView.talkFont);
         DrawImageRotated(ICON_X, y + ICON_DROP, ICON_SCALE, 0, e.picture, 1, 0);
     }
-    DrawImage(CURSOR_X, CURSOR_TOP + ROW_PITCH * (cursor - top), pictures.cursor, 1);
-    if (explain) explain(cursor);
-}
-
-// Runs a list, the whole of it or (scrolling) SHOP_LIST_ROWS entries from
-// the top index.  The frame is drawn before the input acts on it.
-int RunList(std::span<const ServiceListEntry> entries, const ServicePictures& pictures,
-            const std::function<void(int)>& explain, bool scrolling) {
-    const int count = static_cast<int>(entries.size());
-    if (count == 0) return SERVICE_LIST_LEFT;
-    ScrollingCursor at;
-    int taken = SERVICE_LIST_LEFT;
-    uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
-    const bool open = RunFrameLoop(previous, [&](const FrameInput& in) {
-        const int end = scrolling ? std::min(at.top + SHOP_LIST_ROWS, count) : count;
-        DrawListFrame(entries, pictures, at.top, end, at.cursor, explain);
-        if (in.pressed & (PAD_DOWN | PAD_UP)) {
-            const bool down = (in.pressed & PAD_DOWN) != 0;
-            if (scrolling) {
-                StepScrollingCursor(at, count, down);
-            } else {
-                at.cursor = down ? (at.cursor + 1) % count : (at.cursor + count - 1) % count;
-            }
-            Play(gSoundBank.cursorSound);
-        }
-        if (NewlyPressedA(in)) {
-            Play(gSoundBank.confirmSound);
-            taken = at.cursor;
-            return LoopStep::Exit;
-        }
-        if (in.pressed & static_cast<uint32_t>(gConfig.buttonB)) {
-            Play(gSoundBank.cancelSound);
-            taken = SERVICE_LIST_LEFT;
-            return LoopStep::Exit;
-        }
-        return LoopStep::Next;
-    });
-    return open ? taken : SERVICE_LIST_CLOSED;
+    DrawImage(CURSOR_X, layout.firstRowY - CURSOR_RISE + ROW_PITCH * (at.position - at.top), cursorPicture, 1);
+    if (explain) explain(at.position);
 }
 
 }  // namespace
@@ -124,7 +80,21 @@ void DrawServiceBackdrop(ServiceBackdrop backdrop) {
     SetTextureFilter(FILTER_NEAREST);
 }
 
-void DrawServiceBubble(const PageLines& lines) { DrawKeeperBubble(lines, false); }
+SpeakerPoint VillagerPoint(size_t villager) {
+    const GameWorld& w = gWorld;
+    double x = gPlayerState.x, y = gPlayerState.y;
+    if (villager < w.npcs.size()) {
+        x = w.npcs[villager].x;
+        y = w.npcs[villager].y;
+    }
+    return {static_cast<int>(std::trunc(x - w.cameraX)), static_cast<int>(std::trunc(y - w.cameraY))};
+}
+
+SpeakerPoint KeeperPoint() { return VillagerPoint(0); }
+
+SpeakerPoint PlayerPoint() { return VillagerPoint(gWorld.npcs.size()); }
+
+void DrawServiceBubble(const PageLines& lines) { DrawBubble(KeeperPoint(), lines, false); }
 
 ServicePictures::ServicePictures(List list) {
     cursor = LoadChoiceCursor();
@@ -136,12 +106,13 @@ ServicePictures::~ServicePictures() {
     ReleaseHandle(listWindow);
 }
 
-bool ShowServicePage(const PageLines& lines, const std::function<void()>& extras, ServiceBackdrop backdrop) {
-    DrawKeeperBubble({" "}, true);
+bool ShowSpeakerPage(SpeakerPoint speaker, const PageLines& lines, const std::function<void()>& extras,
+                     ServiceBackdrop backdrop) {
+    DrawBubble(speaker, {" "}, true);
     uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
     return RunFrameLoop(previous, [&](const FrameInput& in) {
         DrawServiceBackdrop(backdrop);
-        DrawKeeperBubble(lines, false);
+        DrawBubble(speaker, lines, false);
         if (extras) extras();
         if (NewlyPressedA(in)) {
             Play(gSoundBank.confirmSound);
@@ -151,11 +122,15 @@ bool ShowServicePage(const PageLines& lines, const std::function<void()>& extras
     });
 }
 
-ServiceAnswer AskServiceChoice(const PageLines& lines, ChoiceCancel cancel, int cursorPicture,
+bool ShowServicePage(const PageLines& lines, const std::function<void()>& extras, ServiceBackdrop backdrop) {
+    return ShowSpeakerPage(KeeperPoint(), lines, extras, backdrop);
+}
+
+ServiceAnswer AskSpeakerChoice(SpeakerPoint speaker, const PageLines& lines, int cursorPicture, ChoiceRules rules,
                                const std::function<void()>& extras, ServiceBackdrop backdrop) {
-    YesNo choice = YesNo::YES;
+    YesNo choice = rules.start == ServiceAnswer::NO ? YesNo::NO : YesNo::YES;
     ServiceAnswer answer = ServiceAnswer::YES;
-    DrawKeeperBubble({" "}, true);
+    DrawBubble(speaker, {" "}, true);
     uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
     const bool open = RunFrameLoop(previous, [&](const FrameInput& in) {
         if (in.pressed & (PAD_UP | PAD_DOWN)) {
@@ -163,22 +138,27 @@ ServiceAnswer AskServiceChoice(const PageLines& lines, ChoiceCancel cancel, int 
             Play(gSoundBank.cursorSound);
         }
         if (NewlyPressedA(in)) {
-            Play(gSoundBank.confirmSound);
+            if (choice == YesNo::YES || rules.confirmSoundOnNo) Play(gSoundBank.confirmSound);
             answer = choice == YesNo::YES ? ServiceAnswer::YES : ServiceAnswer::NO;
             return LoopStep::Exit;
         }
-        if (cancel != ChoiceCancel::IGNORED && (in.pressed & static_cast<uint32_t>(gConfig.buttonB))) {
-            if (cancel == ChoiceCancel::CANCEL_SOUND) Play(gSoundBank.cancelSound);
+        if (rules.cancel != ChoiceCancel::IGNORED && (in.pressed & static_cast<uint32_t>(gConfig.buttonB))) {
+            if (rules.cancel == ChoiceCancel::CANCEL_SOUND) Play(gSoundBank.cancelSound);
             answer = ServiceAnswer::LEFT;
             return LoopStep::Exit;
         }
         DrawServiceBackdrop(backdrop);
-        DrawKeeperBubble(lines, false);
+        DrawBubble(speaker, lines, false);
         if (extras) extras();
         DrawYesNoChoice(choice, cursorPicture);
         return LoopStep::Next;
     });
     return open ? answer : ServiceAnswer::CLOSED;
+}
+
+ServiceAnswer AskServiceChoice(const PageLines& lines, ChoiceCancel cancel, int cursorPicture,
+                               const std::function<void()>& extras, ServiceBackdrop backdrop) {
+    return AskSpeakerChoice(KeeperPoint(), lines, cursorPicture, {.cancel = cancel}, extras, backdrop);
 }
 
 void DrawMoneyBox() {
@@ -201,32 +181,60 @@ bool ReceiveCoins(int amount) {
     return true;
 }
 
-int RunServiceList(std::span<const ServiceListEntry> entries, const ServicePictures& pictures,
+int RunServiceList(std::span<const ServiceListEntry> entries, const ServiceListLayout& layout, int cursorPicture,
                    const std::function<void(int cursor)>& explain) {
-    return RunList(entries, pictures, explain, false);
+    const int count = static_cast<int>(entries.size());
+    if (count == 0) return SERVICE_LIST_LEFT;
+    const int rowsShown = layout.rowsShown > 0 ? layout.rowsShown : count;
+    ListCursor at;
+    int taken = SERVICE_LIST_LEFT;
+    uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
+    const bool open = RunFrameLoop(previous, [&](const FrameInput& in) {
+        DrawListFrame(entries, layout, cursorPicture, at, std::min(at.top + rowsShown, count), explain);
+        if (in.pressed & PAD_DOWN) {
+            MoveListCursorDown(at, count, rowsShown);
+            Play(gSoundBank.cursorSound);
+        } else if (in.pressed & PAD_UP) {
+            MoveListCursorUp(at, count, rowsShown);
+            Play(gSoundBank.cursorSound);
+        }
+        if (NewlyPressedA(in)) {
+            Play(gSoundBank.confirmSound);
+            taken = at.position;
+            return LoopStep::Exit;
+        }
+        if (in.pressed & static_cast<uint32_t>(gConfig.buttonB)) {
+            Play(gSoundBank.cancelSound);
+            taken = SERVICE_LIST_LEFT;
+            return LoopStep::Exit;
+        }
+        return LoopStep::Next;
+    });
+    return open ? taken : SERVICE_LIST_CLOSED;
 }
 
-void StepScrollingCursor(ScrollingCursor& at, int count, bool down) {
-    if (count <= 0) {
-        at = {};
-        return;
-    }
-    if (down) {
-        const int top = at.top;
-        ++at.cursor;
-        if (at.cursor >= top + SHOP_LIST_ROWS) ++at.top;
-        if (at.cursor > count - 1) at = {};
-    } else {
-        --at.cursor;
-        if (at.cursor < at.top) at.top = std::max(at.top - 1, 0);
-        if (at.cursor < 0) {
-            at.cursor = count - 1;
-            at.top = std::max(0, count - SHOP_LIST_ROWS);
-        }
-    }
+int RunServiceList(std::span<const ServiceListEntry> entries, const ServicePictures& pictures,
+                   const std::function<void(int cursor)>& explain) {
+    return RunServiceList(entries, ServiceListLayout{.window = pictures.listWindow}, pictures.cursor, explain);
 }
 
 int RunScrollingServiceList(std::span<const ServiceListEntry> entries, const ServicePictures& pictures,
                             const std::function<void(int cursor)>& explain) {
-    return RunList(entries, pictures, explain, true);
+    return RunServiceList(entries, ServiceListLayout{.window = pictures.listWindow, .rowsShown = SHOP_LIST_ROWS},
+                          pictures.cursor, explain);
+}
+
+bool ShowBadgeGetWindow(const BadgeRecord& badge) {
+    uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
+    return RunFrameLoop(previous, [&](const FrameInput& in) {
+        if (NewlyPressedA(in)) return LoopStep::Exit;
+        DrawServiceBackdrop(ServiceBackdrop::ENEMIES_THEN_OBJECTS);
+        const PlayerState& p = gPlayerState;
+        SetTextureFilter(FILTER_BILINEAR);
+        DrawAtStagePoint(badge.icon, p.x, p.y - HELD_BADGE_RISE);
+        SetTextureFilter(FILTER_NEAREST);
+        ShowItemGetBanner(badge.name, 1);
+        gView.DrawBottomTextBox(badge.lines[0], badge.lines[1]);
+        return LoopStep::Next;
+    });
 }

@@ -6,6 +6,7 @@
 // pages and returns.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -13,6 +14,8 @@
 #include <string>
 
 #include "shell/scene_pages.h"
+
+struct BadgeRecord;
 
 // What the interior shows besides the villagers and the party.  Most pages
 // show the stage objects; a few pages of some services show the field
@@ -40,10 +43,23 @@ public:
     int listWindow = 0;
 };
 
-// A page the keeper (the first villager) speaks: the bubble with `lines`,
-// its tail at the keeper's screen point, and `extras` (the money box, say)
-// drawn over it each frame.  Ends on a new press of A with the confirm
-// sound.  False when the window was closed.
+// Where a bubble's tail points: a speaker's stage point through the camera,
+// in whole pixels.
+struct SpeakerPoint {
+    int x = 0, y = 0;
+};
+// Villager `villager` of the room; the player for a villager the room does
+// not hold.  The keeper is the first villager.
+SpeakerPoint VillagerPoint(size_t villager);
+SpeakerPoint KeeperPoint();
+SpeakerPoint PlayerPoint();
+
+// A page `speaker` says: the bubble with `lines` and `extras` (the money
+// box, say) drawn over it each frame.  Ends on a new press of A with the
+// confirm sound.  False when the window was closed.
+bool ShowSpeakerPage(SpeakerPoint speaker, const PageLines& lines, const std::function<void()>& extras = {},
+                     ServiceBackdrop backdrop = ServiceBackdrop::OBJECTS);
+// The same, spoken by the keeper.
 bool ShowServicePage(const PageLines& lines, const std::function<void()>& extras = {},
                      ServiceBackdrop backdrop = ServiceBackdrop::OBJECTS);
 
@@ -59,9 +75,21 @@ enum class ChoiceCancel : uint8_t {
 };
 enum class ServiceAnswer : uint8_t { YES, NO, LEFT, CLOSED };
 
-// The keeper's page with the yes/no window under the bubble; the choice
-// starts on yes.  Up or down toggles it with the cursor sound; A takes it
-// with the confirm sound.
+// How a yes/no window answers: what B does, the answer the cursor starts
+// on (YES or NO), and whether A on "いいえ" sounds as A on "はい" does.
+struct ChoiceRules {
+    ChoiceCancel cancel = ChoiceCancel::IGNORED;
+    ServiceAnswer start = ServiceAnswer::YES;
+    bool confirmSoundOnNo = true;
+};
+
+// `speaker`'s page with the yes/no window under the bubble.  Up or down
+// toggles the choice with the cursor sound; A takes it with the confirm
+// sound.
+ServiceAnswer AskSpeakerChoice(SpeakerPoint speaker, const PageLines& lines, int cursorPicture, ChoiceRules rules,
+                               const std::function<void()>& extras = {},
+                               ServiceBackdrop backdrop = ServiceBackdrop::OBJECTS);
+// The keeper's yes/no, starting on yes.
 ServiceAnswer AskServiceChoice(const PageLines& lines, ChoiceCancel cancel, int cursorPicture,
                                const std::function<void()>& extras = {},
                                ServiceBackdrop backdrop = ServiceBackdrop::OBJECTS);
@@ -80,11 +108,13 @@ bool PayCoins(int price);
 bool ReceiveCoins(int amount);
 
 // One row of a list window: a name, a price label ("" for none) and the
-// entry's picture, drawn at 0.4 beside the name.
+// entry's picture, drawn at 0.4 beside the name.  The price stands in the
+// list's price column unless the row gives its own.
 struct ServiceListEntry {
     std::string name;
     std::string price;
     int picture = 0;
+    int priceX = 0;
 };
 
 // How a list ended: the entry taken, or left with B (cancel sound), or the
@@ -92,19 +122,38 @@ struct ServiceListEntry {
 constexpr int SERVICE_LIST_LEFT = -1;
 constexpr int SERVICE_LIST_CLOSED = -2;
 
-// The list window over every entry, over the backdrop and the money box;
-// `explain(cursor)` draws the explanation box for the entry under the
-// cursor.  The cursor starts on the first entry and wraps both ways.
+// Rows shown at once by the keeper's scrolling lists.
+constexpr int SHOP_LIST_ROWS = 10;
+
+// Where a list stands: its window picture at (windowX, windowY), the first
+// row's y (each further row 24 px lower), how many rows it shows at once
+// (0: every entry; a longer list scrolls) and the box drawn before the
+// window.  The defaults are the keeper's list.
+struct ServiceListLayout {
+    int window = 0;
+    int windowX = 140, windowY = 40;
+    int firstRowY = 60;
+    int rowsShown = 0;
+    int priceX = 380;
+    std::function<void()> box = DrawMoneyBox;
+};
+
+// The list over the backdrop; `explain(cursor)` draws the explanation box
+// of the entry under the cursor.  The cursor starts on the first entry and
+// wraps both ways.  The entry's index, SERVICE_LIST_LEFT (also at once for
+// an empty list) or SERVICE_LIST_CLOSED.
+int RunServiceList(std::span<const ServiceListEntry> entries, const ServiceListLayout& layout, int cursorPicture,
+                   const std::function<void(int cursor)>& explain);
+// The keeper's list window over every entry.
 int RunServiceList(std::span<const ServiceListEntry> entries, const ServicePictures& pictures,
                    const std::function<void(int cursor)>& explain);
-
-// The scrolling list: SHOP_LIST_ROWS entries from a top index are shown.
-constexpr int SHOP_LIST_ROWS = 10;
-struct ScrollingCursor {
-    int cursor = 0;
-    int top = 0;
-};
-// One press of down (or up) on a list of `count` entries.
-void StepScrollingCursor(ScrollingCursor& at, int count, bool down);
+// The keeper's scrolling list: SHOP_LIST_ROWS entries at a time.
 int RunScrollingServiceList(std::span<const ServiceListEntry> entries, const ServicePictures& pictures,
                             const std::function<void(int cursor)>& explain);
+
+// The window of a badge won at a counter: its picture held over the
+// player's head, the get banner with its name (no bag warning) and its two
+// lines in the bottom box, over the room with its field enemies and stage
+// objects, until A is newly pressed (no sound).  False when the window was
+// closed.
+bool ShowBadgeGetWindow(const BadgeRecord& badge);

@@ -13,7 +13,6 @@
 #include "menus/badges_and_deck.h"
 #include "menus/menus.h"
 #include "menus/service_screen.h"
-#include "menus/service_talk.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
 #include "shell/globals.h"
@@ -42,6 +41,9 @@ const TradeStatRow* TradeStatRowOf(int stat) {
 }
 
 constexpr size_t DOCTOR = 0;   // the laboratory's first villager
+// Her questions: B walks away without a word, and only a yes is confirmed
+// with a sound.
+constexpr ChoiceRules DOCTOR_ASKS{.cancel = ChoiceCancel::SILENT, .confirmSoundOnNo = false};
 
 // The stat window under the doctor's question.
 constexpr int WINDOW_LEFT = 200, WINDOW_TOP = 200, WINDOW_RIGHT = 460, WINDOW_BOTTOM = 320;
@@ -250,7 +252,7 @@ void VisitStatusTrader() {
     if (!ShowServicePage({"あら、いらっしゃい"})) return;
     const PageLines offer{"ステータスの調整していく？", "今ならたったの29800円よ"};
     if (!ShowServicePage(offer)) return;
-    if (AskSpeakerChoice(DOCTOR, offer, ServiceAnswer::YES, pictures.cursor) != ServiceAnswer::YES) return;
+    if (AskSpeakerChoice(VillagerPoint(DOCTOR), offer, pictures.cursor, DOCTOR_ASKS) != ServiceAnswer::YES) return;
 
     if (!ShowRaiseQuestion() || p.coins < STATUS_TRADE_PRICE) return;
     auto confirm = [](int) {
@@ -279,7 +281,7 @@ void VisitStatusTrader() {
     const PageLines sure{"それでいいのね？"};
     if (!ShowServicePage(sure)) return;
     const ServiceAnswer start = lowered == 0 ? ServiceAnswer::YES : ServiceAnswer::NO;
-    if (AskSpeakerChoice(DOCTOR, sure, start, pictures.cursor) != ServiceAnswer::YES) return;
+    if (AskSpeakerChoice(VillagerPoint(DOCTOR), sure, pictures.cursor, {.cancel = DOCTOR_ASKS.cancel, .start = start, .confirmSoundOnNo = false}) != ServiceAnswer::YES) return;
 
     // From here on the trade is made: a window closed during the treatment
     // still gets what was paid for.

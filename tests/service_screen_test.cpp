@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "harness/shop_fixture.h"
+#include "menus/list_cursor.h"
 #include "menus/service_screen.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
@@ -18,11 +19,11 @@ namespace {
 
 constexpr uint32_t A = BUTTON_A, B = BUTTON_B, UP = PAD_UP, DOWN = PAD_DOWN;
 
-TEST(ScrollingCursor, StepsAsTheListScrolls) {
+TEST(ServiceScrollingList, CursorStepsAsTheListScrolls) {
     struct Step {
-        ScrollingCursor from;
+        ListCursor from;
         bool down;
-        ScrollingCursor to;
+        ListCursor to;
     };
     const struct Case {
         const char* name;
@@ -52,10 +53,10 @@ TEST(ScrollingCursor, StepsAsTheListScrolls) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const Step& s : c.steps) {
-            ScrollingCursor at = s.from;
-            StepScrollingCursor(at, c.count, s.down);
-            EXPECT_EQ(at.cursor, s.to.cursor) << "from " << s.from.cursor << "/" << s.from.top << (s.down ? " down" : " up");
-            EXPECT_EQ(at.top, s.to.top) << "from " << s.from.cursor << "/" << s.from.top << (s.down ? " down" : " up");
+            ListCursor at = s.from;
+            if (s.down) MoveListCursorDown(at, c.count, SHOP_LIST_ROWS);
+            else MoveListCursorUp(at, c.count, SHOP_LIST_ROWS);
+            EXPECT_EQ(at, s.to) << "from " << s.from.position << "/" << s.from.top << (s.down ? " down" : " up");
         }
     }
 }
