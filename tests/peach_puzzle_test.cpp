@@ -375,25 +375,30 @@ struct Visit {
     bool windowOpen = false;
 };
 
-// One visit from RunPeachPuzzle, with a clock four times as fast as the
-// frames (each frame is 250 ms of play), so that games end soon.
-Visit PlayVisit(uint32_t seed, int retries) {
-    PuzzleDriver driver(retries);
+// One visit from RunPeachPuzzle under `pad`, with a clock four times as
+// fast as the frames (each frame is 250 ms of play), so that games end soon.
+Visit PlayVisit(uint32_t seed, const std::function<uint32_t()>& pad) {
     HeadlessGame game(HeadlessGame::GeneratedGame(), seed);
     if (!game.Started()) return {};
     gConfig = DefaultConfig();
     gSoundBank = SoundBank();
     gPeachPuzzle = PeachPuzzle();
     SetClockSource([] { return GetFlipCount() * 250; });
-    SetScriptedPad([&] { return driver.Pad(); });
+    SetScriptedPad(pad);
     game.CloseAtFrame(VISIT_FRAME_CAP);
     Visit v;
     v.score = RunPeachPuzzle();
-    v.gameOvers = driver.GameOvers();
     v.windowOpen = PumpWindowMessages() == 0;
     EXPECT_EQ(CountLiveHandles(), 0) << "the puzzle releases what it loaded";
     SetScriptedPad(nullptr);
     gPeachPuzzle = PeachPuzzle();
+    return v;
+}
+
+Visit PlayVisit(uint32_t seed, int retries) {
+    PuzzleDriver driver(retries);
+    Visit v = PlayVisit(seed, [&] { return driver.Pad(); });
+    v.gameOvers = driver.GameOvers();
     return v;
 }
 
@@ -416,4 +421,25 @@ TEST(PeachPuzzleVisit, AGameUnderTheSameInputAndSeedScoresTheSame) {
     EXPECT_EQ(first.gameOvers, 1);
     EXPECT_GT(first.score, 0) << "the scripted game clears something";
     EXPECT_EQ(second.score, first.score);
+}
+
+TEST(PeachPuzzleVisit, BackFromTheControlChoiceAndQuitFromThePauseLeadToTheTitle) {
+    std::vector<uint32_t> pads(400, 0);
+    const auto press = [&](size_t frame, uint32_t key) { pads[frame] = pads[frame + 1] = key; };
+    press(2, A);          // title: 1P; the choice waits 30 frames
+    press(40, A);         // simple
+    press(46, B);         // back, from the control step: to the title
+    press(52, A);         // title: 1P again
+    press(90, A);         // simple (were B to go to the first step, this would start a game)
+    press(96, A);         // slide: the game, its countdown to about frame 180
+    press(200, START);
+    press(206, PAD_DOWN);
+    press(212, PAD_DOWN);  // on the last row already: stays
+    press(218, A);         // "タイトルに戻る"
+    press(224, A);         // the title kept the row: "ゲーム終了"
+    const Visit v = PlayVisit(2, [&] {
+        const size_t frame = static_cast<size_t>(GetFlipCount());
+        return frame < pads.size() ? pads[frame] : 0u;
+    });
+    EXPECT_TRUE(v.windowOpen) << "the visit ran to the frame cap";
 }
