@@ -5,11 +5,7 @@
 #include <string>
 
 #include "menus/pause_menu.h"
-
-// The puzzle's state: never reset as a whole, zero at start.
-struct PeachPuzzle {
-    int lastScore = 0;
-};
+#include "menus/peach_puzzle.h"
 
 // The peach puzzle from its own title menu until the player quits; the
 // score of the last game played.

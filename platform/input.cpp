@@ -14,6 +14,7 @@ SDL_GameController* gPad = nullptr;
 SDL_JoystickID gPadId = -1;
 bool gAnyKeyPressed = false;
 std::function<uint32_t()> gScriptedPad;
+std::function<MouseState()> gScriptedMouse;
 
 struct KeyBit {
     SDL_Scancode key;
@@ -156,6 +157,7 @@ bool TakeAnyKeyPressed() {
 }  // namespace plat
 
 void SetScriptedPad(std::function<uint32_t()> pad) { gScriptedPad = std::move(pad); }
+void SetScriptedMouse(std::function<MouseState()> mouse) { gScriptedMouse = std::move(mouse); }
 
 uint32_t ReadPadState(int) {
     // Polled in tight loops that neither pump nor flip, so it keeps the
@@ -168,12 +170,17 @@ uint32_t ReadPadState(int) {
 
 int ReadMouseButtons() {
     if (plat::ProcessEvents()) return 0;
+    if (gScriptedMouse) return gScriptedMouse().buttons;
     return plat::MouseMaskFrom(SDL_GetMouseState(nullptr, nullptr));
 }
 
 void GetMousePosition(int* x, int* y) {
     int wx = 0, wy = 0, sx = 0, sy = 0;
-    if (plat::Alive()) {
+    if (plat::Alive() && gScriptedMouse) {
+        const MouseState m = gScriptedMouse();
+        sx = m.x;
+        sy = m.y;
+    } else if (plat::Alive()) {
         SDL_GetMouseState(&wx, &wy);
         plat::WindowToScreen(wx, wy, &sx, &sy);
     }

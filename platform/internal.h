@@ -26,6 +26,13 @@ bool ProcessEvents();
 
 // Window coordinates to 640 x 480 screen pixels (the window may be scaled).
 bool WindowToScreen(int wx, int wy, int* sx, int* sy);
+// Where the 640 x 480 picture is shown in a renderer output of outW x outH
+// pixels: scaled to fit, keeping its shape, centred between black bars.
+SDL_Rect LetterboxRect(int outW, int outH);
+// A point of a window of winW x winH (whose renderer output is outW x outH,
+// larger on high-DPI displays) in screen pixels; outside the picture the
+// point lies outside 0..639 x 0..479.
+void MapWindowPoint(int wx, int wy, int winW, int winH, int outW, int outH, int* sx, int* sy);
 // Lets fake time pass when a test's loop polls the pad without flipping.
 void NotePadRead();
 

@@ -26,6 +26,14 @@ void SetFramePacing(bool on);
 void SetFlipHook(std::function<void()> hook);
 // When set, ReadPadState returns this instead of reading the devices.
 void SetScriptedPad(std::function<uint32_t()> pad);
+// The mouse as ReadMouseButtons (bit 0 left, bit 1 right, bit 2 middle)
+// and GetMousePosition (640 x 480 screen pixels) report it.
+struct MouseState {
+    int buttons = 0;
+    int x = 0, y = 0;
+};
+// When set, the mouse reads return this instead of reading the device.
+void SetScriptedMouse(std::function<MouseState()> mouse);
 // Behaves as if the player had closed the window.
 void RequestWindowClose();
 // How many handles (pictures, pixel images, fonts, sounds, files) are held

@@ -64,9 +64,7 @@ void SleepUntil(int64_t when) {
 SDL_Rect PresentRect() {
     int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
     SDL_GetRendererOutputSize(gWin.renderer, &w, &h);
-    const double scale = std::min(static_cast<double>(w) / SCREEN_WIDTH, static_cast<double>(h) / SCREEN_HEIGHT);
-    const int dw = static_cast<int>(SCREEN_WIDTH * scale), dh = static_cast<int>(SCREEN_HEIGHT * scale);
-    return SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
+    return plat::LetterboxRect(w, h);
 }
 
 // True when the picture fills the whole window: the copy then overwrites
@@ -132,16 +130,28 @@ bool ProcessEvents() {
 
 bool WindowToScreen(int wx, int wy, int* sx, int* sy) {
     if (!gWin.renderer) return false;
-    // Window coordinates to renderer output pixels (they differ on high-DPI).
     int winW = 1, winH = 1, outW = 1, outH = 1;
     SDL_GetWindowSize(gWin.window, &winW, &winH);
     SDL_GetRendererOutputSize(gWin.renderer, &outW, &outH);
+    MapWindowPoint(wx, wy, winW, winH, outW, outH, sx, sy);
+    return true;
+}
+
+SDL_Rect LetterboxRect(int w, int h) {
+    const double scale = std::min(static_cast<double>(w) / SCREEN_WIDTH, static_cast<double>(h) / SCREEN_HEIGHT);
+    const int dw = static_cast<int>(SCREEN_WIDTH * scale), dh = static_cast<int>(SCREEN_HEIGHT * scale);
+    return SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
+}
+
+void MapWindowPoint(int wx, int wy, int winW, int winH, int outW, int outH, int* sx, int* sy) {
+    // Window coordinates to renderer output pixels (they differ on high-DPI).
     const double px = static_cast<double>(wx) * outW / std::max(winW, 1);
     const double py = static_cast<double>(wy) * outH / std::max(winH, 1);
-    const SDL_Rect r = PresentRect();
-    *sx = static_cast<int>((px - r.x) * SCREEN_WIDTH / std::max(r.w, 1));
-    *sy = static_cast<int>((py - r.y) * SCREEN_HEIGHT / std::max(r.h, 1));
-    return true;
+    const SDL_Rect r = LetterboxRect(outW, outH);
+    // Rounded down, so that a point just left of or above the picture is
+    // outside it rather than on its first column or row.
+    *sx = static_cast<int>(std::floor((px - r.x) * SCREEN_WIDTH / std::max(r.w, 1)));
+    *sy = static_cast<int>(std::floor((py - r.y) * SCREEN_HEIGHT / std::max(r.h, 1)));
 }
 
 // A pad read in a loop that neither flips nor waits still lets time pass in

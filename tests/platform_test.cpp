@@ -455,6 +455,26 @@ TEST(PlatformInput, KeysAndMouseButtonsMapToTheGameBits) {
     EXPECT_EQ(plat::MouseMaskFrom(SDL_BUTTON(SDL_BUTTON_MIDDLE)), 4);
 }
 
+TEST(PlatformInput, ThePointerIsReportedInScreenPixelsOfAScaledWindow) {
+    struct Case {
+        int winW, winH, outW, outH, wx, wy, sx, sy;
+    } cases[] = {
+        {640, 480, 640, 480, 100, 200, 100, 200},     // unscaled
+        {1280, 960, 1280, 960, 200, 400, 100, 200},   // twice the size
+        {1280, 720, 1280, 720, 310, 300, 100, 200},   // 1.5 times, bars of 160 left and right
+        {1280, 720, 1280, 720, 100, 300, -40, 200},   // on the left bar: outside the picture
+        {1280, 720, 1280, 720, 159, 0, -1, 0},        // just left of the picture
+        {640, 480, 1280, 960, 100, 200, 100, 200},    // high-DPI: the output has twice the pixels
+        {800, 1000, 800, 1000, 400, 500, 320, 240},   // bars above and below: the centre
+    };
+    for (const Case& c : cases) {
+        int sx = 0, sy = 0;
+        plat::MapWindowPoint(c.wx, c.wy, c.winW, c.winH, c.outW, c.outH, &sx, &sy);
+        EXPECT_EQ(sx, c.sx) << c.winW << "x" << c.winH << " at " << c.wx << "," << c.wy;
+        EXPECT_EQ(sy, c.sy) << c.winW << "x" << c.winH << " at " << c.wx << "," << c.wy;
+    }
+}
+
 TEST(PlatformRandom, RangeIsInclusiveAndSeeded) {
     HeadlessGame game("", 42);
     ASSERT_TRUE(game.Started());

@@ -28,6 +28,15 @@ HeadlessGame::HeadlessGame(const std::string& gameFolder, uint32_t seed) {
         const auto& script = gCurrent->script_;
         return frame < static_cast<int>(script.size()) ? script[static_cast<size_t>(frame)] : 0u;
     });
+    SetScriptedMouse([] {
+        const int frame = GetFlipCount();
+        const auto& script = gCurrent->mouseScript_;
+        if (script.empty()) return MouseState{};
+        if (frame < static_cast<int>(script.size())) return script[static_cast<size_t>(frame)];
+        MouseState last = script.back();
+        last.buttons = 0;
+        return last;
+    });
     SetFlipHook([] {
         const int frame = GetFlipCount();
         // Copied first: an action may schedule further actions.
@@ -49,6 +58,7 @@ HeadlessGame::HeadlessGame(const std::string& gameFolder, uint32_t seed) {
 HeadlessGame::~HeadlessGame() {
     ShutdownPlatform();
     SetScriptedPad(nullptr);
+    SetScriptedMouse(nullptr);
     SetFlipHook(nullptr);
     SetClockSource(nullptr);
     SetFramePacing(true);
@@ -65,6 +75,8 @@ HeadlessGame::~HeadlessGame() {
 void HeadlessGame::ScriptPad(std::vector<uint32_t> perFrame) { script_ = std::move(perFrame); }
 
 void HeadlessGame::HoldPad(uint32_t mask, int frames) { script_.insert(script_.end(), static_cast<size_t>(frames), mask); }
+
+void HeadlessGame::ScriptMouse(std::vector<MouseState> perFrame) { mouseScript_ = std::move(perFrame); }
 
 void HeadlessGame::CloseAtFrame(int frame) { closeAt_ = frame; }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/seams.h"
+
 class HeadlessGame {
 public:
     // Starts the platform as the game does (640 x 480 back buffer), with
@@ -24,6 +26,9 @@ public:
     void ScriptPad(std::vector<uint32_t> perFrame);
     // Holds `mask` for `frames` frames, appended to the script.
     void HoldPad(uint32_t mask, int frames);
+    // The mouse for frame i (counted in flips); past the end no button is
+    // held and the pointer stays where the script left it.
+    void ScriptMouse(std::vector<MouseState> perFrame);
     // Runs `action` right after the flip that makes the frame count `frame`.
     void AtFrame(int frame, std::function<void()> action);
     // The window closes when this many flips have happened.
@@ -49,6 +54,7 @@ public:
 private:
     bool started_ = false;
     std::vector<uint32_t> script_;
+    std::vector<MouseState> mouseScript_;
     int closeAt_ = -1;
     std::multimap<int, std::function<void()>> actions_;
 };

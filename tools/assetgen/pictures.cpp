@@ -567,6 +567,58 @@ void AddBattle(std::vector<PictureRow>& list) {
     Add(list, "PlusDef.png", 64, 64, Look::Icon, {70, 120, 230}, "DEF+");
 }
 
+// ---- the peach puzzle --------------------------------------------------------
+// Its background, frame, cursor, explosions and gauge are keyed with their
+// own colour; the peaches and the menu cursor with the usual key.
+constexpr Rgb kPuzzleKey{255, 194, 14};
+
+void AddPeachPuzzle(std::vector<PictureRow>& list) {
+    const auto keyed = [&](std::string name, int w, int h, Look look, Rgb colour, std::string label) {
+        Add(list, std::move(name), w, h, look, colour, std::move(label));
+        list.back().key = kPuzzleKey;
+    };
+    // Drawn whole, without transparency.
+    keyed("PazuruBack.png", 640, 480, Look::Panel, {60, 90, 150}, "PUZZLE");
+    list.back().fill = {110, 150, 210};
+    keyed("Frame.bmp", 24, 168, Look::FrameSheet, {170, 110, 70}, "");
+    keyed("Cursor.bmp", 24, 24, Look::KeyedRing, {255, 255, 255}, "");
+    keyed("Baku.BMP", 768, 192, Look::BurstSheet, kEffectOrange, "");
+    keyed("Gauge.bmp", 2, 12, Look::Flat, {70, 210, 100}, "");
+    keyed("WGauge.bmp", 2, 12, Look::Flat, kWhite, "");
+    keyed("YGauge.bmp", 2, 12, Look::Flat, {250, 120, 200}, "");
+    // Drawn at 0.13: a cell of the 24-pixel well.
+    const std::pair<const char*, Rgb> peaches[] = {{"R", {220, 50, 60}},  {"G", {60, 180, 70}},
+                                                   {"B", {60, 90, 220}},  {"Y", {240, 220, 60}},
+                                                   {"P", {160, 70, 200}}};
+    for (const auto& [letter, colour] : peaches)
+        Add(list, std::string("Block") + letter + ".png", 184, 184, Look::Icon, colour, letter);
+}
+
+void PaintKeyedRing(Canvas& c, const PictureRow& s) {
+    c.FillRect(0, 0, s.width, s.height, s.key);
+    c.OutlineRect(0, 0, s.width, s.height, s.colour, 2);
+}
+
+void PaintFrameSheet(Canvas& c, const PictureRow& s) {
+    c.FillRect(0, 0, s.width, s.height, s.key);
+    for (int top = 0; top + s.width <= s.height; top += s.width) {
+        c.FillRect(0, top, s.width, top + s.width, Darker(s.colour, 55));
+        c.FillRect(3, top + 3, s.width - 3, top + s.width - 3, s.colour);
+    }
+}
+
+void PaintBurstSheet(Canvas& c, const PictureRow& s) {
+    constexpr int kFrame = 96, kPerRow = 8;
+    c.FillRect(0, 0, s.width, s.height, s.key);
+    for (int f = 0; f * kFrame < s.width * (s.height / kFrame); ++f) {
+        const double cx = kFrame * (f % kPerRow) + kFrame / 2.0, cy = kFrame * (f / kPerRow) + kFrame / 2.0;
+        // Grows for the first half, then fades to a small glow.
+        const double r = (f < 8 ? 10 + 5 * f : 45 - 4 * (f - 8));
+        c.FillEllipse(cx, cy, r, r, f < 8 ? s.colour : Darker(s.colour, 70));
+        c.FillEllipse(cx, cy, r * 0.5, r * 0.5, Lighter(s.colour, 60));
+    }
+}
+
 // ---- painters ---------------------------------------------------------------
 
 void PaintFigure(Canvas& c, const PictureRow& s, int bodyWidth) {
@@ -868,6 +920,7 @@ std::vector<PictureRow> PictureRows() {
     AddItemsBadgesCards(list);
     AddBankAndScreens(list);
     AddBattle(list);
+    AddPeachPuzzle(list);
     std::set<std::string> seen;
     for (const PictureRow& s : list)
         if (!seen.insert(s.name).second) throw std::logic_error("picture listed twice: " + s.name);
@@ -921,6 +974,10 @@ Canvas PaintPicture(const PictureRow& s) {
     case Look::Door: PaintDoor(c, s); break;
     case Look::Sign: PaintSign(c, s); break;
     case Look::Flame: PaintFlame(c, s); break;
+    case Look::KeyedRing: PaintKeyedRing(c, s); break;
+    case Look::FrameSheet: PaintFrameSheet(c, s); break;
+    case Look::BurstSheet: PaintBurstSheet(c, s); break;
+    case Look::Flat: c.FillRect(0, 0, s.width, s.height, s.colour); break;
     }
     return c;
 }
@@ -930,7 +987,7 @@ void WritePicture(Output& out, const PictureRow& row) {
     // A picture with its own key must not hold the default key's colour either.
     if (!(row.key == kKeyColour)) KeepClearOfKey(c.Image(), kKeyColour);
     const std::string path = "Graphic/" + row.name;
-    if (row.name.size() > 4 && row.name.substr(row.name.size() - 4) == ".bmp")
+    if (row.name.size() > 4 && (row.name.ends_with(".bmp") || row.name.ends_with(".BMP")))
         out.WriteBmp(path, c, row.key);
     else
         out.WritePng(path, c, row.key);

@@ -41,6 +41,11 @@ enum class Look {
     Door,        // a door with a knob
     Sign,        // a signboard on a post
     Flame,       // a small flame
+    // The peach puzzle's pieces, painted on the row's own key.
+    KeyedRing,   // a square outline around a keyed middle
+    FrameSheet,  // 24 x 24 frame tiles stacked from the top
+    BurstSheet,  // 96 x 96 bursts, eight a row, growing frame by frame
+    Flat,        // one flat colour
 };
 
 struct PictureRow {

@@ -150,6 +150,12 @@ const SoundRow kSounds[] = {
     {"SE/Drumroll.wav", 624, 2, 4.00},
     {"SE/Solve.wav", 637, 3, 0.80},
     {"SE/Burn.wav", 650, 2, 0.50},
+    // The peach puzzle: its music, its own cursor blip, the countdown and
+    // the peaches' explosion.
+    {"BGM/Pazuru.mp3", 667, 3, 4.00},
+    {"SE/Cursor.wav", 1703, 1, 0.05},
+    {"SE/Count.wav", 691, 2, 0.20},
+    {"SE/Bakuon.wav", 719, 2, 0.40},
 };
 
 // Low-rate mono keeps the encoders quick; the game's decoder resamples.
