@@ -345,13 +345,15 @@ namespace {
 constexpr int NEIGHBOUR_DX[4] = {1, 0, -1, 0};  // right, down, left, up
 constexpr int NEIGHBOUR_DY[4] = {0, 1, 0, -1};
 
-// False when the first empty-or-hole cell below (x, y) in `copy` is empty:
-// that peach is falling and is not counted.  The copy, not the well: cells
-// the count is exploring are held empty there.
-bool Supported(const uint8_t (&copy)[PUZZLE_WELL_WIDTH][PUZZLE_WELL_HEIGHT], int x, int y) {
+// False when the first empty-or-hole cell below (x, y) is empty: that
+// peach is falling and is not counted.  Asked of the well itself, not of
+// the count's copy, where the cells being explored are held empty: there
+// every peach above a counted one would look as if it were falling, and a
+// column of five would never count as one group.
+bool Supported(const uint8_t (&well)[PUZZLE_WELL_WIDTH][PUZZLE_WELL_HEIGHT], int x, int y) {
     for (int below = y + 1; below < H; ++below) {
-        if (copy[x][below] == PUZZLE_EMPTY) return false;
-        if (copy[x][below] == PUZZLE_HOLE) return true;
+        if (well[x][below] == PUZZLE_EMPTY) return false;
+        if (well[x][below] == PUZZLE_HOLE) return true;
     }
     return true;
 }
@@ -359,7 +361,7 @@ bool Supported(const uint8_t (&copy)[PUZZLE_WELL_WIDTH][PUZZLE_WELL_HEIGHT], int
 }  // namespace
 
 int PeachPuzzle::CountGroupSimple(int x, int y, int count) {
-    if (!Supported(groupCopy, x, y)) return count;
+    if (!Supported(well, x, y)) return count;
     ++count;
     groupVisited[x][y] = 1;
     const uint8_t colour = groupCopy[x][y];
@@ -376,7 +378,7 @@ int PeachPuzzle::CountGroupSimple(int x, int y, int count) {
 }
 
 int PeachPuzzle::CountGroupLinked(int x, int y, int count) {
-    if (!Supported(groupCopy, x, y)) return count;
+    if (!Supported(well, x, y)) return count;
     ++count;
     groupVisited[x][y] = 1;
     const uint8_t colour = groupCopy[x][y];
