@@ -505,6 +505,21 @@ TEST(Assetgen, GimmicksStandAtThePlacesTheirOperationsAddress) {
         {4, 6, 2, 0, -1, -1},                         // the prize's floor
         {4, 6, 3, 14, 0, 24},   {4, 6, 4, 14, 1, 24},  {4, 6, 5, 14, 2, 24},  {4, 6, 6, 14, 3, 24},
         {4, 6, 7, 30, -1, -1},  {4, 6, 8, 12, -1, -1},  // the prize ball and the prize
+        // The mansion's lever room: five levers by the pair they turn, six platforms, two of them rising.
+        {3, 11, 2, 21, -1, 0},  {3, 11, 3, 21, -1, 1},  {3, 11, 4, 21, -1, 2},  {3, 11, 5, 21, -1, 3},
+        {3, 11, 6, 21, -1, 4},  {3, 11, 7, 20, 1, -1},  {3, 11, 8, 20, 1, -1},  {3, 11, 9, 20, 0, -1},
+        {3, 11, 10, 20, 1, -1}, {3, 11, 11, 20, 0, -1}, {3, 11, 12, 20, 1, -1},
+        // The sluice room: four sliding walls, the lever that keeps the way (right first) and one more lever.
+        {4, 8, 3, 24, 0, -1},   {4, 8, 5, 24, 0, -1},   {4, 8, 11, 24, 0, -1},  {4, 8, 13, 24, 0, -1},
+        {4, 8, 9, 21, 0, -1},   {4, 8, 7, 21, -1, -1},
+        // Push switches and the gates they raise (object 2, 3, 1, 9 and 1 by the case).
+        {4, 13, 1, 14, -1, 4},  {4, 13, 2, 13, -1, 102},
+        {5, 5, 2, 14, -1, 5},   {5, 5, 3, 13, -1, 103},
+        {4, 4, 3, 14, -1, 8},   {4, 4, 1, 13, -1, 100},
+        {5, 8, 2, 14, -1, 37},  {5, 8, 9, 13, -1, 104},
+        {4, 11, 3, 14, -1, 77}, {4, 11, 1, 13, -1, 101},
+        {5, 11, 3, 14, -1, 58}, {5, 10, 2, 13, -1, 59},  // the far mechanism and the gate it opens
+        {4, 3, 4, 23, -1, 105}, {4, 7, 9, 23, -1, 106},  // burnable screens in the dark rooms
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(StageName(r.world, r.area) + " object " + std::to_string(r.index));
@@ -549,6 +564,47 @@ TEST(Assetgen, GimmicksStandAtThePlacesTheirOperationsAddress) {
         const bool wet = w.area == 5 ? w.x < 808 && playerY > 429
                                      : (w.x < 965 && playerY > 430) || (w.x > 1732 && playerY > 502);
         EXPECT_EQ(wet, w.wet) << "4-" << w.area << " x " << w.x;
+    }
+}
+
+TEST(Assetgen, MovingGimmicksNeverCoverTheRockTheyWouldClear) {
+    // A moving piece's old cells are cleared when it moves: rock under any of
+    // its places would be lost.  Sluice walls (30 x 400) at their place and
+    // 210 px right of it; platforms (five 50 x 50 blocks along either
+    // diagonal, so their whole 250 x 250 square); gates (40 x 120) where they
+    // stand, with rock above them up to the stage top so no jump clears them.
+    auto coverFree = [](const StageMask& m, int x0, int y0, int x1, int y1) {
+        for (int x = std::max(0, x0); x < std::min(m.mask.width, x1); ++x)
+            for (int y = std::max(0, y0); y < y1; ++y)
+                if (m.Solid(x, y)) return false;
+        return true;
+    };
+    StageMask sluice = LoadMask(4, 8);
+    std::vector<ObjectRow> sluiceObjects = Objects("Stage4-8Object.txt");
+    for (size_t wall : {3u, 5u, 11u, 13u})
+        for (int shift : {0, 210}) {
+            const ObjectRow& o = sluiceObjects.at(wall);
+            EXPECT_TRUE(coverFree(sluice, o.x + shift - 15, o.y - 200, o.x + shift + 15, o.y + 200))
+                << "wall " << wall << " shifted " << shift;
+        }
+    StageMask leverRoom = LoadMask(3, 11);
+    std::vector<ObjectRow> leverObjects = Objects("Stage3-11Object.txt");
+    for (size_t platform = 7; platform <= 12; ++platform) {
+        const ObjectRow& o = leverObjects.at(platform);
+        EXPECT_TRUE(coverFree(leverRoom, o.x - 125, o.y - 125, o.x + 125, o.y + 125)) << "platform " << platform;
+        // The floor under it stays walkable whichever way it lies.
+        EXPECT_LE(o.y + 125, leverRoom.LandingFloor(o.x, o.y + 130) - 96) << "platform " << platform;
+    }
+    const struct {
+        int world, area, gate;
+    } gates[] = {{4, 13, 2}, {5, 5, 3}, {4, 4, 1}, {5, 8, 9}, {4, 11, 1}, {5, 10, 2}, {1, 6, 2}};
+    for (const auto& g : gates) {
+        SCOPED_TRACE(StageName(g.world, g.area));
+        StageMask m = LoadMask(g.world, g.area);
+        const ObjectRow o = Objects("Stage" + StageName(g.world, g.area) + "Object.txt").at(g.gate);
+        EXPECT_TRUE(coverFree(m, o.x - 20, o.y - 60, o.x + 20, o.y + 60));
+        EXPECT_TRUE(m.Solid(o.x, o.y + 60)) << "the gate stands on the floor";
+        for (int y = 0; y < o.y - 60; y += 20) EXPECT_TRUE(m.Solid(o.x, y)) << "rock above the gate at " << y;
     }
 }
 

@@ -127,4 +127,117 @@ TEST_F(GimmickStages, TheShaftSwitchDropsTheShelvedItemOntoTheLedge) {
     EXPECT_TRUE(Solid(static_cast<int>(gWorld.lyingItems[0].x), 590));
 }
 
+TEST_F(GimmickStages, TheMansionLeversTurnTheirPairsIntoOneClimbToTheHighLedge) {
+    Load(3, 11);
+    // The platforms' centres, every one at y 170: rising, a bar's low block
+    // is 100 px left and 100 px down of it; falling, 100 px right and down.
+    const int xs[] = {1000, 1250, 1500, 1750, 2000, 2250};
+    auto rising = [](int x) { return Solid(x - 100, 270) && Solid(x + 100, 70) && !Solid(x - 100, 70); };
+    auto falling = [](int x) { return Solid(x - 100, 70) && Solid(x + 100, 270) && !Solid(x + 100, 70); };
+    const bool risingAtFirst[] = {false, false, true, false, true, false};
+    for (size_t k = 0; k < 6; ++k) {
+        SCOPED_TRACE("platform " + std::to_string(k + 7));
+        EXPECT_EQ(Object(k + 7).type, OBJECT_ROTATING_PLATFORM);
+        EXPECT_EQ(rising(xs[k]), risingAtFirst[k]);
+        EXPECT_EQ(falling(xs[k]), !risingAtFirst[k]);
+    }
+    PullLever(6);   // the fifth lever turns the first and the last platform
+    PullLever(2);   // the first, the second and the fourth
+    for (size_t k = 0; k < 6; ++k) {
+        SCOPED_TRACE("platform " + std::to_string(k + 7));
+        EXPECT_EQ(Object(k + 7).param, 0);
+        EXPECT_TRUE(rising(xs[k]));
+    }
+    // One stair from the step beside the levers to the ledge with the badge.
+    EXPECT_TRUE(Solid(850, 325)) << "the step";
+    EXPECT_TRUE(Solid(2330, 50)) << "the last platform's top block";
+    EXPECT_TRUE(Solid(2400, 50)) << "the high ledge beside it";
+    ASSERT_FALSE(gWorld.lyingItems.empty());
+    EXPECT_GT(gWorld.lyingItems[0].x, 2375);
+    EXPECT_LT(gWorld.lyingItems[0].y, 45);
+    // The floor under the bars stays free whichever way they lie.
+    for (int x = 900; x < 2350; x += 25) EXPECT_FALSE(Solid(x, 300)) << x;
+}
+
+TEST_F(GimmickStages, TheSluiceLeversSlideTheGalleryWallsRightAndBack) {
+    Load(4, 8);
+    const struct {
+        size_t index;
+        int x;
+    } walls[] = {{3, 820}, {5, 860}, {11, 1030}, {13, 1140}};
+    // Closed: the first wall bars the gallery just past its lever.
+    EXPECT_TRUE(Solid(820, 200));
+    EXPECT_FALSE(Solid(900, 200));
+    PullLever(9);   // from the floor below
+    EXPECT_EQ(Object(9).param, 1);
+    for (const auto& w : walls) EXPECT_EQ(Object(w.index).x, w.x + 210) << "wall " << w.index;
+    EXPECT_FALSE(Solid(820, 200)) << "the gallery is open to the blocks behind the first wall";
+    EXPECT_FALSE(Solid(900, 200));
+    EXPECT_TRUE(Solid(1030, 200));
+    EXPECT_TRUE(Solid(1240, 200));
+    EXPECT_TRUE(Solid(900, 255)) << "the gallery's floor is kept";
+    PullLever(7);   // from the gallery
+    EXPECT_EQ(Object(9).param, 0);
+    for (const auto& w : walls) EXPECT_EQ(Object(w.index).x, w.x) << "wall " << w.index;
+    EXPECT_TRUE(Solid(820, 200));
+    EXPECT_FALSE(Solid(1240, 200));
+    EXPECT_TRUE(Solid(1270, 200)) << "the wall at the gallery's end never moves";
+}
+
+TEST_F(GimmickStages, PushSwitchesRaiseTheirGatesForGood) {
+    const struct {
+        int world, area;
+        size_t swtch, gate;
+        int switchFlag, gateFlag, floor;
+    } rows[] = {
+        {4, 13, 1, 2, 4, 102, 399}, {4, 4, 3, 1, 8, 100, 402}, {4, 11, 3, 1, 77, 101, 402},
+        {5, 5, 2, 3, 5, 103, 349},  {5, 8, 2, 9, 37, 104, 349},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.world) + "-" + std::to_string(r.area));
+        Load(r.world, r.area);
+        const double closedY = Object(r.gate).y;
+        const int x = static_cast<int>(Object(r.gate).x);
+        EXPECT_TRUE(Solid(x, r.floor - 1));
+        EXPECT_TRUE(Solid(x, r.floor - 119));
+        PressPushSwitch(static_cast<int>(r.swtch));
+        EXPECT_EQ(Object(r.gate).y, closedY - 120);
+        EXPECT_FALSE(Solid(x, r.floor - 1)) << "the way under the gate is open";
+        EXPECT_FALSE(Solid(x, r.floor - 119));
+        EXPECT_EQ(gWorld.objectFlags[r.switchFlag], 1);
+        EXPECT_EQ(gWorld.objectFlags[r.gateFlag], 1);
+        Reload();
+        EXPECT_EQ(Object(r.gate).y, closedY - 120);
+        EXPECT_FALSE(Solid(x, r.floor - 60));
+        EXPECT_EQ(Object(r.swtch).type, OBJECT_PRESSED_SWITCH);
+    }
+}
+
+TEST_F(GimmickStages, TheFarSwitchOpensTheGateOfTheRoomNextDoor) {
+    Load(5, 10);
+    const double closedY = Object(2).y;
+    EXPECT_TRUE(Solid(1040, 350));
+    Load(5, 11);
+    // The rumble, then its notice until A.
+    std::vector<uint32_t> pads(70, 0u);
+    pads.insert(pads.end(), {BUTTON_A, BUTTON_A, BUTTON_A});
+    ScriptFromNow(pads);
+    PressPushSwitch(3);
+    EXPECT_EQ(gWorld.objectFlags[58], 1);
+    EXPECT_EQ(gWorld.objectFlags[59], 1);
+    Load(5, 10);
+    EXPECT_EQ(Object(2).y, closedY - 120);
+    EXPECT_FALSE(Solid(1040, 350));
+}
+
+TEST_F(GimmickStages, ABurntScreenStaysGoneAndTheObjectsAfterItKeepTheirPlaces) {
+    Load(4, 7);
+    ASSERT_EQ(Object(9).type, OBJECT_PAPER_OBSTACLE);
+    BurnObstacle(9);
+    EXPECT_EQ(gWorld.objectFlags[106], 1);
+    Reload();
+    EXPECT_EQ(Object(9).type, OBJECT_REMOVED);
+    EXPECT_EQ(Object(8).type, OBJECT_PIPE) << "the pipe the warp table names keeps its index";
+}
+
 }  // namespace

@@ -11,7 +11,8 @@
 //   sign X | door X                               a signboard, a door
 //   lift X Y VX VY DX DY                          a lift shuttling on a line
 //   obj TYPE X Y [PARAM]                           any stage object, centred at (X, Y); a block
-//                                                 holding something (1, 12, 28) takes an item flag
+//                                                 holding something (1, 12, 28) takes an item flag,
+//                                                 anything else flag 0 unless "#N" names one
 //   solid X0 X1 Y0 Y1                              rock over [X0, X1) x [Y0, Y1): a pillar, a pocket
 //   foe KIND X [K0,K1,K2,K3]                       a field enemy and its battle party
 //   lying KIND ID X                                an item lying on the stage
@@ -132,7 +133,14 @@ const std::vector<StageText> kStages = {
     {3, 10, 1600, 480,
      "floor 0 900 403; stairs 900 1200 403 343; floor 1200 1600 343; save 300; obj 24 800 203 0; item 1400 2; "
      "obj 14 650 378 3 #20; empty 1000; foe 18 500"},
-    {3, 11, 1280, 480, "floor 0 1280 400; save 300; badge 800 14; lying 2 39 1000"},
+    // The lever room: the five levers by the floor turn pairs of the six
+    // platforms hung above it; with all six rising they make one stair from
+    // the step to the ledge at the far end.
+    {3, 11, 2560, 480,
+     "floor 0 2560 400; ledge 780 860 320; ledge 2375 2500 45; save 200; badge 290 14; obj 21 380 220 #0; "
+     "obj 21 460 220 #1; obj 21 540 220 #2; obj 21 620 220 #3; obj 21 700 220 #4; obj 20 1000 170 1; "
+     "obj 20 1250 170 1; obj 20 1500 170 0; obj 20 1750 170 1; obj 20 2000 170 0; obj 20 2250 170 1; "
+     "lying 2 39 2440@45"},
     {3, 12, 1600, 480, "floor 0 1600 400; save 1200; door 300; sign 500; item 900 1; foe 19 800; foe 8 1350"},
     {3, 13, 1600, 480, "floor 0 1600 400; save 300; sign 600; item 1000 5; foe 20 900"},
     {3, 14, 1600, 480, "floor 0 1600 400; save 300; sign 700; badge 1000 15; foe 3 1200"},
@@ -143,8 +151,12 @@ const std::vector<StageText> kStages = {
     {4, 2, 2240, 480,
      "floor 0 2240 402; pipe 200; save 500; item 700 2; empty 760; pipe 1000; badge 1300 16; pipe 1700; "
      "foe 26 1150; foe 28 1500 28,29,-1,-1"},
-    {4, 3, 1920, 480, "floor 0 1920 402; pipe 200; pipe 800; pipe 1400; save 500; foe 29 1100"},
-    {4, 4, 1280, 480, "floor 0 1280 402; pipe 200; item 600 5; badge 900 17; foe 30 800"},
+    {4, 3, 1920, 480, "floor 0 1920 402; pipe 200; pipe 800; pipe 1400; save 500; foe 29 1100; obj 23 1700 352 0 #105"},
+    // Gates a push switch raises stand under rock, so only the switch opens
+    // the pocket behind them (4-4, 4-11, 4-13, 5-5, 5-8; 5-10's by 5-11's switch).
+    {4, 4, 1280, 480,
+     "floor 0 1280 402; pipe 200; obj 13 840 342 0 #100; item 600 5; obj 14 720 377 0 #8; badge 1000 17; "
+     "solid 820 860 0 282; foe 30 450"},
     {4, 5, 1920, 640,
      "floor 0 420 402; stairs 420 520 402 600; floor 520 708 600; stairs 708 808 600 402; floor 808 1920 402; "
      "pipe 200; pipe 1700; lift 614 580 0 0 0 0; save 1100; obj 21 1300 222; foe 31 1500"},
@@ -155,16 +167,25 @@ const std::vector<StageText> kStages = {
      "ledge 1440 1600 200; foe 28 1520@200; foe 32 1100"},
     {4, 7, 2560, 480,
      "floor 0 2560 402; save 200; pipe 400; item 600 1; empty 660; badge 800 18; pipe 1100; pipe 1600; "
-     "item 1850 2; pipe 2200; foe 32 1350; foe 27 1950"},
-    {4, 8, 1280, 480, "floor 0 1280 402; pipe 200; item 700 3; save 500; hidden 1000 4 #40; foe 29 900"},
+     "item 1850 2; pipe 2200; foe 32 1350; foe 27 1950; obj 23 2450 352 0 #106"},
+    // The sluice room: the walls hang above the gallery, so a slide opens or
+    // bars the gallery while the floor below stays open; one lever on the
+    // floor (object 9, which keeps the way) and one on the gallery.
+    {4, 8, 1280, 480,
+     "floor 0 1280 402; ledge 490 545 326; ledge 560 1280 250; pipe 200; save 370; item 620@250 3; "
+     "obj 24 820 50 0; hidden 440 4 #40; obj 24 860 50 0; empty 760@250; obj 21 690 70; heal 910@250; "
+     "obj 21 300 222; empty 980@250; obj 24 1030 50 0; obj 24 1270 50 0; obj 24 1140 50 0; foe 29 900"},
     {4, 9, 1920, 640,
      "floor 0 700 402; stairs 700 800 402 600; floor 800 865 600; stairs 865 965 600 402; floor 965 1732 402; "
      "stairs 1732 1832 402 600; floor 1832 1920 600; pipe 200; pipe 600; pipe 1400; lift 832 580 0 0 0 0; "
      "save 1100; foe 30 1200"},
     {4, 10, 1920, 480, "floor 0 1920 402; pipe 150; pipe 450; pipe 750; pipe 1050; pipe 1350; pipe 1650; save 1820; foe 31 900"},
-    {4, 11, 1280, 480, "floor 0 1280 402; pipe 200; badge 700 19; item 900 5; foe 28 1000; lying 1 1 1150 #51"},
+    {4, 11, 1280, 480,
+     "floor 0 1280 402; pipe 200; obj 13 1040 342 0 #101; badge 700 19; obj 14 850 377 2 #77; item 1150 5; "
+     "solid 1020 1060 0 282; foe 28 500; lying 1 1 400 #51"},
     {4, 12, 1920, 480, "floor 0 1400 402; floor 1400 1920 399; save 300; item 600 1; pipe 900; foe 29 1200"},
-    {4, 13, 1280, 480, "floor 0 1280 399; save 300; badge 800 20"},
+    {4, 13, 1280, 480,
+     "floor 0 1280 399; save 300; obj 14 600 374 3 #4; obj 13 900 339 0 #102; badge 1050 20; solid 880 920 0 279"},
 
     // World 5: the fields.
     {5, 1, 1920, 480,
@@ -176,17 +197,23 @@ const std::vector<StageText> kStages = {
     {5, 4, 1920, 480,
      "floor 0 900 402; stairs 900 1600 402 124; floor 1600 1920 124; pipe 200; pipe 600; save 400; "
      "foe 44 1200; foe 43 750"},
-    {5, 5, 1280, 480, "floor 0 1280 349; save 300; item 800 2"},
+    {5, 5, 1280, 480,
+     "floor 0 1280 349; save 300; item 800 2; obj 14 560 324 1 #5; obj 13 1100 289 0 #103; heal 1200; "
+     "solid 1080 1120 0 229"},
     {5, 6, 1600, 480, "floor 0 1600 400; save 300; item 600 1; pipe 900; foe 40 1200"},
     {5, 7, 2400, 1160,
      "floor 0 300 1068; stairs 300 2000 1068 349; floor 2000 2400 349; save 200; item 1200 3; save 2200; "
      "foe 41 800; foe 43 1500"},
-    {5, 8, 1280, 480, "floor 0 1280 349; save 300; badge 800 23"},
+    {5, 8, 1280, 480,
+     "floor 0 1280 349; save 200; badge 280 23; obj 14 420 324 0 #37; empty 520; heal 580; empty 640; "
+     "empty 760; heal 820; empty 880; obj 13 1100 289 0 #104; heal 1200; solid 1080 1120 0 229"},
     {5, 9, 1920, 960,
      "floor 0 1920 700; pipe 300; pipe 700; save 500; item 900 1; empty 960; pipe 1300; foe 42 1100; "
      "foe 44 1600"},
-    {5, 10, 1280, 480, "floor 0 1280 402; pipe 200; item 700 5; badge 900 24; foe 40 1000"},
-    {5, 11, 1280, 480, "floor 0 1280 402; pipe 200; item 600 2; badge 900 25"},
+    {5, 10, 1280, 480,
+     "floor 0 1280 402; pipe 200; item 700 5; obj 13 1040 342 0 #59; badge 1150 24; solid 1020 1060 0 282; "
+     "foe 40 500"},
+    {5, 11, 1280, 480, "floor 0 1280 402; pipe 200; item 600 2; badge 900 25; obj 14 1100 377 3 #58"},
     {5, 12, 2400, 800,
      "floor 0 300 689; stairs 300 1700 689 137; floor 1700 2400 137; pipe 200; pipe 1900; save 1000; "
      "foe 41 800; foe 44 1500"},

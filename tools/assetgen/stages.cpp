@@ -491,13 +491,15 @@ bool PlanStages(std::vector<std::function<void(Output&)>>& jobs) {
     }
     // An object flag belongs to one object of the game: a second one would
     // open, press or burn with the first.  The prize-ball room's switches
-    // share theirs, which that room never sets.
+    // share theirs, which that room never sets; a lever's flag index only
+    // picks the platforms it turns and is no object flag.
     std::map<int, std::string> objectFlagOwners;
     for (const Stage& st : *stages)
         for (const ObjectEntry& o : st.objects) {
             const bool itemOrPipe = o.type == 1 || o.type == 12 || o.type == 28 || o.type == 8;
             const bool prizeRoomSwitch = st.world == 4 && st.area == 6 && o.type == 14;
-            if (itemOrPipe || o.flagIndex == 0 || prizeRoomSwitch) continue;
+            const bool lever = o.type == 21;
+            if (itemOrPipe || o.flagIndex == 0 || prizeRoomSwitch || lever) continue;
             auto [it, fresh] = objectFlagOwners.emplace(o.flagIndex, StageName(st));
             if (!fresh) Fail(st, "object flag " + std::to_string(o.flagIndex) + " already used in stage " + it->second);
         }
