@@ -5,6 +5,7 @@
 
 #include "events/scene_toolkit.h"
 #include "events/story_events.h"
+#include "events/story_ladder.h"
 #include "events/story_progress.h"
 #include "exploration/exploration.h"
 #include "field/collision.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-#define ARRIVAL(storyBelow, f) TravelArrival{storyBelow, #f, &f}
+#define ARRIVAL(rung, f) TravelArrival{rung, #f, &f}
 constexpr TravelArrival NO_ARRIVAL{};
 
 // Row r leads to world r + 2, area 1.  The first arrivals underground and
@@ -191,7 +192,7 @@ void RunTravelMenu() {
     Travel(cursor, *to);
     WalkIn(*to);
     const TravelArrival& arrival = to->arrival;
-    if (arrival.play && gWorld.storyProgress < arrival.storyBelow) {
+    if (arrival.play && StoryTriggerOpen(arrival.rung)) {
         if (gArrivalObserver) gArrivalObserver(arrival.name);
         arrival.play();
     }

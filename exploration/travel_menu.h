@@ -11,9 +11,10 @@
 #include "field/places.h"
 
 // The scene the first arrival in a region plays after the walk in, while
-// the story is below `storyBelow`; none when `play` is null.
+// the story ladder's test for `rung` (the value the scene writes) holds;
+// none when `play` is null.
 struct TravelArrival {
-    int16_t storyBelow = 0;
+    int16_t rung = 0;
     const char* name = nullptr;
     void (*play)() = nullptr;
 };

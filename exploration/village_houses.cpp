@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "events/story_events.h"
+#include "events/story_ladder.h"
 #include "events/story_progress.h"
 #include "exploration/door_sequence.h"
 #include "exploration/exploration.h"
@@ -263,5 +264,5 @@ void LeaveVillageHouse(int door) {
 
     const DoorScene out{door, COMING_OUT};
     if (!SwingDoorOpen(out) || !WalkOnTheSpot(out) || !SwingDoorShut(out)) return;
-    if (w.storyProgress == STORY_BRISA_BEATEN) PlayDecideToVisitDoctorEvent();
+    if (StoryTriggerOpen(STORY_DOCTOR_VISIT_DECIDED)) PlayRungScene(STORY_DOCTOR_VISIT_DECIDED);
 }

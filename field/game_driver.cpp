@@ -1,6 +1,7 @@
 #include "field/game_driver.h"
 
 #include "events/story_events.h"
+#include "events/story_ladder.h"
 #include "events/story_progress.h"
 #include "field/field_frame.h"
 #include "field/field_view.h"
@@ -38,8 +39,8 @@ int RunGame() {
     for (int i = 0; i < 12; ++i) FlipScreen();
     if (!w.continueFromSave) PlayPartnerJoinsEventOmra();
     if (w.continueFromSave) PlayAreaMusic();
-    if (w.storyProgress == STORY_BRISA_BEATEN) PlayDecideToVisitDoctorEvent();
-    else if (w.storyProgress == STORY_OLMO_BEATEN) PlayFogArrivesEvent();
+    if (StoryTriggerOpen(STORY_DOCTOR_VISIT_DECIDED)) PlayRungScene(STORY_DOCTOR_VISIT_DECIDED);
+    else if (StoryTriggerOpen(STORY_FOG_ARRIVED)) PlayRungScene(STORY_FOG_ARRIVED);
     TakeInputAfterScreen();
 
     while (PumpWindowMessages() == 0) {

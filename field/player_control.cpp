@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "events/story_events.h"
+#include "events/story_ladder.h"
 #include "events/story_progress.h"
 #include "exploration/exploration.h"
 #include "field/collision.h"
@@ -202,12 +203,14 @@ Confirm ConfirmAtObject() {
             TakeInputAfterScreen();
             return Confirm::EndStep;
         }
-        bool scene = true;
-        if (o.type == OBJECT_BLACK_BOX && w.storyProgress < STORY_PAPER_MODE_LEARNED) PlayBlackBoxEvent();
-        else if (o.type == OBJECT_CHEST && w.storyProgress < STORY_SUPER_HAMMER_FOUND) PlaySuperHammerChestEvent();
-        else if (o.type == OBJECT_CHEST && w.storyProgress < STORY_SUPER_BOOTS_FOUND) PlaySuperBootsChestEvent();
-        else scene = false;
-        if (scene) {
+        // A chest past both its scenes lets the press fall through to the
+        // next object.
+        int16_t rung = -1;
+        if (o.type == OBJECT_BLACK_BOX && StoryTriggerOpen(STORY_PAPER_MODE_LEARNED)) rung = STORY_PAPER_MODE_LEARNED;
+        else if (o.type == OBJECT_CHEST && StoryTriggerOpen(STORY_SUPER_HAMMER_FOUND)) rung = STORY_SUPER_HAMMER_FOUND;
+        else if (o.type == OBJECT_CHEST && StoryTriggerOpen(STORY_SUPER_BOOTS_FOUND)) rung = STORY_SUPER_BOOTS_FOUND;
+        if (rung >= 0) {
+            PlayRungScene(rung);
             TakeInputAfterScreen();
             return Confirm::EndStep;
         }

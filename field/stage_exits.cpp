@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "events/story_events.h"
+#include "events/story_ladder.h"
 #include "events/story_progress.h"
 #include "field/collision.h"
 #include "field/field_scene.h"
@@ -55,21 +56,28 @@ using Gate = CrossingScene::Gate;
 constexpr bool MUSIC = true;
 constexpr bool QUIET = false;
 
-struct SceneCall {
-    const char* name;
-    void (*play)();
-};
-#define SCENE(f) SceneCall{#f, &f}
+constexpr CrossingScene::Time TimeOf(CrossingTime time) {
+    return time == CrossingTime::BEFORE_FADE_IN ? CrossingScene::BEFORE_WALK_IN : CrossingScene::AFTER_WALK_IN;
+}
 
-// A scene that takes the area's enemies also leaves the player standing.
-constexpr CrossingScene After(Gate gate, int value, SceneCall s, bool takesEnemies = false) {
-    return {gate, S(value), 0, CrossingScene::AFTER_WALK_IN, s.name, s.play, /*settles=*/takesEnemies, takesEnemies};
+// The scene of a rung, when and how the ladder says it plays.  The two
+// scenes of the way into the mansion's far wing leave the input alone.
+enum class Afterwards : uint8_t { TAKES_INPUT, SETTLES, TAKES_ENEMIES, KEEPS_INPUT };
+constexpr CrossingScene Rung(int16_t value, Afterwards after = Afterwards::TAKES_INPUT) {
+    const StoryRung* rung = FindStoryRung(value);
+    CrossingScene scene{Gate::LADDER, value, TimeOf(rung->time), rung->scene, rung->play};
+    scene.settles = after == Afterwards::SETTLES || after == Afterwards::TAKES_ENEMIES;
+    scene.takesEnemies = after == Afterwards::TAKES_ENEMIES;
+    scene.keepsInput = after == Afterwards::KEEPS_INPUT;
+    return scene;
 }
-constexpr CrossingScene Before(Gate gate, int value, SceneCall s, bool settles = false) {
-    return {gate, S(value), 0, CrossingScene::BEFORE_WALK_IN, s.name, s.play, settles, false};
+constexpr CrossingScene Side(SideScene which) {
+    const SideSceneRow& row = SideSceneOf(which);
+    return {Gate::SIDE_SCENE, static_cast<int16_t>(which), TimeOf(row.time), row.name, row.play};
 }
-constexpr bool SETTLES = true;
-constexpr bool TAKES_ENEMIES = true;
+constexpr Afterwards SETTLES = Afterwards::SETTLES;
+constexpr Afterwards TAKES_ENEMIES = Afterwards::TAKES_ENEMIES;
+constexpr Afterwards KEEPS_INPUT = Afterwards::KEEPS_INPUT;
 
 // One row per exit, as (world, area, edge, condition) -> (world, area),
 // entry y, camera (x, y), music, scenes.  The entry is at the opposite edge:
@@ -90,12 +98,12 @@ const StageExit EXITS[] = {
     {WORLD_VILLAGE, 4, R, Always(), WORLD_VILLAGE, 5, AtY(457), At(0), Far(), QUIET, {}},
     {WORLD_VILLAGE, 5, L, Always(), WORLD_VILLAGE, 4, AtY(470), Far(), Far(), QUIET, {}},
     {WORLD_VILLAGE, 5, R, Always(), WORLD_VILLAGE, AREA_KEDAMA_KING_ROAD, AtY(774), At(0), Far(), QUIET,
-     {After(Gate::STORY_AT_MOST, STORY_OMRA_JOINED, SCENE(PlayKedamaKingEvent), TAKES_ENEMIES)}},
+     {Rung(STORY_KEDAMA_KING_BEATEN, TAKES_ENEMIES)}},
     {WORLD_VILLAGE, AREA_KEDAMA_KING_ROAD, L, Always(), WORLD_VILLAGE, 5, AtY(415), Far(), Far(), QUIET, {}},
 
     // World 1: under the village.
     {WORLD_UNDER_VILLAGE, 1, R, Bottom(), WORLD_UNDER_VILLAGE, 2, AtY(353), At(0), Far(), QUIET,
-     {After(Gate::GHOST_WINS_IS, 0, SCENE(PlayFirstGhostAmbushEvent))}},
+     {Side(SideScene::FIRST_GHOST_AMBUSH)}},
     {WORLD_UNDER_VILLAGE, 2, L, Always(), WORLD_UNDER_VILLAGE, 1, AtY(673), Far(), Far(), QUIET, {}},
     {WORLD_UNDER_VILLAGE, 5, L, Bottom(), WORLD_UNDER_VILLAGE, 6, KeptY(-120), Far(), Far(), QUIET, {}},
     {WORLD_UNDER_VILLAGE, 5, R, Bottom(), WORLD_UNDER_VILLAGE, 8, KeptY(), At(0), Far(), QUIET, {}},
@@ -106,7 +114,7 @@ const StageExit EXITS[] = {
     {WORLD_UNDER_VILLAGE, 8, R, Bottom(), WORLD_UNDER_VILLAGE, 9, AtY(218), At(0), Far(), QUIET, {}},
     {WORLD_UNDER_VILLAGE, 9, L, Bottom(), WORLD_UNDER_VILLAGE, 8, AtY(516), Far(), Far(), QUIET, {}},
     {WORLD_UNDER_VILLAGE, 12, R, Bottom(), WORLD_UNDER_VILLAGE, 13, KeptY(), At(0), Far(), QUIET,
-     {After(Gate::GHOST_WINS_AT_MOST, 1, SCENE(PlaySecondGhostAmbushEvent))}},
+     {Side(SideScene::SECOND_GHOST_AMBUSH)}},
     {WORLD_UNDER_VILLAGE, 13, L, Bottom(), WORLD_UNDER_VILLAGE, 12, KeptY(), Far(), Far(), QUIET, {}},
 
     // World 2: the forest.
@@ -114,7 +122,7 @@ const StageExit EXITS[] = {
     {WORLD_FOREST, 1, R, Always(), WORLD_FOREST, 2, AtY(639), At(0), Far(), QUIET, {}},
     {WORLD_FOREST, 2, L, Always(), WORLD_FOREST, 1, AtY(238), Far(), Far(), QUIET, {}},
     {WORLD_FOREST, 2, R, Always(), WORLD_FOREST, AREA_FOREST_INSIDE, AtY(457), At(0), Far(), MUSIC,
-     {After(Gate::STORY_AT_MOST, STORY_CHAPTER1_STARTED, SCENE(PlayPartnerJoinsEventLorrim))}},
+     {Rung(STORY_LORRIM_JOINED)}},
     {WORLD_FOREST, AREA_FOREST_INSIDE, L, Bottom(), WORLD_FOREST, 2, AtY(505), Far(), Far(), MUSIC, {}},
     {WORLD_FOREST, AREA_FOREST_INSIDE, R, Bottom(), WORLD_FOREST, 4, AtY(2834), At(0), Far(), QUIET, {}},
     {WORLD_FOREST, 4, L, Bottom(), WORLD_FOREST, AREA_FOREST_INSIDE, AtY(512), Far(), Far(), QUIET, {}},
@@ -127,10 +135,10 @@ const StageExit EXITS[] = {
     {WORLD_FOREST, AREA_BLACK_BOX, L, CamIs(1300), WORLD_FOREST, 5, KeptY(), Far(), Kept(), QUIET, {}},
     {WORLD_FOREST, AREA_BLACK_BOX, L, Bottom(), WORLD_FOREST, 5, KeptY(), Far(), Kept(), QUIET, {}},
     {WORLD_FOREST, AREA_BLACK_BOX, R, Always(), WORLD_FOREST, 7, AtY(336), At(0), At(0), QUIET,
-     {After(Gate::STORY_IS, STORY_PAPER_MODE_LEARNED, SCENE(RunScriptedFieldSequence))}},
+     {Rung(STORY_DOLL_CHASE_CLEARED)}},
     {WORLD_FOREST, 7, L, Always(), WORLD_FOREST, AREA_BLACK_BOX, AtY(2833), Far(), Far(), QUIET, {}},
     {WORLD_FOREST, 7, R, Always(), WORLD_FOREST, 8, AtY(336), At(0), At(0), QUIET,
-     {Before(Gate::STORY_AT_MOST, STORY_DOLL_CHASE_CLEARED, SCENE(PlayBrisaEvent), SETTLES)}},
+     {Rung(STORY_BRISA_BEATEN, SETTLES)}},
     {WORLD_FOREST, 8, L, Always(), WORLD_FOREST, 7, KeptY(), Far(), Kept(), QUIET, {}},
 
     // World 3: the bamboo forest (1 to 5), whose upper path loops, and the
@@ -146,55 +154,54 @@ const StageExit EXITS[] = {
     {WORLD_BAMBOO, 3, R, PlayerYAtLeast(360), WORLD_BAMBOO, 2, AtY(915), At(0), Far(), QUIET, {}},
     {WORLD_BAMBOO, 4, L, Bottom(), WORLD_BAMBOO, 2, AtY(577), Far(), At(337), QUIET, {}},
     {WORLD_BAMBOO, 4, R, Bottom(), WORLD_BAMBOO, 5, AtY(385), At(0), Far(), QUIET,
-     {After(Gate::STORY_AT_MOST, STORY_CHAPTER2_STARTED, SCENE(PlayPartnerJoinsEventPilka))}},
+     {Rung(STORY_PILKA_JOINED)}},
     {WORLD_BAMBOO, 5, L, CamAtMost(120), WORLD_BAMBOO, 4, AtY(1893), Far(), Far(), QUIET, {}},
     {WORLD_BAMBOO, 5, R, Always(), WORLD_BAMBOO, AREA_MANSION_ENTRANCE, AtY(302), At(0), Far(), MUSIC, {}},
     {WORLD_BAMBOO, AREA_MANSION_ENTRANCE, L, Always(), WORLD_BAMBOO, 5, AtY(298), Far(), Far(), MUSIC, {}},
     {WORLD_BAMBOO, AREA_MANSION_ENTRANCE, R, Always(), WORLD_BAMBOO, 7, AtY(352), At(0), Far(), QUIET, {}},
     {WORLD_BAMBOO, 7, L, Always(), WORLD_BAMBOO, AREA_MANSION_ENTRANCE, AtY(351), Far(), Far(), QUIET,
-     {After(Gate::STORY_IS, STORY_WENNA_FIRST_MET, SCENE(PlayPartnerJoinsEventGrenn))}},
+     {Rung(STORY_GRENN_JOINED)}},
     {WORLD_BAMBOO, 7, R, Always(), WORLD_BAMBOO, 9, AtY(355), At(0), Far(), QUIET, {}},
     {WORLD_BAMBOO, 9, L, Always(), WORLD_BAMBOO, 7, AtY(352), Far(), Far(), QUIET, {}},
     {WORLD_BAMBOO, 9, R, Always(), WORLD_BAMBOO, 10, KeptY(), At(0), Far(), QUIET, {}},
     {WORLD_BAMBOO, 10, L, Always(), WORLD_BAMBOO, 9, KeptY(), Far(), Far(), QUIET, {}},
     {WORLD_BAMBOO, 10, R, Always(), WORLD_BAMBOO, 11, AtY(352), At(0), Far(), QUIET,
-     {Before(Gate::STORY_AT_MOST, STORY_SUPER_HAMMER_FOUND, SCENE(PlayWennaChallengeEvent)),
-      Before(Gate::STORY_IS, STORY_REMEDY_PEACH_RECEIVED, SCENE(PlayWennaRematchEvent))}},
+     {Rung(STORY_WENNA_FIRST_MET, KEEPS_INPUT), Rung(STORY_WENNA_BEATEN, KEEPS_INPUT)}},
     {WORLD_BAMBOO, 11, L, Always(), WORLD_BAMBOO, 10, AtY(295), Far(), Far(), QUIET, {}},
     {WORLD_BAMBOO, AREA_MANSION_WING, R, Always(), WORLD_BAMBOO, 13, KeptY(), At(0), Far(), QUIET, {}},
     {WORLD_BAMBOO, 13, L, Always(), WORLD_BAMBOO, AREA_MANSION_WING, KeptY(), Far(), Far(), QUIET, {}},
     {WORLD_BAMBOO, 13, R, Always(), WORLD_BAMBOO, 14, KeptY(), At(0), Far(), QUIET, {}},
     {WORLD_BAMBOO, 14, L, Always(), WORLD_BAMBOO, 13, KeptY(), Far(), Far(), QUIET, {}},
     {WORLD_BAMBOO, 14, R, Always(), WORLD_BAMBOO, AREA_DOCTORS_LAB, KeptY(), At(0), Far(), QUIET,
-     {Before(Gate::STORY_IS, STORY_GRENN_JOINED, SCENE(PlayPausaRemedyEvent))}},
+     {Rung(STORY_REMEDY_PEACH_RECEIVED)}},
     {WORLD_BAMBOO, AREA_DOCTORS_LAB, L, Always(), WORLD_BAMBOO, 14, KeptY(), Far(), Far(), QUIET, {}},
 
     // World 4: underground (its other areas are joined by pipes).
     {WORLD_UNDERGROUND, AREA_UNDERGROUND_ENTRANCE, L, Always(), WORLD_VILLAGE, AREA_VILLAGE_SQUARE,
      AtY(373), Far(), Far(), MUSIC, {}},
     {WORLD_UNDERGROUND, 12, R, Always(), WORLD_UNDERGROUND, 13, AtY(351), At(0), At(0), QUIET,
-     {Before(Gate::STORY_AT_MOST, STORY_SUPER_BOOTS_FOUND, SCENE(PlayOlmoRampageEvent))}},
+     {Rung(STORY_OLMO_BEATEN)}},
     {WORLD_UNDERGROUND, 13, L, Always(), WORLD_UNDERGROUND, 12, AtY(351), At(0), At(0), QUIET, {}},
 
     // World 5: the fields.
     {WORLD_FLOWER_FIELD, 1, L, CamAtMost(0), WORLD_VILLAGE, AREA_VILLAGE_SQUARE, AtY(373), Far(), Far(), MUSIC, {}},
     {WORLD_FLOWER_FIELD, 1, R, Always(), WORLD_FLOWER_FIELD, 2, AtY(260), At(0), At(0), QUIET,
-     {After(Gate::STORY_IS, STORY_SUNFLOWER_FIELD_REACHED, SCENE(PlaySorrelGlimpseEvent))}},
+     {Rung(STORY_SORREL_GLIMPSED)}},
     {WORLD_FLOWER_FIELD, 2, L, Bottom(), WORLD_FLOWER_FIELD, 1, AtY(367), Far(), Far(), QUIET, {}},
     {WORLD_FLOWER_FIELD, 4, R, Always(), WORLD_FLOWER_FIELD, 5, AtY(301), At(0), Far(), QUIET,
-     {Before(Gate::STORY_AT_MOST, STORY_SORREL_GLIMPSED, SCENE(PlayPartnerJoinsEventSorrel))}},
+     {Rung(STORY_SORREL_JOINED)}},
     {WORLD_FLOWER_FIELD, 5, L, Bottom(), WORLD_FLOWER_FIELD, 4, AtY(76), Far(), Far(), QUIET, {}},
     {WORLD_FLOWER_FIELD, 6, R, Always(), WORLD_FLOWER_FIELD, 7, AtY(1020), At(0), Far(), QUIET, {}},
     {WORLD_FLOWER_FIELD, 7, L, Bottom(), WORLD_FLOWER_FIELD, 6, AtY(352), Far(), Far(), QUIET, {}},
     {WORLD_FLOWER_FIELD, 7, R, Always(), WORLD_FLOWER_FIELD, 8, AtY(301), At(0), Far(), QUIET,
-     {Before(Gate::STORY_AT_MOST, STORY_SORREL_JOINED, SCENE(PlayOrrunSistersEvent))}},
+     {Rung(STORY_ORRUN_SISTERS_BEATEN)}},
     {WORLD_FLOWER_FIELD, 8, L, CamAtMost(0), WORLD_FLOWER_FIELD, 7, KeptY(), Far(), Far(), QUIET, {}},
     {WORLD_FLOWER_FIELD, 9, R, Always(), WORLD_FLOWER_FIELD, 12, AtY(641), At(0), Far(), QUIET, {}},
     {WORLD_FLOWER_FIELD, 12, L, Bottom(), WORLD_FLOWER_FIELD, 9, AtY(652), Far(), At(412), QUIET, {}},
     {WORLD_FLOWER_FIELD, 12, R, Always(), WORLD_FLOWER_FIELD, 14, AtY(89), At(0), At(0), QUIET, {}},
     {WORLD_FLOWER_FIELD, 14, L, CamAtMost(0), WORLD_FLOWER_FIELD, 12, AtY(89), Far(), At(0), QUIET, {}},
     {WORLD_FLOWER_FIELD, 14, R, Always(), WORLD_FLOWER_FIELD, 15, AtY(300), At(0), At(0), QUIET,
-     {Before(Gate::STORY_AT_MOST, STORY_ORRUN_SISTERS_BEATEN, SCENE(PlayLupineFinaleEvent))}},
+     {Rung(STORY_VERSION_END)}},
     {WORLD_FLOWER_FIELD, 15, L, CamAtMost(0), WORLD_FLOWER_FIELD, 14, AtY(390), Far(), At(0), QUIET, {}},
 };
 
@@ -202,12 +209,8 @@ const StageExit EXITS[] = {
 // until the remedy is fetched, and the fields' way back once the sisters
 // are beaten.  The player is turned back instead of crossing.
 const TurnBack TURN_BACKS[] = {
-    {WORLD_BAMBOO, 10, R,
-     {Gate::STORY_FROM_TO, STORY_WENNA_FIRST_MET, STORY_GRENN_JOINED, CrossingScene::BEFORE_WALK_IN,
-      "PlayTurnBackUntilRemedyEvent", &PlayTurnBackUntilRemedyEvent}},
-    {WORLD_FLOWER_FIELD, 7, R,
-     {Gate::STORY_AT_LEAST, STORY_ORRUN_SISTERS_BEATEN, 0, CrossingScene::BEFORE_WALK_IN,
-      "PlayTurnBackAfterSistersEvent", &PlayTurnBackAfterSistersEvent}},
+    {WORLD_BAMBOO, 10, R, Side(SideScene::TURN_BACK_UNTIL_REMEDY)},
+    {WORLD_FLOWER_FIELD, 7, R, Side(SideScene::TURN_BACK_AFTER_SISTERS)},
 };
 
 // ---------------------------------------------------------------------------
@@ -368,18 +371,9 @@ struct PipeArrival {
     bool needsWater;
 };
 const PipeArrival PIPE_ARRIVALS[] = {
-    {{WORLD_UNDERGROUND, 3},
-     {Gate::STORY_BELOW, STORY_DARKNESS_EXPLAINED, 0, CrossingScene::AFTER_WALK_IN, "PlayDarknessTutorialEvent",
-      &PlayDarknessTutorialEvent},
-     false},
-    {PLACE_FIRST_FLOODED,
-     {Gate::STORY_BELOW, STORY_WATER_EXPLAINED, 0, CrossingScene::AFTER_WALK_IN, "PlayWaterTutorialEvent",
-      &PlayWaterTutorialEvent},
-     true},
-    {PLACE_VILLAGE_SQUARE,
-     {Gate::STORY_BELOW, STORY_VILLAGE_REACHED, 0, CrossingScene::AFTER_WALK_IN, "PlayVillageArrivalEvent",
-      &PlayVillageArrivalEvent},
-     false},
+    {{WORLD_UNDERGROUND, 3}, Rung(STORY_DARKNESS_EXPLAINED), false},
+    {PLACE_FIRST_FLOODED, Rung(STORY_WATER_EXPLAINED), true},
+    {PLACE_VILLAGE_SQUARE, Rung(STORY_VILLAGE_REACHED), false},
 };
 
 // ---------------------------------------------------------------------------
@@ -399,24 +393,18 @@ constexpr int HUT_INTERIOR = 3;
 constexpr int HUT_DOOR = 4;
 
 std::function<void(const char*)> gSceneObserver;
+bool gScenesStoodIn = false;
 
 void Play(const CrossingScene& scene) {
     if (gSceneObserver) gSceneObserver(scene.name);
-    scene.play();
+    if (!gScenesStoodIn && scene.play) scene.play();
 }
 
 bool GateOpen(const CrossingScene& scene) {
-    const int story = gWorld.storyProgress;
-    const int ghostWins = gWorld.sideProgress % DOJO_STEP;
     switch (scene.gate) {
         case Gate::NONE: return false;
-        case Gate::STORY_AT_MOST: return story <= scene.value;
-        case Gate::STORY_BELOW: return story < scene.value;
-        case Gate::STORY_IS: return story == scene.value;
-        case Gate::STORY_FROM_TO: return story >= scene.value && story <= scene.value2;
-        case Gate::STORY_AT_LEAST: return story >= scene.value;
-        case Gate::GHOST_WINS_IS: return ghostWins == scene.value;
-        case Gate::GHOST_WINS_AT_MOST: return ghostWins <= scene.value;
+        case Gate::LADDER: return StoryTriggerOpen(scene.value);
+        case Gate::SIDE_SCENE: return SideSceneOpen(static_cast<SideScene>(scene.value));
     }
     return false;
 }
@@ -549,7 +537,7 @@ void Cross(const StageExit& exit) {
             p.vx = 0;
             w.actionTimer = 0;
         }
-        TakeInputAfterScreen();
+        if (!scene.keepsInput) TakeInputAfterScreen();
         return;
     }
 
@@ -657,6 +645,7 @@ std::span<const TurnBack> TurnBackTable() { return TURN_BACKS; }
 std::span<const PipeRoute> PipeRouteTable() { return PIPES; }
 
 void SetCrossingSceneObserver(std::function<void(const char*)> observer) { gSceneObserver = std::move(observer); }
+void SetCrossingScenesStandIn(bool standIn) { gScenesStoodIn = standIn; }
 
 const StageExit* FindStageExit() {
     const GameWorld& w = gWorld;

@@ -29,21 +29,18 @@ struct CameraRule {
     int16_t object = 0;
 };
 
-// A story scene tied to a crossing, and when it plays.
+// A story scene tied to a crossing, and when it plays.  Its test is the
+// story ladder's (events/story_ladder.h): the rung it writes, or the scene
+// off the ladder it is.
 struct CrossingScene {
     enum Gate : uint8_t {
-        NONE,               // no scene
-        STORY_AT_MOST,      // storyProgress <= value
-        STORY_BELOW,        // storyProgress < value
-        STORY_IS,           // storyProgress == value
-        STORY_FROM_TO,      // value <= storyProgress <= value2
-        STORY_AT_LEAST,     // storyProgress >= value
-        GHOST_WINS_IS,      // sideProgress mod 50 == value
-        GHOST_WINS_AT_MOST, // sideProgress mod 50 <= value
+        NONE,        // no scene
+        LADDER,      // the trigger test of the rung `value`
+        SIDE_SCENE,  // the test of the scene off the ladder `value` (a SideScene)
     };
     enum Time : uint8_t { AFTER_WALK_IN, BEFORE_WALK_IN };
     Gate gate = NONE;
-    int16_t value = 0, value2 = 0;
+    int16_t value = 0;
     Time time = AFTER_WALK_IN;
     const char* name = nullptr;
     void (*play)() = nullptr;
@@ -51,6 +48,9 @@ struct CrossingScene {
     bool settles = false;
     // Afterwards the area's field enemies are gone (the scene took them).
     bool takesEnemies = false;
+    // Afterwards the input is not taken back: the press that closed the
+    // scene's last page reaches the field.
+    bool keepsInput = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -192,3 +192,6 @@ bool SetUpVillageHut();
 
 // Told the name of every crossing scene and turn-back just before it plays.
 void SetCrossingSceneObserver(std::function<void(const char* scene)> observer);
+// When set, the observer is told and the scene itself is skipped (tests of
+// the connections, which are not about the scenes).
+void SetCrossingScenesStandIn(bool standIn);

@@ -8,6 +8,7 @@
 
 #include "battle_actions/event_battles.h"
 #include "events/story_events.h"
+#include "events/story_ladder.h"
 #include "events/story_progress.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -119,7 +120,7 @@ bool LoadSavedGame() {
     FollowCamera();
     if (gWorld.continueFromSave) {
         PlayAreaMusic();
-        if (gWorld.storyProgress == STORY_BRISA_BEATEN) PlayDecideToVisitDoctorEvent();
+        if (StoryTriggerOpen(STORY_DOCTOR_VISIT_DECIDED)) PlayRungScene(STORY_DOCTOR_VISIT_DECIDED);
     } else {
         StopSoundHandle(gSoundBank.areaMusic);
         PlayPrologueEvent();

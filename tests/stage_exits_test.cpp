@@ -46,8 +46,12 @@ protected:
         gPlayerState.partnerCount = 1;
         LoadSoundBank();
         SetCrossingSceneObserver([this](const char* scene) { scenes_.push_back(scene); });
+        // The connections are under test, not the scenes, which wait for
+        // their pages' keys.
+        SetCrossingScenesStandIn(true);
     }
     void TearDown() override {
+        SetCrossingScenesStandIn(false);
         SetCrossingSceneObserver(nullptr);
         FreeCollisionGrid();
         FieldTest::TearDown();
@@ -213,6 +217,7 @@ TEST_F(StageExits, EdgesWaitForTheCameraAndTheStory) {
         bool crosses;          // the walk out of the area plays
         std::vector<std::string> scenes;
         int fromEdge = 0;      // how far from the edge the player stands
+        int side = 0;          // the side counter
     };
     const Case cases[] = {
         {"a bottom exit with the view scrolled up", 1, 1, true, 100, 5, 1, 1, false, {}},
@@ -228,6 +233,16 @@ TEST_F(StageExits, EdgesWaitForTheCameraAndTheStory) {
         {"the king fuzzball only before partner 1", 0, 5, true, 0, 2, 0, 7, true, {}},
         {"Brisa only until she is beaten", 2, 7, true, 0, 8, 2, 8, true, {}},
         {"a pixel short of the edge", 0, 1, false, 0, 5, 0, 1, false, {}, 1},
+        // Past their own values the scenes let in by a bound (and the
+        // ghosts) play no more; the rows' own crossings show them playing
+        // on the value before.
+        {"the first ghost once survived", 1, 1, true, -1, 5, 1, 2, true, {}, 0, 51},
+        {"the second ghost once both are", 1, 12, true, -1, 5, 1, 13, true, {}, 0, 52},
+        {"Lorrim once joined", 2, 2, true, 0, 5, 2, 3, true, {}},
+        {"Pilka once joined", 3, 4, true, -1, 11, 3, 5, true, {}},
+        {"Olmo once beaten", 4, 12, true, 0, 22, 4, 13, true, {}},
+        {"Sorrel once joined", 5, 4, true, 0, 26, 5, 5, true, {}},
+        {"Lupine once beaten", 5, 14, true, 0, 28, 5, 15, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +250,7 @@ TEST_F(StageExits, EdgesWaitForTheCameraAndTheStory) {
         StandAt(c.right ? gWorld.stageWidth - EDGE_REACH - c.fromEdge : EDGE_REACH + c.fromEdge);
         gWorld.cameraY = c.cameraY < 0 ? gWorld.stageHeight - 480 : c.cameraY;
         gWorld.storyProgress = static_cast<int16_t>(c.story);
-        gWorld.sideProgress = 0;
+        gWorld.sideProgress = static_cast<int16_t>(c.side);
         scenes_.clear();
         const int frames = game_.Frame();
         CheckStageExits();
@@ -245,6 +260,47 @@ TEST_F(StageExits, EdgesWaitForTheCameraAndTheStory) {
         EXPECT_EQ(game_.Frame() != frames, c.crosses);
         bankWorld_ = gWorld.world;
     }
+}
+
+// After its scene a crossing takes the input back (the A that closed the
+// last page does not act again), except for the two scenes at the way into
+// the mansion's far wing.
+TEST_F(StageExits, TheInputIsTakenBackAfterEveryCrossingSceneButTheMansionsTwo) {
+    struct Case {
+        const char* name;
+        int world, area, story;
+        bool takenBack;
+    };
+    const Case cases[] = {
+        {"Wenna's challenge", 3, 10, 12, false},
+        {"Wenna's rematch", 3, 10, 15, false},
+        {"the remedy", 3, 14, 14, true},
+        {"Brisa", 2, 7, 7, true},
+        {"the sisters' turn-back", 5, 7, 27, true},
+    };
+    // A is held through the crossing (the stage load keeps it as the
+    // previous pad); the scene's last page is closed with B.
+    uint32_t held = BUTTON_A;
+    SetScriptedPad([&] { return held; });
+    SetCrossingSceneObserver([&](const char* scene) {
+        scenes_.push_back(scene);
+        held = BUTTON_B;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.world, c.area);
+        StandAt(gWorld.stageWidth - EDGE_REACH);
+        gWorld.cameraY = 0;
+        gWorld.storyProgress = static_cast<int16_t>(c.story);
+        held = BUTTON_A;
+        scenes_.clear();
+        CheckStageExits();
+        bankWorld_ = gWorld.world;
+        EXPECT_EQ(scenes_.size(), 1u);
+        EXPECT_EQ(gWorld.prevPad, c.takenBack ? BUTTON_B : BUTTON_A);
+    }
+    SetScriptedPad(nullptr);
+    SetCrossingSceneObserver([this](const char* scene) { scenes_.push_back(scene); });
 }
 
 // ---------------------------------------------------------------------------

@@ -82,7 +82,12 @@ private:
         const Stage here{w.world, w.area};
         if (visited_.empty() || !(visited_.back() == here)) visited_.push_back(here);
         // The road starts once the opening is over and the field runs.
-        if (!started_) started_ = w.storyProgress >= 1;
+        if (!started_ && w.storyProgress >= 1) {
+            started_ = true;
+            // Both ghosts under the village count as met: their battles
+            // are not part of this road.
+            gWorld.sideProgress = 2;
+        }
         if (!started_ || Done()) return 0;
         const Leg& leg = legs_[leg_];
         if (here == leg.to && (leg.kind != Leg::DOOR || w.houseInterior != 0)) {
