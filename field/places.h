@@ -25,6 +25,7 @@ constexpr int16_t WORLD_DUNGEON = 10;       // the 100-floor dungeon; its area i
 // ---------------------------------------------------------------------------
 // WORLD_VILLAGE
 constexpr int16_t AREA_HOME = 0;              // the home the game starts in; its door gives a night's rest
+constexpr int16_t AREA_ROAD_START = 1;        // the road's first stretch, outside the home, where the party sets out
 constexpr int16_t AREA_ROAD_CAVE = 6;         // the cave below the road, reached by a pipe
 constexpr int16_t AREA_KEDAMA_KING_ROAD = 7;  // the road's last stretch, where the king fuzzball waits
 constexpr int16_t AREA_VILLAGE_SQUARE = 8;    // the square: the houses, the hut and the travel edge
@@ -65,6 +66,7 @@ struct Place {
 };
 
 constexpr Place PLACE_HOME{WORLD_VILLAGE, AREA_HOME};
+constexpr Place PLACE_ROAD_START{WORLD_VILLAGE, AREA_ROAD_START};
 constexpr Place PLACE_KEDAMA_KING_ROAD{WORLD_VILLAGE, AREA_KEDAMA_KING_ROAD};
 constexpr Place PLACE_VILLAGE_SQUARE{WORLD_VILLAGE, AREA_VILLAGE_SQUARE};
 constexpr Place PLACE_DOJO{WORLD_VILLAGE, AREA_DOJO};

@@ -38,13 +38,16 @@ TEST(AssetConsistency, TheGeneratedSetHoldsEveryFileTheGameOpens) {
     std::set<std::string> found, missing;
     SetGamePathObserver([&](const std::string& path, bool ok) { (ok ? found : missing).insert(path); });
 
-    // Title, file select, a new game on slot 1, then the field: walk right.
-    std::vector<uint32_t> script(2000, 0);
+    // Title, file select, a new game on slot 1, its opening (every page
+    // turned, the practice declined with down and A together), then the
+    // field: walk right.
+    std::vector<uint32_t> script(3000, 0);
     for (int f = 80; f < 82; ++f) script[static_cast<size_t>(f)] = 4096;  // START
     for (int f = 130; f < 132; ++f) script[static_cast<size_t>(f)] = 16;   // A
-    for (int f = 400; f < 2000; ++f) script[static_cast<size_t>(f)] = 0x4 | 32;  // right, running
+    for (int f = 200; f < 1400; f += 2) script[static_cast<size_t>(f)] = 16 | 0x1;
+    for (int f = 1400; f < 3000; ++f) script[static_cast<size_t>(f)] = 0x4 | 32;  // right, running
     game.ScriptPad(script);
-    game.CloseAtFrame(1900);
+    game.CloseAtFrame(2900);
     EXPECT_EQ(RunProgram(), 0);
     SetGamePathObserver(nullptr);
 

@@ -246,11 +246,14 @@ TEST_F(ConfigTabTest, LoadingAnEmptySlotStartsANewGameAndBackingOutChangesNothin
     EXPECT_EQ(gWorld.storyProgress, STORY_PILKA_JOINED);
     EXPECT_EQ(gPauseMenu.configState, PAUSE_MENU_STATE_CLOSE);
 
-    // Slot 2 is empty: a new game with the prologue and the first partner.
+    // Slot 2 is empty: a new game with the prologue and the first partner,
+    // every page of theirs turned and the practice declined (down and A).
     pads = ToTheFileSelect();
     pads.resize(pads.size() + FILE_SELECT_SLIDE_IN, 0);
     pads.insert(pads.end(), {RIGHT, 0, A});
+    for (int i = 0; i < 1200; ++i) pads.push_back(i % 2 ? A | DOWN : 0);
     PadsAfterSlideIn(pads);
+    game_.CloseAtFrame(game_.Frame() + 1600);
     EXPECT_EQ(RunPauseMenu(), 0);
     EXPECT_EQ(PumpWindowMessages(), 0);
     EXPECT_EQ(gWorld.saveSlot, 2);

@@ -321,8 +321,10 @@ TEST(ShellGameOver, AHeldConfirmWaitsAndACancelRebuildsTheSlotInUse) {
     script.resize(static_cast<size_t>(start + 40), kA);
     std::vector<uint32_t> rest = PressesAt({{20, kA}, {80, kB}}, 200);
     script.insert(script.end(), rest.begin(), rest.end());
+    // Then the new game's opening: its pages turned, its practice declined.
+    for (int i = 0; i < 1200; ++i) script.push_back(i % 2 ? kA | PAD_DOWN : 0);
     game.ScriptPad(script);
-    game.CloseAtFrame(start + 400);
+    game.CloseAtFrame(start + 1600);
     RunGameOver();
     EXPECT_EQ(PumpWindowMessages(), 0) << "closed at frame " << game.Frame() - start;
     EXPECT_GE(game.Frame(), start + 60);   // the held A did not confirm

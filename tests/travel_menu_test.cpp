@@ -152,9 +152,10 @@ TEST_F(TravelMenu, TheCursorWrapsOverTheRowsShown) {
     }
 }
 
-// Each trip: the keys at the menu, the story value, where the party ends and
-// which arrival scene plays.  The party walks in 120 px (player) and 40 px
-// (partner) from the region's left edge.
+// Each trip: the keys at the menu, the story value, where the party ends,
+// which arrival scene plays and the value the chapter's title card leaves
+// (A keeps being pressed for it after the menu).  The party walks in 120
+// px (player) and 40 px (partner) from the region's left edge.
 TEST_F(TravelMenu, ARowLeadsToItsRegionAndItsFirstArrivalScene) {
     struct Case {
         const char* name;
@@ -163,15 +164,17 @@ TEST_F(TravelMenu, ARowLeadsToItsRegionAndItsFirstArrivalScene) {
         int world;
         double entryY;
         std::vector<std::string> scenes;
+        int storyAfter;
     };
     const Case cases[] = {
-        {"one row: the cursor stays on it", 8, {DOWN, UP, DOWN, A}, 2, 319, {}},
-        {"the second row", 9, {DOWN, A}, 3, 149, {}},
-        {"underground before its chapter", 16, {DOWN, DOWN, A}, 4, 354, {"PlayPartnerJoinsEventDakka"}},
-        {"underground in its chapter", 17, {UP, A}, 4, 354, {"PlayPartnerJoinsEventDakka"}},
-        {"underground once Dakka has joined", 18, {DOWN, DOWN, A}, 4, 354, {}},
-        {"the fields: up wraps to the last row", 23, {UP, A}, 5, 354, {"PlaySunflowerFieldArrivalEvent"}},
-        {"the fields after the arrival", 24, {DOWN, DOWN, DOWN, A}, 5, 354, {}},
+        {"one row: the cursor stays on it", 8, {DOWN, UP, DOWN, A}, 2, 319, {}, 8},
+        {"the second row, its card", 9, {DOWN, A}, 3, 149, {}, 10},
+        {"underground before its chapter", 16, {DOWN, DOWN, A}, 4, 354, {"PlayPartnerJoinsEventDakka"}, 17},
+        {"underground in its chapter: no card", 17, {UP, A}, 4, 354, {"PlayPartnerJoinsEventDakka"}, 17},
+        {"underground once Dakka has joined", 18, {DOWN, DOWN, A}, 4, 354, {}, 18},
+        {"the fields: up wraps to the last row; the card writes nothing", 23, {UP, A}, 5, 354,
+         {"PlaySunflowerFieldArrivalEvent"}, 23},
+        {"the fields after the arrival", 24, {DOWN, DOWN, DOWN, A}, 5, 354, {}, 24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +182,10 @@ TEST_F(TravelMenu, ARowLeadsToItsRegionAndItsFirstArrivalScene) {
         gWorld.storyProgress = static_cast<int16_t>(c.story);
         const int music = gSoundBank.areaMusic;
         Press(c.keys);
+        for (int i = 0; i < 300; ++i) {
+            game_.HoldPad(0, 1);
+            game_.HoldPad(A, 1);
+        }
         RunTravelMenu();
         ASSERT_EQ(PumpWindowMessages(), 0);
         EXPECT_EQ(gWorld.world, c.world);
@@ -193,7 +200,7 @@ TEST_F(TravelMenu, ARowLeadsToItsRegionAndItsFirstArrivalScene) {
         EXPECT_NE(gSoundBank.areaMusic, music) << "the region's music";
         EXPECT_TRUE(IsSoundPlaying(gSoundBank.areaMusic));
         EXPECT_EQ(scenes_, c.scenes);
-        EXPECT_EQ(gWorld.storyProgress, c.story) << "the arrival scenes are still to come";
+        EXPECT_EQ(gWorld.storyProgress, c.storyAfter) << "the arrival scenes are still to come";
         scenes_.clear();
         TearDown();
     }

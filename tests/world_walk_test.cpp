@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "battle/battle_entry.h"
+#include "events/story_progress.h"
 #include "field/field_battle.h"
 #include "field/field_view.h"
 #include "field/game_driver.h"
@@ -241,7 +242,12 @@ TEST(StageExitsWorldWalk, ANewGameWalksFromTheHomeToTheDungeonFloors) {
         {Leg::PIPE, 0, {10, 2}}, {Leg::PIPE, 0, {10, 3}},
     };
     Pilot pilot(road);
-    SetScriptedPad([&pilot] { return pilot.Pad(); });
+    // The opening's pages are turned, and its practice battle declined
+    // (down and A together), before the pilot takes the pad.
+    SetScriptedPad([&pilot] {
+        if (gWorld.storyProgress < STORY_OMRA_JOINED) return GetFlipCount() % 2 ? 16u | PAD_DOWN : 0u;
+        return pilot.Pad();
+    });
 
     // The hut's door: until the house services open it, the test opens it
     // as going in would (the hut set up, the view on the hut), between two
@@ -272,8 +278,9 @@ TEST(StageExitsWorldWalk, ANewGameWalksFromTheHomeToTheDungeonFloors) {
     SetFlipHook(nullptr);
     SetScriptedPad(nullptr);
 
+    // The pilot takes over on the road, where the opening leaves the party.
     const std::vector<Stage> expected = {
-        {0, 0}, {0, 1}, {0, 0}, {0, 1},  {0, 2},  {0, 3},  {0, 4},  {0, 5},  {0, 6},  {0, 5},  {0, 7}, {0, 8},
+        {0, 1}, {0, 0}, {0, 1},  {0, 2},  {0, 3},  {0, 4},  {0, 5},  {0, 6},  {0, 5},  {0, 7}, {0, 8},
         {0, 9}, {0, 8}, {1, 1}, {1, 2},  {1, 3},  {1, 4},  {1, 3},  {1, 5},  {1, 6},  {1, 7},  {1, 6}, {1, 5},
         {1, 8}, {1, 9}, {1, 10}, {1, 12}, {1, 13}, {1, 12}, {1, 10}, {1, 11}, {10, 1}, {10, 2}, {10, 3},
     };
