@@ -402,7 +402,7 @@ std::function<void(const char*)> gSceneObserver;
 
 void Play(const CrossingScene& scene) {
     if (gSceneObserver) gSceneObserver(scene.name);
-    scene.play();
+    else scene.play();
 }
 
 bool GateOpen(const CrossingScene& scene) {

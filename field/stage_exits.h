@@ -190,5 +190,7 @@ void WarpThroughPipe(int pipe);
 // changed) when the square has no object 4.
 bool SetUpVillageHut();
 
-// Told the name of every crossing scene and turn-back just before it plays.
+// For tests: while set, told the name of every crossing scene and turn-back
+// in place of playing it (the scenes wait for the pad), the crossing going
+// on around it as after the scene.
 void SetCrossingSceneObserver(std::function<void(const char* scene)> observer);

@@ -262,7 +262,12 @@ TEST(StageExitsWorldWalk, ANewGameWalksFromTheHomeToTheDungeonFloors) {
         return static_cast<int>(BATTLE_WON);
     });
 
+    // The story scenes met at the crossings are told, not played: the road
+    // wants the crossings, and the scenes have tests of their own.
+    SetCrossingSceneObserver([](const char*) {});
+
     RunGame();
+    SetCrossingSceneObserver(nullptr);
     SetBattleOutcome(nullptr);
     SetFlipHook(nullptr);
     SetScriptedPad(nullptr);
