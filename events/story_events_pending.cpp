@@ -6,7 +6,6 @@ void PlayFogArrivesEvent() {}
 void PlayBlackBoxEvent() {}
 void PlaySuperHammerChestEvent() {}
 void PlaySuperBootsChestEvent() {}
-void TalkToOskie() {}
 void PlayPartnerJoinsEventLorrim() {}
 void PlayPartnerJoinsEventPilka() {}
 void PlayPartnerJoinsEventGrenn() {}

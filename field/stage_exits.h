@@ -190,7 +190,8 @@ void WarpThroughPipe(int pipe);
 // changed) when the square has no object 4.
 bool SetUpVillageHut();
 
-// Told the name of every crossing scene and turn-back just before it plays.
+// For tests: told the name of every crossing scene and turn-back just
+// before it plays.
 void SetCrossingSceneObserver(std::function<void(const char* scene)> observer);
 // When set, the observer is told and the scene itself is skipped (tests of
 // the connections, which are not about the scenes).

@@ -206,12 +206,14 @@ TEST_F(ConfigTabTest, LoadingASaveReplacesTheGameAndTheMenuLeavesItsPicturesAlon
     std::vector<uint32_t> pads = ToTheFileSelect();
     pads.resize(pads.size() + FILE_SELECT_SLIDE_IN, 0);
     pads.push_back(A);   // slot 1, where the cursor starts
+    // Then A on every other frame turns the doctor scene's pages.
+    for (int i = 0; i < 60; ++i) pads.insert(pads.end(), {0, A});
     PadsAfterSlideIn(pads);
     EXPECT_EQ(RunPauseMenu(), 0);
     EXPECT_EQ(PumpWindowMessages(), 0) << "closed by the load, not by the frame cap";
     EXPECT_EQ(gPauseMenu.configState, PAUSE_MENU_STATE_CLOSE);
     EXPECT_EQ(gWorld.continueFromSave, 1);
-    EXPECT_EQ(gWorld.storyProgress, STORY_BRISA_BEATEN);
+    EXPECT_EQ(gWorld.storyProgress, STORY_DOCTOR_VISIT_DECIDED) << "the loaded story 8 plays the doctor scene";
     EXPECT_EQ(gWorld.world, WORLD_VILLAGE);
     EXPECT_EQ(gWorld.area, AREA_VILLAGE_SQUARE);
     // The close released nothing: the loaded game's badge kept its icon

@@ -203,8 +203,8 @@ TEST_F(VillageHouses, GoingInAndOutPutsTheSquareBack) {
     } cases[] = {
         {"the inn", 2, 3, 1, 160, {{480, 0, 1}}},
         {"the shop before Brisa is beaten", 3, 7, 2, 1010, {{1330, 0, 10}}},
-        {"the shop from then on", 3, 8, 2, 1010, {{1330, 0, 10}, {1170, 3, 6}}},
-        {"the hut", 4, 8, 3, 2092 - 320, {}},
+        {"the shop from then on", 3, 9, 2, 1010, {{1330, 0, 10}, {1170, 3, 6}}},
+        {"the hut", 4, 9, 3, 2092 - 320, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,8 +244,8 @@ TEST_F(VillageHouses, GoingInAndOutPutsTheSquareBack) {
         EXPECT_EQ(w.npcs[0].facing, FACING_RIGHT);
         ASSERT_EQ(gView.npcFrames.size(), 1u);
         EXPECT_EQ(gView.npcFrames[0].size(), 6u);
-        // At story 8 leaving runs the doctor-visit scene, which is still a
-        // stand-in that does nothing: the story value is left as it was.
+        // Leaving writes no story value (at story 8 itself it goes on into
+        // the doctor-visit scene, which the village scenes' tests play).
         EXPECT_EQ(w.storyProgress, c.story);
     }
 }

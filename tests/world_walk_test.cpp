@@ -273,7 +273,12 @@ TEST(StageExitsWorldWalk, ANewGameWalksFromTheHomeToTheDungeonFloors) {
         return static_cast<int>(BATTLE_WON);
     });
 
+    // The story scenes met at the crossings are skipped: the road
+    // wants the crossings, and the scenes have tests of their own.
+    SetCrossingScenesStandIn(true);
+
     RunGame();
+    SetCrossingScenesStandIn(false);
     SetBattleOutcome(nullptr);
     SetFlipHook(nullptr);
     SetScriptedPad(nullptr);
