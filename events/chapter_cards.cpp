@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "events/story_events.h"
+
+#include "events/story_ladder.h"
 #include "events/story_progress.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -26,7 +28,6 @@ struct Silhouette {
 constexpr int MAX_SILHOUETTES = 5;
 
 struct ChapterCard {
-    int16_t shownBelow;      // shown while the story is below this
     const char* logo;
     const char* face;
     Silhouette silhouettes[MAX_SILHOUETTES];
@@ -39,15 +40,15 @@ struct ChapterCard {
 // One row per travel-menu row.  The fields' card writes nothing: the
 // arrival there, which follows it, moves the story on.
 const ChapterCard CHAPTER_CARDS[] = {
-    {STORY_CHAPTER1_STARTED, "Rogo-Stage1.png", "Velka-Angry2.png",
+    {"Rogo-Stage1.png", "Velka-Angry2.png",
      {{"Hulden1.png", 400, 270}, {"Brisa1.png", 580, 377}}, 2, "しがない人形遣い", true, STORY_CHAPTER1_STARTED},
-    {STORY_CHAPTER2_STARTED, "Rogo-Stage2.png", "Velka-Angry2.png", {{"Wenna1.png", 480, 377}}, 1, "ふじみのニート",
+    {"Rogo-Stage2.png", "Velka-Angry2.png", {{"Wenna1.png", 480, 377}}, 1, "ふじみのニート",
      true, STORY_CHAPTER2_STARTED},
-    {STORY_CHAPTER3_STARTED, "Rogo-Stage3.png", "Velka-AngryS2.png",
+    {"Rogo-Stage3.png", "Velka-AngryS2.png",
      {{"Olmo5.png", 290, 380}, {"Olmo4.png", 360, 380}, {"Olmo3.png", 430, 380}, {"Olmo2.png", 500, 380},
       {"Olmo1.png", 570, 380}},
      5, "一鬼当千", true, STORY_CHAPTER3_STARTED},
-    {STORY_SUNFLOWER_FIELD_REACHED, "Rogo-Stage4.png", "Velka-AngryS2.png", {{"Lupine1.png", 480, 250}}, 1,
+    {"Rogo-Stage4.png", "Velka-AngryS2.png", {{"Lupine1.png", 480, 250}}, 1,
      "花と毒につつまれて", false, 0},
 };
 
@@ -114,7 +115,7 @@ void HoldUntilA(const ChapterCard& card, const CardPictures& p) {
 
 void ShowChapterLogo(int row) {
     const ChapterCard* card = ChapterCardAt(row);
-    if (!card || gWorld.storyProgress >= card->shownBelow) return;
+    if (!card || !ChapterCardDue(row, gWorld.storyProgress)) return;
 
     WaitMilliseconds(PAUSE_MS);
     StopSoundHandle(gSoundBank.areaMusic);

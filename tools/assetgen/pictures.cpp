@@ -572,6 +572,19 @@ void AddBattle(std::vector<PictureRow>& list) {
 // own colour; the peaches and the menu cursor with the usual key.
 constexpr Rgb kPuzzleKey{255, 194, 14};
 
+// The story scenes' own pictures: faces and props of the opening
+// chapter, and the title logos of the prologue and the four chapters.
+void AddStoryScenes(std::vector<PictureRow>& list) {
+    Add(list, "Omra-Hate.png", 64, 80, Look::Figure, kPartners[0].colour, "Hate", 3);
+    Add(list, "Olmo5.png", 64, 64, Look::Blob, EnemyColour(28), "5", 4);
+    Add(list, "Oskie-Down.png", 150, 100, Look::Lying, {176, 132, 220}, "Down");
+    Add(list, "Item-ComboPeach.png", 48, 48, Look::Icon, {240, 120, 160}, "Combo");
+    Add(list, "Reinomomo.png", 48, 48, Look::Icon, {250, 150, 190}, "");
+    Add(list, "Rogo-Prologue.png", 400, 90, Look::Logo, kTitlePink, "PROLOGUE");
+    for (int i = 1; i <= 4; ++i)
+        Add(list, "Rogo-Stage" + std::to_string(i) + ".png", 400, 90, Look::Logo, kTitlePink, "CHAPTER " + std::to_string(i));
+}
+
 void AddPeachPuzzle(std::vector<PictureRow>& list) {
     const auto keyed = [&](std::string name, int w, int h, Look look, Rgb colour, std::string label) {
         Add(list, std::move(name), w, h, look, colour, std::move(label));
@@ -921,6 +934,7 @@ std::vector<PictureRow> PictureRows() {
     AddBankAndScreens(list);
     AddBattle(list);
     AddPeachPuzzle(list);
+    AddStoryScenes(list);
     std::set<std::string> seen;
     for (const PictureRow& s : list)
         if (!seen.insert(s.name).second) throw std::logic_error("picture listed twice: " + s.name);

@@ -144,6 +144,11 @@ const SoundRow kSounds[] = {
     {"BGM/nakama.mp3", 598, 3, 3.00},
     // The inn's night: a short jingle played to its end.
     {"BGM/Rest.mp3", 1013, 3, 2.00},
+    // The story scenes: the prologue's music, the title cards' jingle and
+    // the king fuzzball's encounter.
+    {"BGM/Event01.mp3", 1027, 3, 4.00},
+    {"BGM/stage_logo_short.mp3", 1039, 3, 2.00},
+    {"BGM/ta42.mp3", 1051, 2, 3.00},
     // The field gimmicks: a switch's click, and the drum roll while the
     // prize ball decides.
     {"SE/Switch.wav", 611, 1, 0.10},
