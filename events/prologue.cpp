@@ -140,6 +140,9 @@ private:
     // its tail follows her.
     bool TimedBubbleAtOmra(const PageLines& lines, int frames, bool big, const std::function<void(int frame)>& scene);
     bool Walk(int frames, const std::function<Shot(int frame)>& shot);
+    // A beat that ends by itself after TIMED_PAGE_FRAMES, or sooner on a
+    // new press of A with the confirm sound.
+    bool HoldOrA(const std::function<void(int frame)>& scene);
 
     void FadeIn();
     void BurstIn();
@@ -245,6 +248,19 @@ bool Prologue::Walk(int frames, const std::function<Shot(int frame)>& shot) {
 // ---------------------------------------------------------------------------
 // The beats
 // ---------------------------------------------------------------------------
+bool Prologue::HoldOrA(const std::function<void(int frame)>& scene) {
+    int frames = 0;
+    uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
+    return RunFrameLoop(previous, [&](const FrameInput& in) {
+        if (NewlyPressedA(in)) {
+            PlaySoundHandle(gSoundBank.confirmSound, PLAY_BACKGROUND, 1);
+            return LoopStep::Exit;
+        }
+        scene(frames);
+        return ++frames >= TIMED_PAGE_FRAMES ? LoopStep::Last : LoopStep::Next;
+    });
+}
+
 void Prologue::FadeIn() {
     RunTimedLoop(FADE_IN_FRAMES, [](int i) {
         DrawSceneFrame([] { gView.DrawStageObjects(); });
@@ -319,16 +335,9 @@ void Prologue::Greetings() {
     FieldView& v = gView;
     const int tailX = static_cast<int>(p.x) - w.cameraX, tailY = static_cast<int>(p.y) - w.cameraY;
     v.DrawSpeechBubble(" ", "", "", 1, tailX, tailY, 0);
-    int frames = 0;
-    uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
-    RunFrameLoop(previous, [&](const FrameInput& in) {
-        if (NewlyPressedA(in)) {
-            PlaySoundHandle(gSoundBank.confirmSound, PLAY_BACKGROUND, 1);
-            return LoopStep::Exit;
-        }
-        DrawShot(closedEyes, frames);
+    HoldOrA([&](int frame) {
+        DrawShot(closedEyes, frame);
         v.DrawSpeechBubble(HUH.line1, HUH.line2, HUH.line3, 0, tailX, tailY, 0);
-        return ++frames >= TIMED_PAGE_FRAMES ? LoopStep::Last : LoopStep::Next;
     });
 }
 
@@ -354,16 +363,7 @@ void Prologue::SleeveZap() {
 
     // Stunned: up to 40 frames without a window; A cuts it short.
     swing.player = Player::ZAPPED;
-    int frames = 0;
-    uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
-    RunFrameLoop(previous, [&](const FrameInput& in) {
-        if (NewlyPressedA(in)) {
-            PlaySoundHandle(gSoundBank.confirmSound, PLAY_BACKGROUND, 1);
-            return LoopStep::Exit;
-        }
-        DrawShot(swing, frames);
-        return ++frames >= TIMED_PAGE_FRAMES ? LoopStep::Last : LoopStep::Next;
-    });
+    HoldOrA([&](int frame) { DrawShot(swing, frame); });
     w.partnerY -= SLEEVE_DIP;
 }
 

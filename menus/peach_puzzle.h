@@ -155,6 +155,8 @@ struct PeachPuzzle {
     int CheckGroup(int x, int y);
     int CountGroupSimple(int x, int y, int count);
     int CountGroupLinked(int x, int y, int count);
+    // The walk both counts share; `rule` says which neighbours join.
+    int CountGroup(int x, int y, int count, PuzzleClearRule rule);
     void MarkFallingCells();
     void StepFallingCells();
     void MarkFallingPieces();

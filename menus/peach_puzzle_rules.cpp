@@ -360,7 +360,7 @@ bool Supported(const uint8_t (&well)[PUZZLE_WELL_WIDTH][PUZZLE_WELL_HEIGHT], int
 
 }  // namespace
 
-int PeachPuzzle::CountGroupSimple(int x, int y, int count) {
+int PeachPuzzle::CountGroup(int x, int y, int count, PuzzleClearRule rule) {
     if (!Supported(well, x, y)) return count;
     ++count;
     groupVisited[x][y] = 1;
@@ -369,31 +369,23 @@ int PeachPuzzle::CountGroupSimple(int x, int y, int count) {
     for (int n = 0; n < 4; ++n) {
         const int nx = x + NEIGHBOUR_DX[n], ny = y + NEIGHBOUR_DY[n];
         if (!InWell(nx, ny) || groupVisited[nx][ny] || groupCopy[nx][ny] != colour) continue;
-        // Peaches that already blink do not join fresh ones.
-        if (vanishTimer[nx][ny] != vanishTimer[x][y]) continue;
-        count = CountGroupSimple(nx, ny, count);
+        if (rule == PUZZLE_RULE_SIMPLE) {
+            // Peaches that already blink do not join fresh ones.
+            if (vanishTimer[nx][ny] != vanishTimer[x][y]) continue;
+        } else {
+            if (vanishTimer[nx][ny] > vanishTime) continue;  // already exploding
+            // A peach touching a blinking group takes its time and explodes with it.
+            vanishTimer[x][y] = std::max(vanishTimer[x][y], vanishTimer[nx][ny]);
+        }
+        count = CountGroup(nx, ny, count, rule);
     }
     groupCopy[x][y] = colour;
     return count;
 }
 
-int PeachPuzzle::CountGroupLinked(int x, int y, int count) {
-    if (!Supported(well, x, y)) return count;
-    ++count;
-    groupVisited[x][y] = 1;
-    const uint8_t colour = groupCopy[x][y];
-    groupCopy[x][y] = PUZZLE_EMPTY;
-    for (int n = 0; n < 4; ++n) {
-        const int nx = x + NEIGHBOUR_DX[n], ny = y + NEIGHBOUR_DY[n];
-        if (!InWell(nx, ny) || groupVisited[nx][ny] || groupCopy[nx][ny] != colour) continue;
-        if (vanishTimer[nx][ny] > vanishTime) continue;  // already exploding
-        // A peach touching a blinking group takes its time and explodes with it.
-        vanishTimer[x][y] = std::max(vanishTimer[x][y], vanishTimer[nx][ny]);
-        count = CountGroupLinked(nx, ny, count);
-    }
-    groupCopy[x][y] = colour;
-    return count;
-}
+int PeachPuzzle::CountGroupSimple(int x, int y, int count) { return CountGroup(x, y, count, PUZZLE_RULE_SIMPLE); }
+
+int PeachPuzzle::CountGroupLinked(int x, int y, int count) { return CountGroup(x, y, count, PUZZLE_RULE_LINKED); }
 
 int PeachPuzzle::CheckGroup(int x, int y) {
     if (!InWell(x, y)) return 0;
