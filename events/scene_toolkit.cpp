@@ -155,14 +155,15 @@ void EndSceneMusic(int& track, AfterSceneMusic after) {
 // ---------------------------------------------------------------------------
 // The event battle
 // ---------------------------------------------------------------------------
-bool RunSceneBattle(const std::function<int()>& entry, TransitionMusic music, KeptPlayer kept, int sceneMusic) {
+bool RunSceneBattle(const std::function<int()>& entry, TransitionMusic music, KeptPlayer kept, int sceneMusic,
+                    int8_t firstStrike) {
     PlayerState& p = gPlayerState;
     const bool whole = kept != KeptPlayer::EXACT;
     const double x = whole ? static_cast<int>(p.x) : p.x;
     const double y = whole ? static_cast<int>(p.y) : p.y;
     const double vx = p.vx, vy = p.vy;
     StopSoundHandle(sceneMusic);
-    gView.PlayBattleStartTransition(0, static_cast<uint8_t>(music));
+    gView.PlayBattleStartTransition(firstStrike, static_cast<uint8_t>(music));
     const int result = entry ? entry() : BATTLE_WON;
     if (result == BATTLE_LOST) {
         RunGameOver();

@@ -145,13 +145,15 @@ enum class KeptPlayer : uint8_t {
     WHOLE_PIXELS_ONLY,   // x and y cut to whole pixels; the speeds as the battle left them
 };
 // Keeps the player, stops `sceneMusic` (0 for none), plays the opening
-// transition without a first-strike banner and calls `entry` (an entry of
-// battle_actions/event_battles.h).  A defeat runs the game over and
+// transition (with the first-strike banner only when `firstStrike` is
+// above 0: a battle the field began with a blow) and calls `entry` (an
+// entry of battle_actions/event_battles.h).  A defeat runs the game over and
 // returns false: the scene returns at once without writing its story
 // value.  Any other result (a win; a flight where the battle allows one)
 // puts the kept player back and returns true; the music after it is the
 // scene's.
-bool RunSceneBattle(const std::function<int()>& entry, TransitionMusic music, KeptPlayer kept, int sceneMusic = 0);
+bool RunSceneBattle(const std::function<int()>& entry, TransitionMusic music, KeptPlayer kept, int sceneMusic = 0,
+                    int8_t firstStrike = 0);
 
 // ---------------------------------------------------------------------------
 // The join notice

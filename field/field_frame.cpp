@@ -66,17 +66,6 @@ void PlaySound(int handle) { PlaySoundHandle(handle, PLAY_BACKGROUND, 1); }
 // ---------------------------------------------------------------------------
 // Movement
 // ---------------------------------------------------------------------------
-// Falling far below the stage puts the player back where he last stood
-// safely, without harm.
-void CatchFallOut() {
-    const GameWorld& w = gWorld;
-    PlayerState& p = gPlayerState;
-    if (w.stageHeight + FALL_OUT_DEPTH > p.y) return;
-    p.x = w.respawnX;
-    p.y = w.respawnY;
-    p.vx = p.vy = 0;
-}
-
 void PlaceCamera() {
     const GameWorld& w = gWorld;
     PlayerState& p = gPlayerState;
@@ -178,16 +167,6 @@ void TakeExits() {
         RunTravelMenu();
     else
         CheckStageExits();
-}
-
-// After a battle the area music comes back from silence in steps of 3,
-// never louder than the music setting.
-void FadeMusicIn() {
-    GameWorld& w = gWorld;
-    const int n = w.musicFadeIn;
-    if (n <= 0) return;
-    SetSoundVolume(std::min(3 * n, gConfig.bgmVolume), gSoundBank.areaMusic);
-    w.musicFadeIn = 3 * n + 3 > gConfig.bgmVolume ? 0 : n + 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -295,20 +274,6 @@ void MoveDebris() {
     for (size_t g = 0; g < w.effects.size(); ++g) BreakPoundBlock(0, w.effects[g].active, 0);
 }
 
-void KeepInsideLeftEdge() {
-    const GameWorld& w = gWorld;
-    PlayerState& p = gPlayerState;
-    if (p.x - w.playerMargin - w.cameraX >= 0) return;
-    p.x = w.cameraX + w.playerMargin;
-    p.vx = 0;
-}
-
-void CountTimers() {
-    GameWorld& w = gWorld;
-    if (w.invincibleTimer > 0 && ++w.invincibleTimer > BLINK_FRAMES) w.invincibleTimer = 0;
-    if (w.turnTimer > 0 && ++w.turnTimer > TURN_FRAMES) w.turnTimer = 0;
-}
-
 void ShakeForPound() {
     GameWorld& w = gWorld;
     if (gPlayerState.fieldAction != ACTION_GROUND_POUND || w.airborne) return;
@@ -319,17 +284,6 @@ void ShakeForPound() {
 // ---------------------------------------------------------------------------
 // The partner's abilities, drawn in the partner's layer
 // ---------------------------------------------------------------------------
-void DollLands() {
-    GameWorld& w = gWorld;
-    gView.DrawPartnerPose(PARTNER_POSE_ABILITY, w.partnerFacing, 4);
-    w.dustFrame = 0;
-    w.partnerAbilityState = 2;
-    w.partnerVY = -12;
-    w.dustX = static_cast<int>(w.partnerX);
-    w.dustY = static_cast<int>(w.partnerY);
-    PlaySound(gSoundBank.bombSound);
-}
-
 // The doll hits whatever the thrown doll may hit.
 void DollStrikes(size_t index) {
     GameWorld& w = gWorld;
@@ -525,17 +479,6 @@ void DrawWaterOverlay() {
     if (IsFloodable(w.Here()) && w.waterRaised) gView.DrawWaterLayer();
 }
 
-// The status bar slides 8 px a frame toward shown or hidden; fully hidden
-// it is not drawn at all.
-void SlideStatusBar() {
-    GameWorld& w = gWorld;
-    if (w.hudShown) w.hudOffset += w.hudSlideStep;
-    else if (w.hudOffset > HUD_HIDDEN) w.hudOffset -= w.hudSlideStep;
-    w.hudOffset = std::clamp(w.hudOffset, HUD_HIDDEN, 0);
-    if (w.hudOffset == HUD_HIDDEN && !w.hudShown) return;
-    gView.DrawFieldStatusBar(w.hudOffset);
-}
-
 // The check mark over the first door, signboard, black box or chest the
 // player can use.
 void MarkUsableObject() {
@@ -599,13 +542,64 @@ void DrawFieldAndRunItsActions() {
     if (w.darkRoom && !w.torchLit) gView.DrawDarkness();
     gView.DrawVillageForeground();
     SetTextureFilter(FILTER_NEAREST);
-    SlideStatusBar();
+    SlideStatusBar(w.hudOffset);
     if (gPlayerState.currentPartner == PARTNER_OMRA) FindNearestSleeveBar();
     MarkUsableObject();
     MarkVillagersInReach();
 }
 
 }  // namespace
+
+void CatchFallOut() {
+    const GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    if (w.stageHeight + FALL_OUT_DEPTH > p.y) return;
+    p.x = w.respawnX;
+    p.y = w.respawnY;
+    p.vx = p.vy = 0;
+}
+
+void FadeMusicIn() {
+    GameWorld& w = gWorld;
+    const int n = w.musicFadeIn;
+    if (n <= 0) return;
+    SetSoundVolume(std::min(3 * n, gConfig.bgmVolume), gSoundBank.areaMusic);
+    w.musicFadeIn = 3 * n + 3 > gConfig.bgmVolume ? 0 : n + 1;
+}
+
+void KeepInsideLeftEdge() {
+    const GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    if (p.x - w.playerMargin - w.cameraX >= 0) return;
+    p.x = w.cameraX + w.playerMargin;
+    p.vx = 0;
+}
+
+void CountTimers() {
+    GameWorld& w = gWorld;
+    if (w.invincibleTimer > 0 && ++w.invincibleTimer > BLINK_FRAMES) w.invincibleTimer = 0;
+    if (w.turnTimer > 0 && ++w.turnTimer > TURN_FRAMES) w.turnTimer = 0;
+}
+
+void DollLands() {
+    GameWorld& w = gWorld;
+    gView.DrawPartnerPose(PARTNER_POSE_ABILITY, w.partnerFacing, 4);
+    w.dustFrame = 0;
+    w.partnerAbilityState = 2;
+    w.partnerVY = -12;
+    w.dustX = static_cast<int>(w.partnerX);
+    w.dustY = static_cast<int>(w.partnerY);
+    PlaySound(gSoundBank.bombSound);
+}
+
+void SlideStatusBar(int& offset) {
+    const GameWorld& w = gWorld;
+    if (w.hudShown) offset += w.hudSlideStep;
+    else if (offset > HUD_HIDDEN) offset -= w.hudSlideStep;
+    offset = std::clamp(offset, HUD_HIDDEN, 0);
+    if (offset == HUD_HIDDEN && !w.hudShown) return;
+    gView.DrawFieldStatusBar(offset);
+}
 
 void CapPlayerFall(double cap) {
     GameWorld& w = gWorld;

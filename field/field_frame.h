@@ -16,3 +16,23 @@ void CapPlayerFall(double cap);
 // obstacle the flame reaches is burnt.  The field frame calls it once a
 // frame, after the partner and the player are drawn.
 void BurnObstaclesWithTorch();
+
+// Steps of the field frame that the doll chase, a field loop of its own,
+// runs in its own order.
+//
+// Falling far below the stage puts the player back where he last stood
+// safely, without harm.
+void CatchFallOut();
+// After a battle the area music comes back from silence in steps of 3,
+// never louder than the music setting (GameWorld.musicFadeIn counts them).
+void FadeMusicIn();
+// The player never walks out of the view's left edge (GameWorld.playerMargin).
+void KeepInsideLeftEdge();
+// The blink after a hit and the turn-around count on and end by themselves.
+void CountTimers();
+// The thrown doll struck something: it is drawn as it lands, and flies
+// back up with the bomb sound, its dust puff starting where it struck.
+void DollLands();
+// The status bar at `offset`, which slides 8 px a frame toward shown or
+// hidden; fully hidden it is not drawn at all.
+void SlideStatusBar(int& offset);
