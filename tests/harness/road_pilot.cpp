@@ -1,0 +1,157 @@
+#include "harness/road_pilot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "field/field_view.h"
+#include "field/game_world.h"
+#include "platform/platform.h"
+#include "platform/seams.h"
+#include "shell/globals.h"
+#include "shell/player_state.h"
+
+namespace {
+
+constexpr uint32_t A = 16;
+constexpr int LEG_FRAMES = 2400;
+constexpr int STILL_FRAMES = 40;   // a window waits for its key
+
+uint32_t Toward(double dx) { return dx > 0 ? PAD_RIGHT : PAD_LEFT; }
+
+double FeetBelowCentre() {
+    int width = 0, height = 0;
+    GetImageSize(FirstPicture(gView.playerFrames[PLAYER_FRAMES_STANDING]), &width, &height);
+    return height / 2.0;
+}
+
+}  // namespace
+
+std::string Describe(const std::vector<Stage>& stages) {
+    std::string s;
+    for (const Stage& st : stages) s += std::to_string(st.world) + "/" + std::to_string(st.area) + " ";
+    return s;
+}
+
+RoadPilot::RoadPilot(std::vector<Leg> legs) : legs_(std::move(legs)) {}
+
+uint32_t RoadPilot::Pad() {
+    const int frame = GetFlipCount();
+    if (frame != frame_) {
+        frame_ = frame;
+        pad_ = Decide();
+    }
+    return pad_;
+}
+
+uint32_t RoadPilot::Decide() {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    const Stage here{w.world, w.area};
+    if (visited_.empty() || !(visited_.back() == here)) visited_.push_back(here);
+    if (Done()) return 0;
+    const Leg& leg = legs_[leg_];
+    if (here == leg.to && (leg.kind != Leg::DOOR || w.houseInterior != 0)) {
+        ++leg_;
+        legFrames_ = 0;
+        jumping_ = false;
+        if (Done()) RequestWindowClose();
+        return 0;
+    }
+    if (++legFrames_ > LEG_FRAMES) {
+        ADD_FAILURE() << "stuck on leg " << leg_ << " in " << w.world << "/" << w.area << " at (" << p.x << ", " << p.y
+                      << ")";
+        leg_ = legs_.size();
+        RequestWindowClose();
+        return 0;
+    }
+
+    // A window that waits for a key shows as a frozen field.
+    if (p.x == lastX_ && p.y == lastY_) ++still_;
+    else still_ = 0;
+    lastX_ = p.x;
+    lastY_ = p.y;
+    if (still_ > STILL_FRAMES) return (still_ & 1) ? A : 0;
+
+    switch (leg.kind) {
+        case Leg::WALK: return Walk(leg.value);
+        case Leg::PIPE: return TakePipe(leg.value);
+        case Leg::DOOR: return UseDoor(leg.value);
+    }
+    return 0;
+}
+
+// A full jump: A pressed anew on the ground, then held while rising.
+uint32_t RoadPilot::Jump(uint32_t pad) {
+    const PlayerState& p = gPlayerState;
+    if (jumping_) {
+        if (p.vy < 0) return pad | A;   // rising (the ground flag lags a frame)
+        if (!gWorld.airborne && p.vy >= 0 && ++jumpRest_ > 2) jumping_ = false;
+        return pad;
+    }
+    if (!gWorld.airborne && !(pad_ & A)) {
+        jumping_ = true;
+        jumpRest_ = 0;
+        return pad | A;
+    }
+    return pad;
+}
+
+uint32_t RoadPilot::Walk(int dir) {
+    const PlayerState& p = gPlayerState;
+    const uint32_t pad = dir > 0 ? PAD_RIGHT : PAD_LEFT;
+    // Held against a step or a pipe: jump over it.
+    if (!gWorld.airborne && std::fabs(p.vx) < 0.5) ++blocked_;
+    else blocked_ = 0;
+    if (jumping_ || blocked_ > 3) return Jump(pad);
+    return pad;
+}
+
+// Onto the pipe's top, then down.
+uint32_t RoadPilot::TakePipe(int index) {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    if (index < 0 || static_cast<size_t>(index) >= w.stageObjects.size()) return 0;
+    const StageObject& o = w.stageObjects[static_cast<size_t>(index)];
+    const double dx = o.x - p.x;
+    const double top = o.y - o.halfHeight;
+    const double feet = p.y + FeetBelowCentre();
+    if (!w.airborne && std::fabs(dx) < 20 && std::fabs(feet - top) <= 8) {
+        ++downPresses_;
+        return (downPresses_ & 1) ? PAD_DOWN : 0;
+    }
+    // Steer: toward the pipe, slowing down as it comes near.
+    const double want = std::clamp(dx / 6, -4.0, 4.0);
+    uint32_t pad = 0;
+    if (p.vx < want - 0.3) pad = PAD_RIGHT;
+    else if (p.vx > want + 0.3) pad = PAD_LEFT;
+    const bool below = feet > top + 8;
+    if (std::fabs(dx) >= 90) {
+        // On the way: jump over what blocks it (another pipe, a step).
+        pad = Toward(dx);
+        if (!w.airborne && std::fabs(p.vx) < 0.5) ++blocked_;
+        else blocked_ = 0;
+        return jumping_ || blocked_ > 3 ? Jump(pad) : pad;
+    }
+    if (jumping_ || (below && !w.airborne)) return Jump(pad);
+    return pad;
+}
+
+uint32_t RoadPilot::UseDoor(int index) {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    if (index < 0 || static_cast<size_t>(index) >= w.stageObjects.size()) return 0;
+    const double dx = w.stageObjects[static_cast<size_t>(index)].x - p.x;
+    if (std::fabs(dx) < 15 && std::fabs(p.vx) < 0.3 && !w.airborne) {
+        // The house services may not open the hut yet: after a few
+        // presses the test opens it as going in would.
+        if (++upPresses_ > 8) needsHut_ = true;
+        return (upPresses_ & 1) ? PAD_UP : 0;
+    }
+    const double want = std::clamp(dx / 6, -4.0, 4.0);
+    if (p.vx < want - 0.3) return PAD_RIGHT;
+    if (p.vx > want + 0.3) return PAD_LEFT;
+    return 0;
+}

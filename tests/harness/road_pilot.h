@@ -1,0 +1,64 @@
+// A small pilot that plays the field from the pad along a road of legs: it
+// reads where the player stands and presses what a player would: walk
+// toward the edge or the pipe, jump at what blocks the way, press down on a
+// pipe's top, up at a door, and A when a window waits.  The window closes
+// when the road is done, or when a leg takes too long (a failure).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Stage {
+    int world, area;
+    bool operator==(const Stage&) const = default;
+};
+
+// "w/a w/a ..." for a failure message.
+std::string Describe(const std::vector<Stage>& stages);
+
+// One step of the road: walk off an edge, take a pipe (by its index in the
+// stage), or go in at a door; done once the party stands in `to`.
+struct Leg {
+    enum Kind { WALK, PIPE, DOOR } kind;
+    int value;   // WALK: -1 left, +1 right; PIPE, DOOR: the object's index
+    Stage to;
+};
+
+class RoadPilot {
+public:
+    explicit RoadPilot(std::vector<Leg> legs);
+
+    // The pad for the current frame, worked out once a frame.
+    uint32_t Pad();
+
+    bool Done() const { return leg_ >= legs_.size(); }
+    size_t LegsDone() const { return leg_; }
+    const std::vector<Stage>& Visited() const { return visited_; }
+    // A door that the house services do not open yet: the test opens it.
+    bool NeedsHut() const { return needsHut_; }
+    void HutBuilt() { needsHut_ = false; }
+
+private:
+    uint32_t Decide();
+    uint32_t Jump(uint32_t pad);
+    uint32_t Walk(int dir);
+    uint32_t TakePipe(int index);
+    uint32_t UseDoor(int index);
+
+    std::vector<Leg> legs_;
+    size_t leg_ = 0;
+    int frame_ = -1;
+    uint32_t pad_ = 0;
+    int legFrames_ = 0;
+    int still_ = 0;
+    double lastX_ = 0, lastY_ = 0;
+    int blocked_ = 0;
+    bool jumping_ = false;
+    int jumpRest_ = 0;
+    int downPresses_ = 0;
+    int upPresses_ = 0;
+    bool needsHut_ = false;
+    std::vector<Stage> visited_;
+};
