@@ -583,6 +583,12 @@ void AddStoryScenes(std::vector<PictureRow>& list) {
     Add(list, "Rogo-Prologue.png", 400, 90, Look::Logo, kTitlePink, "PROLOGUE");
     for (int i = 1; i <= 4; ++i)
         Add(list, "Rogo-Stage" + std::to_string(i) + ".png", 400, 90, Look::Logo, kTitlePink, "CHAPTER " + std::to_string(i));
+    // Pilka leaping in and flapping in a panic; the super boots out of their chest.
+    for (int i = 1; i <= 2; ++i)
+        Add(list, "Pilka-bata" + std::to_string(i) + ".png", 64, 80, Look::Figure, kPartners[2].colour,
+            "bata" + std::to_string(i), i + 2);
+    Add(list, "Pilka-Jump.png", 64, 80, Look::Figure, kPartners[2].colour, "Jump", 5);
+    Add(list, "SuperBoots.png", 64, 64, Look::Icon, {200, 90, 60}, "BOOT");
 }
 
 void AddPeachPuzzle(std::vector<PictureRow>& list) {

@@ -118,9 +118,12 @@ const std::vector<StageText> kStages = {
      "ledge 1000 1250 1370; ledge 1300 1550 1240; ledge 1000 1250 1110; ledge 700 950 980; ledge 400 650 850; "
      "ledge 100 350 720; ledge 380 700 586; ledge 400 520 340; lying 0 2 450@340 #22; save 300; "
      "item 1400 5; obj 14 650 561 1 #11; foe 17 800; foe 9 1300"},
-    {3, 5, 1600, 480,
-     "floor 0 600 433; stairs 600 1000 433 346; floor 1000 1600 346; save 300; item 1200 1; foe 0 700; "
-     "foe 3 1300"},
+    // Pilka's clearing, one view and a quarter wide: the view slides to its
+    // right end as she leaps in.  The super hammer's chest is its second
+    // object.
+    {3, 5, 800, 480,
+     "floor 0 420 433; stairs 420 560 433 346; floor 560 800 346; save 200; obj 22 700 296 #110; "
+     "item 500 1; foe 0 620; foe 3 740"},
     {3, 6, 1600, 480,
      "floor 0 800 350; floor 800 1600 399; ledge 600 800 167; ledge 420 540 236; save 300; item 450 2; door 1100; "
      "obj 23 700 108 0 #22; foe 18 700"},
@@ -179,7 +182,10 @@ const std::vector<StageText> kStages = {
      "floor 0 700 402; stairs 700 800 402 600; floor 800 865 600; stairs 865 965 600 402; floor 965 1732 402; "
      "stairs 1732 1832 402 600; floor 1832 1920 600; pipe 200; pipe 600; pipe 1400; lift 832 580 0 0 0 0; "
      "save 1100; foe 30 1200"},
-    {4, 10, 1920, 480, "floor 0 1920 402; pipe 150; pipe 450; pipe 750; pipe 1050; pipe 1350; pipe 1650; save 1820; foe 31 900"},
+    // The super boots' chest is the seventh object, after the six pipes.
+    {4, 10, 1920, 480,
+     "floor 0 1920 402; pipe 150; pipe 450; pipe 750; pipe 1050; pipe 1350; pipe 1650; obj 22 1200 352 #111; "
+     "save 1820; foe 31 900"},
     {4, 11, 1280, 480,
      "floor 0 1280 402; pipe 200; obj 13 1040 342 0 #101; badge 700 19; obj 14 850 377 2 #77; item 1150 5; "
      "solid 1020 1060 0 282; foe 28 500; lying 1 1 400 #51"},
