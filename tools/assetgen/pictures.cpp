@@ -583,6 +583,13 @@ void AddStoryScenes(std::vector<PictureRow>& list) {
     Add(list, "Rogo-Prologue.png", 400, 90, Look::Logo, kTitlePink, "PROLOGUE");
     for (int i = 1; i <= 4; ++i)
         Add(list, "Rogo-Stage" + std::to_string(i) + ".png", 400, 90, Look::Logo, kTitlePink, "CHAPTER " + std::to_string(i));
+    // The doll maker walking, her giant doll as she climbs in, and Omra
+    // carrying her off.
+    for (int i = 1; i <= 3; ++i)
+        Add(list, "Brisa-Walk" + std::to_string(i) + ".png", 96, 96, Look::Blob, EnemyColour(14),
+            "Walk" + std::to_string(i), i);
+    Add(list, "Hulden-Pira.png", 96, 96, Look::BlobShoot, EnemyColour(13), "PIRA");
+    Add(list, "Omra-LiftBrisa.png", 96, 128, Look::Figure, kPartners[0].colour, "LIFT", 2);
 }
 
 void AddPeachPuzzle(std::vector<PictureRow>& list) {
