@@ -589,6 +589,13 @@ void AddStoryScenes(std::vector<PictureRow>& list) {
             "bata" + std::to_string(i), i + 2);
     Add(list, "Pilka-Jump.png", 64, 80, Look::Figure, kPartners[2].colour, "Jump", 5);
     Add(list, "SuperBoots.png", 64, 64, Look::Icon, {200, 90, 60}, "BOOT");
+    // The doll maker walking, her giant doll as she climbs in, and Omra
+    // carrying her off.
+    for (int i = 1; i <= 3; ++i)
+        Add(list, "Brisa-Walk" + std::to_string(i) + ".png", 96, 96, Look::Blob, EnemyColour(14),
+            "Walk" + std::to_string(i), i);
+    Add(list, "Hulden-Pira.png", 96, 96, Look::BlobShoot, EnemyColour(13), "PIRA");
+    Add(list, "Omra-LiftBrisa.png", 96, 128, Look::Figure, kPartners[0].colour, "LIFT", 2);
 }
 
 void AddPeachPuzzle(std::vector<PictureRow>& list) {

@@ -1,4 +1,0 @@
-// Brisa's scene is a no-op until it is written.
-#include "events/story_events.h"
-
-void PlayBrisaEvent() {}
