@@ -583,6 +583,11 @@ void AddStoryScenes(std::vector<PictureRow>& list) {
     Add(list, "Rogo-Prologue.png", 400, 90, Look::Logo, kTitlePink, "PROLOGUE");
     for (int i = 1; i <= 4; ++i)
         Add(list, "Rogo-Stage" + std::to_string(i) + ".png", 400, 90, Look::Logo, kTitlePink, "CHAPTER " + std::to_string(i));
+    // The princess's two scenes: the player shouting, the princess laughing
+    // and beaten.
+    Add(list, "Velka-AngryS.png", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "AngryS", 1);
+    Add(list, "Wenna-laugh.png", 96, 96, Look::BlobShoot, EnemyColour(21), "LAUGH");
+    Add(list, "Wenna-Down.png", 96, 96, Look::Lying, EnemyColour(21), "Down");
 }
 
 void AddPeachPuzzle(std::vector<PictureRow>& list) {

@@ -149,6 +149,8 @@ const SoundRow kSounds[] = {
     {"BGM/Event01.mp3", 1027, 3, 4.00},
     {"BGM/stage_logo_short.mp3", 1039, 3, 2.00},
     {"BGM/ta42.mp3", 1051, 2, 3.00},
+    // The princess's room.
+    {"BGM/pausa.mp3", 1300, 3, 4.00},
     // The field gimmicks: a switch's click, and the drum roll while the
     // prize ball decides.
     {"SE/Switch.wav", 611, 1, 0.10},
