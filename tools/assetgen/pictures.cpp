@@ -596,6 +596,11 @@ void AddStoryScenes(std::vector<PictureRow>& list) {
             "Walk" + std::to_string(i), i);
     Add(list, "Hulden-Pira.png", 96, 96, Look::BlobShoot, EnemyColour(13), "PIRA");
     Add(list, "Omra-LiftBrisa.png", 96, 128, Look::Figure, kPartners[0].colour, "LIFT", 2);
+    // The princess's two scenes: the player shouting, the princess laughing
+    // and beaten.
+    Add(list, "Velka-AngryS.png", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "AngryS", 1);
+    Add(list, "Wenna-laugh.png", 96, 96, Look::BlobShoot, EnemyColour(21), "LAUGH");
+    Add(list, "Wenna-Down.png", 96, 96, Look::Lying, EnemyColour(21), "Down");
 }
 
 void AddPeachPuzzle(std::vector<PictureRow>& list) {

@@ -1,0 +1,11 @@
+// The princess Wenna's two scenes (their entry points are in
+// events/story_events.h).  What is here lets a test read every line the two
+// scenes show, to check that each fits its window.
+#pragma once
+
+#include <vector>
+
+#include "events/opening_scenes.h"
+
+std::vector<SceneText> WennaChallengeTexts();
+std::vector<SceneText> WennaRematchTexts();
