@@ -10,6 +10,9 @@ void FieldTest::SetUp() {
     gWorld = GameWorld();
     gPlayerState = PlayerState();
     gSoundBank = SoundBank();
+    // The battle pilots read the phase outside battles too; a battle an
+    // earlier test lost in the enemies' phase must not mute them.
+    gBattlePhase = BATTLE_PHASE_NONE;
 }
 
 void FieldTest::TearDown() { gWorld = GameWorld(); }
