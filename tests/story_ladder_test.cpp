@@ -142,9 +142,11 @@ protected:
         gView.npcFrames.clear();
         SetScriptedPad([this] { return pad_; });
         SetRungSceneObserver([this](const char* scene) { scenes_.emplace_back(scene); });
+        SetRungScenesStandIn(true);
         MakeBlankStage(800, 600);
     }
     void TearDown() override {
+        SetRungScenesStandIn(false);
         SetRungSceneObserver(nullptr);
         FieldTest::TearDown();
     }

@@ -583,6 +583,8 @@ void AddStoryScenes(std::vector<PictureRow>& list) {
     Add(list, "Rogo-Prologue.png", 400, 90, Look::Logo, kTitlePink, "PROLOGUE");
     for (int i = 1; i <= 4; ++i)
         Add(list, "Rogo-Stage" + std::to_string(i) + ".png", 400, 90, Look::Logo, kTitlePink, "CHAPTER " + std::to_string(i));
+    // The dark dolls' fourth step, which the scene of their chase shows.
+    Add(list, "LorrimE4.png", 64, 64, Look::Blob, EnemyColour(10), "LorrimE4", 4);
 }
 
 void AddPeachPuzzle(std::vector<PictureRow>& list) {
