@@ -38,16 +38,19 @@ bool SideSceneOpen(SideScene scene) { return SideSceneAdmits(scene, gWorld.story
 
 namespace {
 std::function<void(const char*)> gRungSceneObserver;
+bool gRungScenesStandIn = false;
 }  // namespace
 
 void PlayRungScene(int value) {
     const StoryRung* rung = FindStoryRung(value);
     if (!rung || !rung->play) return;
     if (gRungSceneObserver) gRungSceneObserver(rung->scene);
-    rung->play();
+    if (!gRungScenesStandIn) rung->play();
 }
 
 void SetRungSceneObserver(std::function<void(const char*)> observer) { gRungSceneObserver = std::move(observer); }
+
+void SetRungScenesStandIn(bool standIn) { gRungScenesStandIn = standIn; }
 
 bool ChapterCardDue(int row, int story) {
     switch (row) {

@@ -272,6 +272,9 @@ bool SideSceneOpen(SideScene scene);
 void PlayRungScene(int value);
 // Told the scene's name before each PlayRungScene plays it (tests only).
 void SetRungSceneObserver(std::function<void(const char* scene)> observer);
+// When set, the observer is told and the scene itself is skipped (tests of
+// the trigger sites, which are not about the scenes).
+void SetRungScenesStandIn(bool standIn);
 
 // Whether the title card of travel-menu row `row` (0..3) is still to be
 // shown at story value `story`: rows 0 to 2 by their rungs, row 3 (which

@@ -147,9 +147,11 @@ protected:
         SetScriptedPad([this, start] { return (GetFlipCount() - start) % 2 == 0 ? pad_ : 0u; });
         game_.CloseAtFrame(start + 2000);
         SetRungSceneObserver([this](const char* scene) { scenes_.emplace_back(scene); });
+        SetRungScenesStandIn(true);
         MakeBlankStage(800, 600);
     }
     void TearDown() override {
+        SetRungScenesStandIn(false);
         SetRungSceneObserver(nullptr);
         FieldTest::TearDown();
     }

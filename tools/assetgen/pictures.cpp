@@ -601,6 +601,8 @@ void AddStoryScenes(std::vector<PictureRow>& list) {
     Add(list, "Velka-AngryS.png", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "AngryS", 1);
     Add(list, "Wenna-laugh.png", 96, 96, Look::BlobShoot, EnemyColour(21), "LAUGH");
     Add(list, "Wenna-Down.png", 96, 96, Look::Lying, EnemyColour(21), "Down");
+    // The dark dolls' fourth step, which the scene of their chase shows.
+    Add(list, "LorrimE4.png", 64, 64, Look::Blob, EnemyColour(10), "LorrimE4", 4);
 }
 
 void AddPeachPuzzle(std::vector<PictureRow>& list) {

@@ -99,7 +99,8 @@ const std::vector<StageText> kStages = {
      "item 1800@402 5; badge 1600@1588 6; foe 9 1700@402; foe 0 1800@1588; foe 8 2000 8,8,-1,-1"},
     {2, 6, 2400, 3000,
      "floor 0 500 2881; stairs 500 2100 1648 2881; floor 2100 2400 2881; ledge 0 500 402; ledge 0 500 1588; "
-     "ledge 450 750 1222; save 1300; item 2250 1; lying 0 3 250; foe 0 1500; foe 7 1900 7,6,-1,-1"},
+     "ledge 450 750 1222; save 1300; item 2250 1; empty 1600; empty 1750; heal 2000; lying 0 3 250; foe 0 1500; "
+     "foe 7 1900 7,6,-1,-1"},
     {2, 7, 1920, 480,
      "floor 0 1920 384; save 450; item 1000 2; heal 1700; obj 24 300 54 0; obj 24 1300 149 1; obj 25 600 359; "
      "ledge 760 900 269; lying 3 7 1800; lying 3 8 1250@134; foe 0 700; foe 9 1400"},
