@@ -157,15 +157,17 @@ TEST_F(FieldBattle, ALostBattleRebuildsTheWorldAndStopsTheHammersHits) {
     }
     // The battle is lost; on the game-over screen A confirms, then B leaves
     // the file select on the slot in use, which has no file, so a new game
-    // is built.
+    // is built and its opening played.
     SetBattleOutcome([this](int index, EncounterType approach) {
         calls_.push_back({index, approach});
         const int now = game_.Frame();
         std::vector<uint32_t> script(static_cast<size_t>(now) + 300, 0);
         script[static_cast<size_t>(now) + 20] = 16;
         script[static_cast<size_t>(now) + 80] = 32;
+        // Then the new game's opening: its pages turned, its practice declined.
+        for (int i = 0; i < 1200; ++i) script.push_back(i % 2 ? 16 | PAD_DOWN : 0);
         game_.ScriptPad(script);
-        game_.CloseAtFrame(now + 600);
+        game_.CloseAtFrame(now + 1800);
         return BATTLE_LOST;
     });
     gWorld.saveSlot = 3;
