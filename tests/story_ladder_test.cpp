@@ -140,12 +140,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
         gConfig = DefaultConfig();
         gView.npcFrames.clear();
-        // The pad on every other frame, so that the pages of a scene that
-        // plays turn at the next press; a scene that never ends meets the
-        // window's close.
-        const int start = GetFlipCount();
-        SetScriptedPad([this, start] { return (GetFlipCount() - start) % 2 == 0 ? pad_ : 0u; });
-        game_.CloseAtFrame(start + 2000);
+        // The scenes are stood in for, so the press is simply held; should
+        // one play after all, it meets the window's close.
+        SetScriptedPad([this] { return pad_; });
+        game_.CloseAtFrame(GetFlipCount() + 2000);
         SetRungSceneObserver([this](const char* scene) { scenes_.emplace_back(scene); });
         SetRungScenesStandIn(true);
         MakeBlankStage(800, 600);
