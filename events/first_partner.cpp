@@ -99,8 +99,7 @@ void DrawJoinFrame() {
 }
 
 // The join's notice pages under the jingle.  The sleeve bar's page draws
-// the bar's picture over the window, into the space its lines leave, so it
-// runs its own page loop.
+// the bar's picture over the window, into the space its lines leave.
 bool ShowJoinPages(int sleeveBar) {
     int jingle = StartJoinJingle();
     bool open = true;
@@ -113,19 +112,13 @@ bool ShowJoinPages(int sleeveBar) {
             });
             continue;
         }
-        gView.DrawMessageBox(" ", "", "", 1, 0);
-        uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
-        open = RunFrameLoop(previous, [&](const FrameInput& in) {
-            if (NewlyPressedA(in)) {
-                PlaySoundHandle(gSoundBank.confirmSound, PLAY_BACKGROUND, 1);
-                return LoopStep::Exit;
-            }
-            KeepAreaMusicUnderJingle(jingle);
-            DrawJoinFrame();
-            gView.DrawMessageBox(page.line1, page.line2, page.line3, 0, 0);
-            DrawImageRotated(SLEEVE_BAR_X, SLEEVE_BAR_Y, SLEEVE_BAR_SCALE, 0.0, sleeveBar, 1, 0);
-            return LoopStep::Next;
-        });
+        open = ShowNoticePageUnder(
+            page,
+            [&] {
+                KeepAreaMusicUnderJingle(jingle);
+                DrawJoinFrame();
+            },
+            [&] { DrawImageRotated(SLEEVE_BAR_X, SLEEVE_BAR_Y, SLEEVE_BAR_SCALE, 0.0, sleeveBar, 1, 0); });
     }
     EndJoinJingle(jingle);
     return open;

@@ -232,8 +232,7 @@ bool MoveUntil(const std::function<bool()>& step, const std::function<void()>& d
 }
 
 // The join's notice pages under the jingle.  The rock's page draws the
-// rock over the window, into the room its lines leave, so it runs its own
-// page loop.
+// rock over the window, into the room its lines leave.
 bool ShowJoinPages(const LorrimScene& scene, const std::function<void()>& frame) {
     int jingle = StartJoinJingle();
     bool open = true;
@@ -246,19 +245,13 @@ bool ShowJoinPages(const LorrimScene& scene, const std::function<void()>& frame)
             });
             continue;
         }
-        gView.DrawMessageBox(" ", "", "", 1, 0);
-        uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
-        open = RunFrameLoop(previous, [&](const FrameInput& in) {
-            if (NewlyPressedA(in)) {
-                PlaySoundHandle(gSoundBank.confirmSound, PLAY_BACKGROUND, 1);
-                return LoopStep::Exit;
-            }
-            KeepAreaMusicUnderJingle(jingle);
-            frame();
-            gView.DrawMessageBox(page.line1, page.line2, page.line3, 0, 0);
-            DrawImageRotated(ROCK_X, ROCK_Y, ROCK_SCALE, 0.0, scene.rock, 1, 0);
-            return LoopStep::Next;
-        });
+        open = ShowNoticePageUnder(
+            page,
+            [&] {
+                KeepAreaMusicUnderJingle(jingle);
+                frame();
+            },
+            [&] { DrawImageRotated(ROCK_X, ROCK_Y, ROCK_SCALE, 0.0, scene.rock, 1, 0); });
     }
     EndJoinJingle(jingle);
     return open;

@@ -40,6 +40,17 @@ bool ShowNoticePage(const PageLines& lines, const std::function<void()>& scene, 
     return RunPage(scene, [&] { gView.DrawMessageBox(lines.line1, lines.line2, lines.line3, 0, 0); }, close);
 }
 
+bool ShowNoticePageUnder(const PageLines& lines, const std::function<void()>& scene,
+                         const std::function<void()>& over, PageClose close) {
+    gView.DrawMessageBox(" ", "", "", 1, 0);
+    return RunPage(scene,
+                   [&] {
+                       gView.DrawMessageBox(lines.line1, lines.line2, lines.line3, 0, 0);
+                       over();
+                   },
+                   close);
+}
+
 bool ShowSpeechPage(const PageLines& lines, int tailX, int tailY, const std::function<void()>& scene, bool bigText,
                     PageClose close) {
     gView.DrawSpeechBubble(" ", "", "", 1, tailX, tailY, 0);

@@ -34,6 +34,11 @@ bool WaitForNewlyPressedA(const std::function<void()>& frame);
 bool ShowNoticePage(const PageLines& lines, const std::function<void()>& scene,
                     PageClose close = PageClose::CONFIRM_SOUND);
 
+// A notice page with `over` drawn over the window each frame: a picture set
+// into the room the page's lines leave.
+bool ShowNoticePageUnder(const PageLines& lines, const std::function<void()>& scene,
+                         const std::function<void()>& over, PageClose close = PageClose::CONFIRM_SOUND);
+
 // A page of the speech bubble, as the notice page, with the bubble's tail
 // aimed above the speaker's screen point (tailX, tailY); `bigText` shows
 // line 1 alone in the big font.
