@@ -629,7 +629,14 @@ void BurnObstaclesWithTorch() {
     }
 }
 
+namespace {
+int gFieldFramesBegun = 0;
+}
+
+int FieldFramesBegun() { return gFieldFramesBegun; }
+
 void UpdateFieldFrame() {
+    ++gFieldFramesBegun;
     GameWorld& w = gWorld;
     PlayerState& p = gPlayerState;
 

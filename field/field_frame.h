@@ -7,6 +7,11 @@
 
 void UpdateFieldFrame();
 
+// How many field frames have begun since the program started.  A screen
+// opened from the field runs inside one frame, so the count stands still
+// while it is up: the scripted players tell a scene's end by it.
+int FieldFramesBegun();
+
 // The field's falling rule, once gravity is added: a fall faster than `cap`
 // is cut to it; GameWorld.falling is set while the player goes down and
 // cleared when he has no vertical speed (rising leaves it as it was).

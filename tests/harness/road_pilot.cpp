@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "field/field_view.h"
@@ -12,6 +14,7 @@
 #include "platform/seams.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
+#include "shell/save_file.h"
 
 namespace {
 
@@ -53,8 +56,11 @@ uint32_t RoadPilot::Decide() {
     if (visited_.empty() || !(visited_.back() == here)) visited_.push_back(here);
     if (Done()) return 0;
     const Leg& leg = legs_[leg_];
-    if (here == leg.to && (leg.kind != Leg::DOOR || w.houseInterior != 0)) {
+    const bool arrived = leg.kind == Leg::SAVE ? SaveWritten()
+                                               : here == leg.to && (leg.kind != Leg::DOOR || w.houseInterior != 0);
+    if (arrived) {
         ++leg_;
+        saveLegBegun_ = false;
         legFrames_ = 0;
         jumping_ = false;
         if (Done()) RequestWindowClose();
@@ -79,6 +85,7 @@ uint32_t RoadPilot::Decide() {
         case Leg::WALK: return Walk(leg.value);
         case Leg::PIPE: return TakePipe(leg.value);
         case Leg::DOOR: return UseDoor(leg.value);
+        case Leg::SAVE: return StrikeSaveBlock(leg.value);
     }
     return 0;
 }
@@ -150,6 +157,40 @@ uint32_t RoadPilot::UseDoor(int index) {
         if (++upPresses_ > 8) needsHut_ = true;
         return (upPresses_ & 1) ? PAD_UP : 0;
     }
+    const double want = std::clamp(dx / 6, -4.0, 4.0);
+    if (p.vx < want - 0.3) return PAD_RIGHT;
+    if (p.vx > want + 0.3) return PAD_LEFT;
+    return 0;
+}
+
+namespace {
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+}  // namespace
+
+// The file is read as the leg begins and then once a frame: the prompt
+// writes it inside one field frame, and the notice after it waits for a key.
+bool RoadPilot::SaveWritten() {
+    const std::string now = FileText(ResolveGamePath(SaveFileName(gWorld.saveSlot).c_str()));
+    if (!saveLegBegun_) {
+        saveLegBegun_ = true;
+        fileBefore_ = now;
+        return false;
+    }
+    return !now.empty() && now != fileBefore_;
+}
+
+// Under the block, at rest, then a full jump into it; the prompt that
+// follows freezes the field, and the frozen field's A answers "はい".
+uint32_t RoadPilot::StrikeSaveBlock(int index) {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    if (Stage{w.world, w.area} != legs_[leg_].to) return 0;
+    if (index < 0 || static_cast<size_t>(index) >= w.stageObjects.size()) return 0;
+    const double dx = w.stageObjects[static_cast<size_t>(index)].x - p.x;
+    if (jumping_ || (std::fabs(dx) < 6 && std::fabs(p.vx) < 0.3 && !w.airborne)) return Jump(0);
     const double want = std::clamp(dx / 6, -4.0, 4.0);
     if (p.vx < want - 0.3) return PAD_RIGHT;
     if (p.vx > want + 0.3) return PAD_LEFT;

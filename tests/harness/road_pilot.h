@@ -19,10 +19,12 @@ struct Stage {
 std::string Describe(const std::vector<Stage>& stages);
 
 // One step of the road: walk off an edge, take a pipe (by its index in the
-// stage), or go in at a door; done once the party stands in `to`.
+// stage), or go in at a door, done once the party stands in `to`; or
+// strike a save block and answer "はい", done once the slot's file has
+// been written anew.
 struct Leg {
-    enum Kind { WALK, PIPE, DOOR } kind;
-    int value;   // WALK: -1 left, +1 right; PIPE, DOOR: the object's index
+    enum Kind { WALK, PIPE, DOOR, SAVE } kind;
+    int value;   // WALK: -1 left, +1 right; PIPE, DOOR, SAVE: the object's index
     Stage to;
 };
 
@@ -46,6 +48,8 @@ private:
     uint32_t Walk(int dir);
     uint32_t TakePipe(int index);
     uint32_t UseDoor(int index);
+    uint32_t StrikeSaveBlock(int index);
+    bool SaveWritten();
 
     std::vector<Leg> legs_;
     size_t leg_ = 0;
@@ -60,5 +64,7 @@ private:
     int downPresses_ = 0;
     int upPresses_ = 0;
     bool needsHut_ = false;
+    bool saveLegBegun_ = false;
+    std::string fileBefore_;   // the slot's file as the save leg began
     std::vector<Stage> visited_;
 };

@@ -1,0 +1,101 @@
+#include "harness/story_chapters.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_entry.h"
+#include "events/story_progress.h"
+#include "field/game_driver.h"
+#include "field/game_world.h"
+#include "field/places.h"
+#include "harness/battle_fixture.h"
+#include "harness/field_fixture.h"
+#include "harness/harness.h"
+#include "harness/story_pilot.h"
+#include "platform/platform.h"
+#include "shell/config.h"
+#include "shell/frame_loop.h"
+#include "shell/globals.h"
+#include "shell/player_state.h"
+#include "shell/save_file.h"
+#include "shell/sound_bank.h"
+
+namespace {
+
+// The state as the program holds it when it starts, slot 1 chosen.
+void FreshProgram() {
+    gWorld = GameWorld();
+    gPlayerState = PlayerState();
+    gSoundBank = SoundBank();
+    gBattlePhase = BATTLE_PHASE_NONE;
+    ResetBattleState();
+    ResetButtonEdgeDetector();
+    LoadSoundBank();
+    gConfig = DefaultConfig();
+    gWorld.saveSlot = 1;
+}
+
+}  // namespace
+
+ChapterRun PlayChapter(const std::string& folder, const ChapterScript& script) {
+    ChapterRun run;
+    HeadlessGame game(folder);
+    if (!game.Started()) {
+        ADD_FAILURE() << script.name << ": the platform did not start";
+        return run;
+    }
+    FreshProgram();
+    if (!script.newGame && !SaveFileExists(1)) ADD_FAILURE() << script.name << ": no save to continue from";
+    gWorld.continueFromSave = script.newGame ? 0 : 1;
+
+    {
+        StoryPilot pilot(script.legs);
+        pilot.scenePads = script.scenePads;
+        pilot.onSceneMenu = script.onSceneMenu;
+        pilot.onFlip = script.onFlip;
+        pilot.padOverride = script.padOverride;
+        pilot.Install(script.frameCap);
+        const int start = game.Frame();
+        RunGame();
+        run.frames = game.Frame() - start;
+        run.roadDone = pilot.Road().Done();
+        run.capReached = pilot.CapReached();
+        run.fieldBattles = pilot.FieldBattles();
+        run.story = gWorld.storyProgress;
+        run.scenes = pilot.Scenes();
+        run.visited = pilot.Road().Visited();
+    }
+    gWorld = GameWorld();
+    return run;
+}
+
+void WriteStartSave(const std::string& folder, const std::function<void()>& arrange) {
+    HeadlessGame game(folder);
+    ASSERT_TRUE(game.Started());
+    FreshProgram();
+    gWorld.StartGame();
+    arrange();
+    ASSERT_TRUE(WriteSaveFile(1));
+    gWorld = GameWorld();
+}
+
+ChapterScript OpeningChapter() {
+    constexpr int R = 1;
+    ChapterScript s;
+    s.name = "the opening";
+    s.newGame = true;
+    s.legs = {
+        {Leg::WALK, R, {0, 2}}, {Leg::WALK, R, {0, 3}}, {Leg::WALK, R, {0, 4}}, {Leg::WALK, R, {0, 5}},
+        {Leg::WALK, R, {0, 7}}, {Leg::PIPE, 0, {0, 8}},
+        // Off the square's right edge: the travel menu, its first row, the card.
+        {Leg::WALK, R, {2, 1}},
+        {Leg::SAVE, 0, {2, 1}},
+    };
+    // The opening's pages, and "no" to the practice (down and A together),
+    // come before any scene the game tells of.
+    s.padOverride = [](uint32_t& pad) {
+        if (gWorld.storyProgress >= STORY_OMRA_JOINED) return false;
+        pad = GetFlipCount() % 2 ? BUTTON_A | PAD_DOWN : 0u;
+        return true;
+    };
+    return s;
+}

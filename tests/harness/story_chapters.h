@@ -1,0 +1,61 @@
+// The story's chapters played through the whole game with scripted input.
+// Each chapter is one sitting at the game: the platform starts on the game
+// folder as the program does, slot 1 is chosen, the slot's save is
+// continued (the opening starts a new game), and the chapter's road ends
+// at a save block struck and answered "はい", so that the next sitting
+// goes on from the file this one wrote.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "harness/road_pilot.h"
+
+struct ChapterScript {
+    const char* name = "";
+    bool newGame = false;   // false: continue from the slot's save
+    std::vector<Leg> legs;
+    int frameCap = 30000;
+    // As StoryPilot's: scenes played with their own pad, a scene battle's
+    // menu (unset: every enemy counted beaten), a hook on every flip.
+    std::map<std::string, std::function<uint32_t()>> scenePads;
+    std::function<void()> onSceneMenu;
+    std::function<void()> onFlip;
+    // Asked first on every frame out of a scene: true with `pad` set takes
+    // the frame from the road pilot (the opening's pages before any scene
+    // is told of).
+    std::function<bool(uint32_t& pad)> padOverride;
+};
+
+struct ChapterRun {
+    bool roadDone = false;   // every leg, the last one the save, done
+    bool capReached = false;
+    int frames = 0;
+    int fieldBattles = 0;
+    int story = -1;          // the story value as the sitting ended
+    std::vector<std::string> scenes;
+    std::vector<Stage> visited;
+};
+
+// Plays `script` on the game in `folder` (a private copy: the sitting
+// writes its save there).
+ChapterRun PlayChapter(const std::string& folder, const ChapterScript& script);
+
+// A sitting that only writes slot 1's save: a new game's state with
+// `arrange` applied over it, written by the game's own save.  The first
+// sitting of a chapter played on its own starts from it.
+void WriteStartSave(const std::string& folder, const std::function<void()>& arrange);
+
+// The chapters, each from the save the one before it ends on.
+// A new game to the first chapter's card: story 4, saved in world 2 area 1.
+ChapterScript OpeningChapter();
+// Story 4 in world 2 area 1 to the decision to see the doctor: story 9,
+// saved at the village square's save block (world 0 area 8).
+ChapterScript ChapterOne();
+// Story 9 at the village square's save block to the Wenna rematch won:
+// story 16, saved where the script says.
+ChapterScript ChapterTwo();
+// Story 16 to the end of this version: story 28.
+ChapterScript ChaptersThreeAndFour();
