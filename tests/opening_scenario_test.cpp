@@ -29,6 +29,8 @@
 #include "harness/event_battle_fixture.h"
 #include "harness/field_fixture.h"
 #include "harness/road_pilot.h"
+#include "harness/story_chapters.h"
+#include "harness/story_pilot.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "shell/config.h"
@@ -39,9 +41,8 @@
 
 namespace {
 
-constexpr uint32_t A = BUTTON_A;
 constexpr int FRAME_CAP = 30000;
-constexpr int KEY_HELD_AFTER_SCENE = 4;
+constexpr int KEY_HELD_AFTER_SCENE = StoryPilot::KEY_HELD_AFTER_SCENE;
 
 std::string FileName(const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); }
 
@@ -52,7 +53,7 @@ bool IsAreaTrack(const std::string& file) { return file == "Stage0.mp3" || file 
 // What a step of the opening left, a few field frames after it.
 struct Snapshot {
     bool taken = false;
-    int story = -1, world = -1, area = -1;
+    int story = -1, side = -1, world = -1, area = -1;
     int partnerCount = -1, currentPartner = -1, comboUnlocked = -1;
     double x = 0, vy = 0;
     size_t fieldEnemies = 0;
@@ -65,29 +66,9 @@ struct Snapshot {
     Facing villagerFacing = FACING_RIGHT;
 };
 
-class OpeningScenario : public FieldTest {
+class OpeningScenario : public ::testing::Test {
 protected:
-    OpeningScenario() : FieldTest(HeadlessGame::GeneratedGameCopy("opening-scenario")) {}
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());
-        ResetBattleState();
-        ResetButtonEdgeDetector();
-        LoadSoundBank();
-        gConfig = DefaultConfig();
-        gWorld.saveSlot = 1;
-        gWorld.continueFromSave = 0;
-    }
-    void TearDown() override {
-        SetGamePathObserver(nullptr);
-        SetCrossingSceneObserver(nullptr);
-        SetRungSceneObserver(nullptr);
-        SetTravelArrivalObserver(nullptr);
-        SetBattleOutcome(nullptr);
-        SetFlipHook(nullptr);
-        SetScriptedPad(nullptr);
-        FieldTest::TearDown();
-    }
+    void TearDown() override { SetGamePathObserver(nullptr); }
 
     Snapshot Take() const {
         const GameWorld& w = gWorld;
@@ -95,6 +76,7 @@ protected:
         Snapshot s;
         s.taken = true;
         s.story = w.storyProgress;
+        s.side = w.sideProgress;
         s.world = w.world;
         s.area = w.area;
         s.partnerCount = p.partnerCount;
@@ -142,74 +124,22 @@ TEST_F(OpeningScenario, ANewGamePlaysFromTheHomeToTheFirstChapterCard) {
         if (path.find("Rogo-Stage1.png") != std::string::npos) chapterLogoShown_ = true;
     });
 
-    // Every scene the game plays from a trigger site, by name.
-    std::vector<std::string> scenes;
-    // While a crossing's scene runs (until it moves the story on) its pages
-    // are turned by a battle pilot, which also fights the king's battle.
-    std::optional<BattlePilot> scenePilot;
-    int sceneStory = -1;
+    // The opening as the story's chain plays it, without its closing save:
+    // the road pilot walks, a battle pilot plays the scenes, the king's
+    // battle is fought to its command menu and his party counted beaten.
+    ChapterScript script = OpeningChapter();
+    script.legs.pop_back();
+    script.frameCap = FRAME_CAP;
     bool kingFought = false;
-    SetCrossingSceneObserver([&](const char* name) {
-        scenes.emplace_back(name);
-        sceneStory = gWorld.storyProgress;
-        scenePilot.emplace(Tactic::ATTACK);
-        scenePilot->onPlayerMenu = [&kingFought] {
-            if (kingFought || gEnemyCount == 0) return;
-            kingFought = true;
-            gDefeatedCount = static_cast<int8_t>(gEnemyCount);
-        };
-    });
-    SetRungSceneObserver([&scenes](const char* name) { scenes.emplace_back(name); });
-    SetTravelArrivalObserver([&scenes](const char* name) { scenes.emplace_back(name); });
-
-    constexpr int R = 1;
-    RoadPilot road({
-        {Leg::WALK, R, {0, 2}}, {Leg::WALK, R, {0, 3}}, {Leg::WALK, R, {0, 4}}, {Leg::WALK, R, {0, 5}},
-        {Leg::WALK, R, {0, 7}}, {Leg::PIPE, 0, {0, 8}},
-        // Off the square's right edge: the travel menu, its first row, the card.
-        {Leg::WALK, R, {2, 1}},
-    });
-    // A scene's last key is held on for a few frames after the scene, as a
-    // player's finger would be: the field must not take it as a new press.
-    int padFrame = -1;
-    uint32_t pad = 0;
-    bool scripted = false;
-    int held = 0;
-    SetScriptedPad([&] {
-        const int frame = GetFlipCount();
-        if (frame == padFrame) return pad;
-        padFrame = frame;
-        if (gWorld.storyProgress < STORY_OMRA_JOINED) {
-            // The opening's pages, and "no" to the practice (down and A together).
-            scripted = true;
-            pad = frame % 2 ? A | PAD_DOWN : 0u;
-        } else if (scenePilot && gWorld.storyProgress == sceneStory) {
-            scripted = true;
-            pad = scenePilot->Read();
-        } else if (scripted) {
-            scripted = false;
-            scenePilot.reset();
-            held = KEY_HELD_AFTER_SCENE - 1;
-        } else if (held > 0) {
-            --held;
-        } else {
-            pad = road.Pad();
-        }
-        return pad;
-    });
-
-    // Field battles on the road are won at once: they are not the opening's.
-    int fieldBattles = 0;
-    SetBattleOutcome([&fieldBattles](int, EncounterType) {
-        ++fieldBattles;
-        return static_cast<int>(BATTLE_WON);
-    });
-
+    script.onSceneMenu = [&kingFought] {
+        if (kingFought || gEnemyCount == 0) return;
+        kingFought = true;
+        gDefeatedCount = static_cast<int8_t>(gEnemyCount);
+    };
     // Each step is read off the field once the key held after it is let go.
     Snapshot omraJoined, kingBeaten, villageReached, chapterBegun;
     int storySeen = -1, seenAt = 0;
-    const int lastFrame = game_.Frame() + FRAME_CAP;
-    SetFlipHook([&, lastFrame] {
+    script.onFlip = [&] {
         const GameWorld& w = gWorld;
         if (w.storyProgress != storySeen) {
             storySeen = w.storyProgress;
@@ -221,24 +151,18 @@ TEST_F(OpeningScenario, ANewGamePlaysFromTheHomeToTheFirstChapterCard) {
         if (settled && w.storyProgress == STORY_VILLAGE_REACHED) villageReached = Take();
         // The trip's last frame: the walk into the forest's edge.
         if (w.storyProgress == STORY_CHAPTER1_STARTED && w.world == WORLD_FOREST) chapterBegun = Take();
-        if (GetFlipCount() >= lastFrame) RequestWindowClose();
-        // The pilot does not dodge what the road's enemies throw.
-        gPlayerState.hp = gPlayerState.maxHp;
-    });
+    };
 
-    RunGame();
-    const int frames = game_.Frame();
-    SetFlipHook(nullptr);
-    SetScriptedPad(nullptr);
+    const ChapterRun run = PlayChapter(HeadlessGame::GeneratedGameCopy("opening-scenario"), script);
+    const std::vector<std::string>& scenes = run.scenes;
 
-    EXPECT_LT(frames, lastFrame) << "the frame cap was reached";
-    EXPECT_TRUE(road.Done()) << road.LegsDone() << " legs done; visited " << Describe(road.Visited());
+    EXPECT_FALSE(run.capReached) << "the frame cap was reached";
+    EXPECT_TRUE(run.roadDone) << "visited " << Describe(run.visited);
     const std::vector<Stage> visited = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 7}, {0, 8}, {2, 1}};
-    EXPECT_EQ(road.Visited(), visited) << Describe(road.Visited());
+    EXPECT_EQ(run.visited, visited) << Describe(run.visited);
     EXPECT_EQ(scenes, (std::vector<std::string>{"PlayKedamaKingEvent", "PlayVillageArrivalEvent"}))
         << "no ghost, no doctor, no fog, no arrival scene on this trip";
-    EXPECT_EQ(gWorld.storyProgress, STORY_CHAPTER1_STARTED);
-    EXPECT_EQ(gWorld.sideProgress, 0);
+    EXPECT_EQ(run.story, STORY_CHAPTER1_STARTED);
 
     // Omra has joined on the road outside the home, the practice declined:
     // no battle was fought, the road's music plays.
@@ -290,6 +214,7 @@ TEST_F(OpeningScenario, ANewGamePlaysFromTheHomeToTheFirstChapterCard) {
     // music; the party as it was.
     ASSERT_TRUE(chapterBegun.taken);
     EXPECT_TRUE(chapterLogoShown_);
+    EXPECT_EQ(chapterBegun.side, 0);
     EXPECT_EQ(chapterBegun.world, WORLD_FOREST);
     EXPECT_EQ(chapterBegun.area, 1);
     EXPECT_EQ(chapterBegun.partnerCount, 1);
@@ -300,7 +225,7 @@ TEST_F(OpeningScenario, ANewGamePlaysFromTheHomeToTheFirstChapterCard) {
     EXPECT_TRUE(LoadedAfter(chapterBegun, "stage_logo_short.mp3", "Stage0.mp3"))
         << "the forest's music follows the card's";
     EXPECT_TRUE(chapterBegun.musicPlaying);
-    std::printf("  %d frames, %d field battles\n", frames, fieldBattles);
+    std::printf("  %d frames, %d field battles\n", run.frames, run.fieldBattles);
 }
 
 }  // namespace
