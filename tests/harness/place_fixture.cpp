@@ -17,6 +17,7 @@
 #include "tools/encode/audio_encode.h"
 
 PlaceTest::PlaceTest() : FieldTest(HeadlessGame::GeneratedGame()) {}
+PlaceTest::PlaceTest(const std::string& gameFolder) : FieldTest(gameFolder) {}
 
 void PlaceTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(FieldTest::SetUp());

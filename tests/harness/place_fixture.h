@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "harness/field_fixture.h"
@@ -12,6 +13,8 @@
 class PlaceTest : public FieldTest {
 protected:
     PlaceTest();
+    // The same on another game folder (one a test may write save files into).
+    explicit PlaceTest(const std::string& gameFolder);
 
     // A new game's party and settings, the effects loaded and silenced (the
     // door and rest sounds share the output with the music a test listens to).

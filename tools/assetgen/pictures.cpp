@@ -603,6 +603,10 @@ void AddStoryScenes(std::vector<PictureRow>& list) {
     Add(list, "Wenna-Down.png", 96, 96, Look::Lying, EnemyColour(21), "Down");
     // The dark dolls' fourth step, which the scene of their chase shows.
     Add(list, "LorrimE4.png", 64, 64, Look::Blob, EnemyColour(10), "LorrimE4", 4);
+    // Olmo come to her senses after her rampage, and Sorrel at the sight of
+    // the fog over the village.
+    Add(list, "Olmo-Awake.png", 64, 64, Look::Blob, EnemyColour(28), "AWAKE");
+    Add(list, "Sorrel-Surprised.png", 64, 80, Look::Figure, kPartners[5].colour, "Surprised", 2);
 }
 
 void AddPeachPuzzle(std::vector<PictureRow>& list) {
