@@ -607,6 +607,15 @@ void AddStoryScenes(std::vector<PictureRow>& list) {
     // the fog over the village.
     Add(list, "Olmo-Awake.png", 64, 64, Look::Blob, EnemyColour(28), "AWAKE");
     Add(list, "Sorrel-Surprised.png", 64, 80, Look::Figure, kPartners[5].colour, "Surprised", 2);
+    // The harvest sisters at the ultra hammer's chest: Harva before the
+    // hammer falls to her and the third step with it, both sisters beaten
+    // in one picture, and the player throwing the ultra hammer.
+    for (int i = 1; i <= 3; ++i)
+        Add(list, "HarvaN" + std::to_string(i) + ".png", 96, 96, Look::Blob, EnemyColour(45),
+            "HarvaN" + std::to_string(i), i + 3);
+    Add(list, "Harva3.png", 96, 96, Look::Blob, EnemyColour(45), "Harva3", 3);
+    Add(list, "Orrun-Down.png", 200, 80, Look::Lying, EnemyColour(45), "Down");
+    Add(list, "Velka-UHammer2.png", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "UHammer2");
 }
 
 void AddPeachPuzzle(std::vector<PictureRow>& list) {

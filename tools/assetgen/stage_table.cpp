@@ -208,12 +208,18 @@ const std::vector<StageText> kStages = {
      "floor 0 1280 349; save 300; item 800 2; obj 14 560 324 1 #5; obj 13 1100 289 0 #103; heal 1200; "
      "solid 1080 1120 0 229"},
     {5, 6, 1600, 480, "floor 0 1600 400; save 300; item 600 1; pipe 900; foe 40 1200"},
+    // The party comes back from the sisters' area walking in at the bottom
+    // of this one's right edge; the shelf above it takes the way in from
+    // the sisters' area's left edge, which keeps the height.
     {5, 7, 2400, 1160,
-     "floor 0 300 1068; stairs 300 2000 1068 349; floor 2000 2400 349; save 200; item 1200 3; save 2200; "
-     "foe 41 800; foe 43 1500"},
+     "floor 0 300 1068; stairs 300 1100 1068 349; floor 1100 1300 349; stairs 1300 2000 349 1068; "
+     "floor 2000 2400 1068; ledge 2100 2400 349; save 200; item 1200 3; save 2200; foe 41 800; foe 43 1500"},
+    // The ultra hammer's chest is the sisters' area's first object; the
+    // save block that stood first goes last, so the others keep their places.
     {5, 8, 1280, 480,
-     "floor 0 1280 349; save 200; badge 280 23; obj 14 420 324 0 #37; empty 520; heal 580; empty 640; "
-     "empty 760; heal 820; empty 880; obj 13 1100 289 0 #104; heal 1200; solid 1080 1120 0 229"},
+     "floor 0 1280 349; obj 22 600 299 #115; badge 280 23; obj 14 420 324 0 #37; empty 520; heal 580; "
+     "empty 640; empty 760; heal 820; empty 880; obj 13 1100 289 0 #104; heal 1200; solid 1080 1120 0 229; "
+     "save 200"},
     {5, 9, 1920, 960,
      "floor 0 1920 700; pipe 300; pipe 700; save 500; item 900 1; empty 960; pipe 1300; foe 42 1100; "
      "foe 44 1600"},
