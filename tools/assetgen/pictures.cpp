@@ -603,6 +603,10 @@ void AddStoryScenes(std::vector<PictureRow>& list) {
     Add(list, "Wenna-Down.png", 96, 96, Look::Lying, EnemyColour(21), "Down");
     // The dark dolls' fourth step, which the scene of their chase shows.
     Add(list, "LorrimE4.png", 64, 64, Look::Blob, EnemyColour(10), "LorrimE4", 4);
+    // Lupine's third step (the battle's run reaches it too) and her temper
+    // in the story's last scene.
+    Add(list, "Lupine3.png", 96, 96, Look::Blob, EnemyColour(47), "Lupine3", 3);
+    Add(list, "Lupine-Angry.png", 96, 96, Look::BlobShoot, EnemyColour(47), "ANGRY");
 }
 
 void AddPeachPuzzle(std::vector<PictureRow>& list) {
