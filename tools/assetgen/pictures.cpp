@@ -616,6 +616,10 @@ void AddStoryScenes(std::vector<PictureRow>& list) {
     Add(list, "Harva3.png", 96, 96, Look::Blob, EnemyColour(45), "Harva3", 3);
     Add(list, "Orrun-Down.png", 200, 80, Look::Lying, EnemyColour(45), "Down");
     Add(list, "Velka-UHammer2.png", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "UHammer2");
+    // Lupine's third step (the battle's run reaches it too) and her temper
+    // in the story's last scene.
+    Add(list, "Lupine3.png", 96, 96, Look::Blob, EnemyColour(47), "Lupine3", 3);
+    Add(list, "Lupine-Angry.png", 96, 96, Look::BlobShoot, EnemyColour(47), "ANGRY");
 }
 
 void AddPeachPuzzle(std::vector<PictureRow>& list) {

@@ -155,6 +155,8 @@ const SoundRow kSounds[] = {
     {"BGM/pausa.mp3", 1300, 3, 4.00},
     // Olmo's rampage.
     {"BGM/rondeka.mp3", 1441, 3, 4.00},
+    // The poison doll's corner at the end of the fields.
+    {"BGM/Event-Vexa.ogg", 1611, 3, 4.00},
     // The field gimmicks: a switch's click, and the drum roll while the
     // prize ball decides.
     {"SE/Switch.wav", 611, 1, 0.10},
