@@ -45,6 +45,7 @@ constexpr double MAX_FALL = 32;
 const char* const PROMPT = "行き先を選んでください。";
 
 std::function<void(const char*)> gArrivalObserver;
+bool gArrivalsStoodIn = false;
 
 void DrawMenu(int window, int cursor, int rows) {
     const GameWorld& w = gWorld;
@@ -166,6 +167,7 @@ const TravelDestination* TravelDestinationAt(int row) {
 }
 
 void SetTravelArrivalObserver(std::function<void(const char*)> observer) { gArrivalObserver = std::move(observer); }
+void SetTravelArrivalsStandIn(bool standIn) { gArrivalsStoodIn = standIn; }
 
 void RunTravelMenu() {
     PlayerState& p = gPlayerState;
@@ -194,7 +196,7 @@ void RunTravelMenu() {
     const TravelArrival& arrival = to->arrival;
     if (arrival.play && StoryTriggerOpen(arrival.rung)) {
         if (gArrivalObserver) gArrivalObserver(arrival.name);
-        arrival.play();
+        if (!gArrivalsStoodIn) arrival.play();
     }
     TakeInputAfterScreen();
     ReleaseHandle(window);

@@ -50,3 +50,6 @@ constexpr double TRAVEL_PARTNER_BEHIND = 80;
 // Tests only: while set, told the name of every arrival scene the menu
 // starts, before it starts.
 void SetTravelArrivalObserver(std::function<void(const char* scene)> observer);
+// Tests only: while set, the observer is told and the arrival scene itself
+// is skipped (tests of the trip, which are not about the scenes).
+void SetTravelArrivalsStandIn(bool standIn);

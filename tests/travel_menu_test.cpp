@@ -48,8 +48,10 @@ protected:
         gWorld.cameraX = 1360;
         gWorld.facing = FACING_RIGHT;
         SetTravelArrivalObserver([this](const char* scene) { scenes_.push_back(scene); });
+        SetTravelArrivalsStandIn(true);
     }
     void TearDown() override {
+        SetTravelArrivalsStandIn(false);
         SetTravelArrivalObserver(nullptr);
         FreeCollisionGrid();
         FieldTest::TearDown();

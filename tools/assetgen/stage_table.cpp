@@ -151,7 +151,9 @@ const std::vector<StageText> kStages = {
     {3, 15, 1280, 480, "norocks; floor 0 1280 400; save 300; item 900 2"},
 
     // World 4: underground, with dark rooms and water.
-    {4, 1, 1920, 480, "floor 0 1920 402; pipe 1750; save 400; item 900 1; foe 0 700; foe 25 1200"},
+    // The way down: Dakka's block (object 1) waits at the pipe's height,
+    // off the pipe; her scene sets it at x 800, onto the pipe's top.
+    {4, 1, 1920, 480, "floor 0 1920 402; pipe 800; obj 27 1100 252; save 400; item 900 1; foe 0 1300; foe 25 1500"},
     {4, 2, 2240, 480,
      "floor 0 2240 402; pipe 200; save 500; item 700 2; empty 760; pipe 1000; badge 1300 16; pipe 1700; "
      "foe 26 1150; foe 28 1500 28,29,-1,-1"},

@@ -1,6 +1,0 @@
-// Scenes still to be written: no-ops until then.
-#include "events/story_events.h"
-
-void PlayPartnerJoinsEventDakka() {}
-void PlayDarknessTutorialEvent() {}
-void PlayWaterTutorialEvent() {}
