@@ -12,20 +12,37 @@
 
 namespace {
 
-void ExpectPlayed(const ChapterScript& script, const ChapterRun& run, int story) {
+// A sitting, the story value it ends at and the stage it saves in.
+struct Sitting {
+    ChapterScript (*script)();
+    int story;
+    Stage savedIn;
+};
+
+const Sitting SITTINGS[] = {
+    {OpeningChapter, STORY_CHAPTER1_STARTED, {WORLD_FOREST, 1}},
+    {ChapterOne, STORY_DOCTOR_VISIT_DECIDED, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
+};
+
+void ExpectPlayed(const ChapterScript& script, const ChapterRun& run, int story, Stage savedIn) {
     EXPECT_FALSE(run.capReached) << script.name << ": the frame cap was reached";
     EXPECT_TRUE(run.roadDone) << script.name << ": visited " << Describe(run.visited);
     EXPECT_EQ(run.story, story) << script.name;
+    ASSERT_FALSE(run.visited.empty()) << script.name;
+    EXPECT_EQ(run.visited.back(), savedIn) << script.name;
     std::printf("  %s: %d frames, %d field battles\n", script.name, run.frames, run.fieldBattles);
 }
 
-TEST(StoryChain, ANewGameIsPlayedToItsFirstSaveInTheForest) {
+// A sitting that goes wrong leaves a save the next one cannot go on from:
+// the chain stops there.
+TEST(StoryChain, TheChaptersArePlayedOneSittingAfterAnother) {
     const std::string folder = HeadlessGame::GeneratedGameCopy("story-chain");
-    const ChapterScript opening = OpeningChapter();
-    const ChapterRun run = PlayChapter(folder, opening);
-    ExpectPlayed(opening, run, STORY_CHAPTER1_STARTED);
-    ASSERT_FALSE(run.visited.empty());
-    EXPECT_EQ(run.visited.back(), (Stage{WORLD_FOREST, 1}));
+    for (const Sitting& sitting : SITTINGS) {
+        const ChapterScript script = sitting.script();
+        const ChapterRun run = PlayChapter(folder, script);
+        ExpectPlayed(script, run, sitting.story, sitting.savedIn);
+        if (HasFailure()) break;
+    }
 }
 
 }  // namespace

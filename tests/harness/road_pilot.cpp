@@ -56,10 +56,14 @@ uint32_t RoadPilot::Decide() {
     if (visited_.empty() || !(visited_.back() == here)) visited_.push_back(here);
     if (Done()) return 0;
     const Leg& leg = legs_[leg_];
-    const bool arrived = leg.kind == Leg::SAVE ? SaveWritten()
-                                               : here == leg.to && (leg.kind != Leg::DOOR || w.houseInterior != 0);
-    if (arrived) {
+    if (!legBegun_) {
+        legBegun_ = true;
+        storyBefore_ = w.storyProgress;
+        interiorBefore_ = w.houseInterior;
+    }
+    if (Arrived(leg)) {
         ++leg_;
+        legBegun_ = false;
         saveLegBegun_ = false;
         legFrames_ = 0;
         jumping_ = false;
@@ -86,8 +90,22 @@ uint32_t RoadPilot::Decide() {
         case Leg::PIPE: return TakePipe(leg.value);
         case Leg::DOOR: return UseDoor(leg.value);
         case Leg::SAVE: return StrikeSaveBlock(leg.value);
+        case Leg::CONFIRM: return ConfirmAt(leg.value);
     }
     return 0;
+}
+
+bool RoadPilot::Arrived(const Leg& leg) {
+    const GameWorld& w = gWorld;
+    const bool there = Stage{w.world, w.area} == leg.to;
+    switch (leg.kind) {
+        case Leg::WALK:
+        case Leg::PIPE: return there;
+        case Leg::DOOR: return there && w.houseInterior != interiorBefore_;
+        case Leg::SAVE: return SaveWritten();
+        case Leg::CONFIRM: return there && w.storyProgress != storyBefore_;
+    }
+    return false;
 }
 
 // A full jump: A pressed anew on the ground, then held while rising.
@@ -180,6 +198,20 @@ bool RoadPilot::SaveWritten() {
         return false;
     }
     return !now.empty() && now != fileBefore_;
+}
+
+// Beside the object, at rest on the ground, then A anew every other frame.
+uint32_t RoadPilot::ConfirmAt(int index) {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    if (Stage{w.world, w.area} != legs_[leg_].to) return 0;
+    if (index < 0 || static_cast<size_t>(index) >= w.stageObjects.size()) return 0;
+    const double dx = w.stageObjects[static_cast<size_t>(index)].x - p.x;
+    if (std::fabs(dx) < 10 && std::fabs(p.vx) < 0.3 && !w.airborne) return (pad_ & A) ? 0 : A;
+    const double want = std::clamp(dx / 6, -4.0, 4.0);
+    if (p.vx < want - 0.3) return PAD_RIGHT;
+    if (p.vx > want + 0.3) return PAD_LEFT;
+    return 0;
 }
 
 // Under the block, at rest, then a full jump into it; the prompt that

@@ -1,7 +1,8 @@
 // A small pilot that plays the field from the pad along a road of legs: it
 // reads where the player stands and presses what a player would: walk
 // toward the edge or the pipe, jump at what blocks the way, press down on a
-// pipe's top, up at a door, and A when a window waits.  The window closes
+// pipe's top, up at a door, A beside an object to speak to, and A when a
+// window waits.  The window closes
 // when the road is done, or when a leg takes too long (a failure).
 #pragma once
 
@@ -18,13 +19,15 @@ struct Stage {
 // "w/a w/a ..." for a failure message.
 std::string Describe(const std::vector<Stage>& stages);
 
-// One step of the road: walk off an edge, take a pipe (by its index in the
-// stage), or go in at a door, done once the party stands in `to`; or
-// strike a save block and answer "はい", done once the slot's file has
-// been written anew.
+// One step of the road: walk off an edge or take a pipe (by its index in
+// the stage), done once the party stands in `to`; go through a door, in or
+// out, done once the party stands in `to` on the door's other side; strike
+// a save block and answer "はい", done once the slot's file has been
+// written anew; or press A next to a stage object (the black box, a chest),
+// done once the scene it starts has moved the story on.
 struct Leg {
-    enum Kind { WALK, PIPE, DOOR, SAVE } kind;
-    int value;   // WALK: -1 left, +1 right; PIPE, DOOR, SAVE: the object's index
+    enum Kind { WALK, PIPE, DOOR, SAVE, CONFIRM } kind;
+    int value;   // WALK: -1 left, +1 right; PIPE, DOOR, SAVE, CONFIRM: the object's index
     Stage to;
 };
 
@@ -49,6 +52,8 @@ private:
     uint32_t TakePipe(int index);
     uint32_t UseDoor(int index);
     uint32_t StrikeSaveBlock(int index);
+    uint32_t ConfirmAt(int index);
+    bool Arrived(const Leg& leg);
     bool SaveWritten();
 
     std::vector<Leg> legs_;
@@ -66,5 +71,8 @@ private:
     bool needsHut_ = false;
     bool saveLegBegun_ = false;
     std::string fileBefore_;   // the slot's file as the save leg began
+    bool legBegun_ = false;
+    int storyBefore_ = 0;      // the story value and the house shown as the leg began
+    int interiorBefore_ = 0;
     std::vector<Stage> visited_;
 };

@@ -1,6 +1,5 @@
 // The chapters' roads still to be written.
 #include "harness/story_chapters.h"
 
-ChapterScript ChapterOne() { return {}; }
 ChapterScript ChapterTwo() { return {}; }
 ChapterScript ChaptersThreeAndFour() { return {}; }

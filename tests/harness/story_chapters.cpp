@@ -50,6 +50,7 @@ ChapterRun PlayChapter(const std::string& folder, const ChapterScript& script) {
     {
         StoryPilot pilot(script.legs);
         pilot.scenePads = script.scenePads;
+        pilot.fieldScenes = script.fieldScenes;
         pilot.onSceneMenu = script.onSceneMenu;
         pilot.onFlip = script.onFlip;
         pilot.padOverride = script.padOverride;

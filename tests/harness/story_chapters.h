@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct ChapterScript {
     // As StoryPilot's: scenes played with their own pad, a scene battle's
     // menu (unset: every enemy counted beaten), a hook on every flip.
     std::map<std::string, std::function<uint32_t()>> scenePads;
+    // As StoryPilot's: scenes that are a field of their own, walked by the
+    // road pilot between their battles.
+    std::set<std::string> fieldScenes;
     std::function<void()> onSceneMenu;
     std::function<void()> onFlip;
     // Asked first on every frame out of a scene: true with `pad` set takes

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "battle/battle_entry.h"
+#include "battle/battle_view.h"
 #include "events/story_ladder.h"
 #include "exploration/travel_menu.h"
 #include "field/field_battle.h"
@@ -12,6 +13,25 @@
 #include "platform/seams.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
+
+namespace {
+
+// By the count and by the slots alike: some battles are won on the count,
+// the bosses' on their slots.
+void CountEveryEnemyBeaten() {
+    if (gEnemyCount <= 0) return;
+    for (EnemySlot& e : gEnemies) {
+        if (e.alive <= 0) continue;
+        e.alive = 0;
+        e.defeatShown = 1;
+    }
+    gDefeatedCount = static_cast<int8_t>(gEnemyCount);
+}
+
+// A battle's own pictures are loaded from its set-up to its end.
+bool BattleRuns() { return gBattleView.menuWindow != 0; }
+
+}  // namespace
 
 StoryPilot::StoryPilot(std::vector<Leg> legs) : road_(std::move(legs)) {}
 
@@ -52,7 +72,7 @@ void StoryPilot::SceneBegins(const char* name) {
     scene_->fieldFrame = FieldFramesBegun();
     scene_->pilot.onPlayerMenu = [this] {
         if (onSceneMenu) onSceneMenu();
-        else if (gEnemyCount > 0) gDefeatedCount = static_cast<int8_t>(gEnemyCount);
+        else CountEveryEnemyBeaten();
     };
 }
 
@@ -67,7 +87,9 @@ uint32_t StoryPilot::Pad() {
     }
     if (scene_) {
         const auto own = scenePads.find(scene_->name);
-        pad_ = own != scenePads.end() ? own->second() : scene_->pilot.Read();
+        if (own != scenePads.end()) pad_ = own->second();
+        else if (fieldScenes.count(scene_->name) != 0 && !BattleRuns()) pad_ = road_.Pad();
+        else pad_ = scene_->pilot.Read();
     } else if (held_ > 0) {
         --held_;
     } else if (padOverride && padOverride(pad_)) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
     // A scene played with its own pad instead of the battle pilot's (a
     // chase played by hand), by the scene's name.
     std::map<std::string, std::function<uint32_t()>> scenePads;
+    // Scenes that are a field of their own (the doll chase), by name: the
+    // road pilot walks them on its current leg, and the scene's battle
+    // pilot fights the battles met on the way.
+    std::set<std::string> fieldScenes;
     // Called as a scene battle's player menu comes up; when unset every
     // enemy on the field is counted beaten there.
     std::function<void()> onSceneMenu;

@@ -1,0 +1,68 @@
+// The first chapter's road, from the save block at the forest's edge: into
+// the forest, where Lorrim joins as the party comes under the trees; the
+// climb and the drop to the black box, spoken to until it has taught paper
+// mode; the doll chase through the next area, walked by the road pilot
+// while the battle pilot fights the dolls it meets; the doll maker's area,
+// whose scene ends in the village shop; out of the shop's door, where the
+// party decides to see the doctor; and the square's save block.
+#include "events/story_progress.h"
+#include "field/game_world.h"
+#include "field/places.h"
+#include "harness/story_chapters.h"
+#include "shell/globals.h"
+#include "shell/player_state.h"
+
+namespace {
+
+constexpr int16_t AREA_CLIMB = 4;      // the long stairs up from the forest's floor
+constexpr int16_t AREA_LEDGES = 5;     // two ledges high up, a third one below them
+constexpr int16_t AREA_CHASE = 7;      // the doll chase
+constexpr int BLACK_BOX = 5;           // its area's sixth stage object
+constexpr int SHOP_DOOR = 3;
+constexpr int SQUARE_SAVE_BLOCK = 1;
+
+// The ledges area's upper ledges (feet at y 354) are parted by a gap from x
+// 1000 to 1400 that no jump clears, and the black box's ledge is only
+// reached from above: off the black box area's upper ledge, which the
+// right-hand upper ledge leads to.  The test carries the party over the gap
+// as the pilot walks off the left-hand ledge; the road goes on from there
+// as a player's would.
+void CarryOverTheLedgesGap() {
+    GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    constexpr double GAP_FROM = 990, GAP_TO = 1400, LANDING = 1430, UPPER_LEDGE_FEET = 360;
+    if (w.world != WORLD_FOREST || w.area != AREA_LEDGES || p.y > UPPER_LEDGE_FEET) return;
+    if (p.x < GAP_FROM || p.x >= GAP_TO) return;
+    w.partnerX += LANDING - p.x;
+    p.x = LANDING;
+}
+
+}  // namespace
+
+ChapterScript ChapterOne() {
+    constexpr int R = 1;
+    ChapterScript s;
+    s.name = "chapter one";
+    s.legs = {
+        {Leg::WALK, R, {WORLD_FOREST, 2}},
+        // Lorrim joins as the party walks in.
+        {Leg::WALK, R, {WORLD_FOREST, AREA_FOREST_INSIDE}},
+        {Leg::WALK, R, {WORLD_FOREST, AREA_CLIMB}},
+        {Leg::WALK, R, {WORLD_FOREST, AREA_LEDGES}},
+        // Along the upper ledges, and down onto the black box's ledge.
+        {Leg::WALK, R, {WORLD_FOREST, AREA_BLACK_BOX}},
+        {Leg::CONFIRM, BLACK_BOX, {WORLD_FOREST, AREA_BLACK_BOX}},
+        // Off the ledge and down the stairs; the chase plays on arrival.
+        {Leg::WALK, R, {WORLD_FOREST, AREA_CHASE}},
+        // Through the chase to its far edge: the doll maker's scene plays
+        // before the next area is seen, and leaves the party in the shop.
+        {Leg::WALK, R, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
+        {Leg::DOOR, SHOP_DOOR, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
+        {Leg::SAVE, SQUARE_SAVE_BLOCK, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
+    };
+    s.fieldScenes = {"RunScriptedFieldSequence"};
+    s.onFlip = CarryOverTheLedgesGap;
+    // About 9,400 frames as played.
+    s.frameCap = 11000;
+    return s;
+}
