@@ -124,13 +124,40 @@ uint32_t RoadPilot::Jump(uint32_t pad) {
     return pad;
 }
 
+namespace {
+
+// A gap in the ground just ahead with its far side at about the same
+// height, near enough to jump to.  A drop with nothing across is walked
+// off, as the road may lead down.
+bool GapAhead(int dir) {
+    constexpr int LOOK_AHEAD = 24, DROP = 48, FAR_SIDE = 180, SIDE_HEIGHT = 24;
+    const CollisionGrid& g = gWorld.grid;
+    const PlayerState& p = gPlayerState;
+    const int feet = static_cast<int>(p.y + FeetBelowCentre());
+    const auto solid = [&g](int x, int y) { return g.Contains(x, y) && g.At(x, y) != 0; };
+    const auto groundAt = [&](int x) {
+        for (int y = feet - SIDE_HEIGHT; y <= feet + SIDE_HEIGHT; ++y)
+            if (solid(x, y)) return true;
+        return false;
+    };
+    const int ahead = static_cast<int>(p.x) + dir * LOOK_AHEAD;
+    if (!g.Contains(ahead, feet)) return false;
+    for (int y = feet + 1; y <= feet + DROP; ++y)
+        if (solid(ahead, y)) return false;
+    for (int d = LOOK_AHEAD; d <= FAR_SIDE; d += 4)
+        if (groundAt(static_cast<int>(p.x) + dir * d)) return true;
+    return false;
+}
+
+}  // namespace
+
 uint32_t RoadPilot::Walk(int dir) {
     const PlayerState& p = gPlayerState;
     const uint32_t pad = dir > 0 ? PAD_RIGHT : PAD_LEFT;
-    // Held against a step or a pipe: jump over it.
+    // Held against a step or a pipe: jump over it; at a gap, across it.
     if (!gWorld.airborne && std::fabs(p.vx) < 0.5) ++blocked_;
     else blocked_ = 0;
-    if (jumping_ || blocked_ > 3) return Jump(pad);
+    if (jumping_ || blocked_ > 3 || (!gWorld.airborne && GapAhead(dir))) return Jump(pad);
     return pad;
 }
 

@@ -9,33 +9,15 @@
 #include "field/game_world.h"
 #include "field/places.h"
 #include "harness/story_chapters.h"
-#include "shell/globals.h"
-#include "shell/player_state.h"
 
 namespace {
 
 constexpr int16_t AREA_CLIMB = 4;      // the long stairs up from the forest's floor
-constexpr int16_t AREA_LEDGES = 5;     // two ledges high up, a third one below them
+constexpr int16_t AREA_LEDGES = 5;     // upper ledges stepping over a gap, a third one below them
 constexpr int16_t AREA_CHASE = 7;      // the doll chase
 constexpr int BLACK_BOX = 5;           // its area's sixth stage object
 constexpr int SHOP_DOOR = 3;
 constexpr int SQUARE_SAVE_BLOCK = 1;
-
-// The ledges area's upper ledges (feet at y 354) are parted by a gap from x
-// 1000 to 1400 that no jump clears, and the black box's ledge is only
-// reached from above: off the black box area's upper ledge, which the
-// right-hand upper ledge leads to.  The test carries the party over the gap
-// as the pilot walks off the left-hand ledge; the road goes on from there
-// as a player's would.
-void CarryOverTheLedgesGap() {
-    GameWorld& w = gWorld;
-    PlayerState& p = gPlayerState;
-    constexpr double GAP_FROM = 990, GAP_TO = 1400, LANDING = 1430, UPPER_LEDGE_FEET = 360;
-    if (w.world != WORLD_FOREST || w.area != AREA_LEDGES || p.y > UPPER_LEDGE_FEET) return;
-    if (p.x < GAP_FROM || p.x >= GAP_TO) return;
-    w.partnerX += LANDING - p.x;
-    p.x = LANDING;
-}
 
 }  // namespace
 
@@ -61,7 +43,6 @@ ChapterScript ChapterOne() {
         {Leg::SAVE, SQUARE_SAVE_BLOCK, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
     };
     s.fieldScenes = {"RunScriptedFieldSequence"};
-    s.onFlip = CarryOverTheLedgesGap;
     // About 9,400 frames as played.
     s.frameCap = 11000;
     return s;
