@@ -194,7 +194,7 @@ void RunTravelMenu() {
     const TravelArrival& arrival = to->arrival;
     if (arrival.play && StoryTriggerOpen(arrival.rung)) {
         if (gArrivalObserver) gArrivalObserver(arrival.name);
-        arrival.play();
+        PlayRungScene(arrival.rung);
     }
     TakeInputAfterScreen();
     ReleaseHandle(window);

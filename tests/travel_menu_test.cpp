@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "events/story_ladder.h"
 #include "exploration/exploration.h"
 #include "exploration/travel_menu.h"
 #include "field/field_view.h"
@@ -48,8 +49,10 @@ protected:
         gWorld.cameraX = 1360;
         gWorld.facing = FACING_RIGHT;
         SetTravelArrivalObserver([this](const char* scene) { scenes_.push_back(scene); });
+        SetRungScenesStandIn(true);   // the trips are tested here, not the scenes after them
     }
     void TearDown() override {
+        SetRungScenesStandIn(false);
         SetTravelArrivalObserver(nullptr);
         FreeCollisionGrid();
         FieldTest::TearDown();

@@ -603,6 +603,12 @@ void AddStoryScenes(std::vector<PictureRow>& list) {
     Add(list, "Wenna-Down.png", 96, 96, Look::Lying, EnemyColour(21), "Down");
     // The dark dolls' fourth step, which the scene of their chase shows.
     Add(list, "LorrimE4.png", 64, 64, Look::Blob, EnemyColour(10), "LorrimE4", 4);
+    // Sorrel's joining: her surprise, and the second flapping frame of each
+    // of the fairies she and the player fight.
+    Add(list, "Sorrel-Surprised.png", 64, 80, Look::Figure, kPartners[5].colour, "Surprised", 3);
+    Add(list, "PFairy2.png", 64, 64, Look::Blob, EnemyColour(40), "PFairy2", 2);
+    Add(list, "PFairyS2.png", 64, 64, Look::Blob, EnemyColour(41), "PFairyS2", 2);
+    Add(list, "PFairyK2.png", 64, 64, Look::Blob, EnemyColour(42), "PFairyK2", 2);
 }
 
 void AddPeachPuzzle(std::vector<PictureRow>& list) {

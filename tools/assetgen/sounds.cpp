@@ -153,6 +153,8 @@ const SoundRow kSounds[] = {
     {"BGM/Event-Brisa.mp3", 1200, 3, 4.00},
     // The princess's room.
     {"BGM/pausa.mp3", 1300, 3, 4.00},
+    // Sorrel's joining: the player dropping onto the diving fairy.
+    {"SE/Fall.mp3", 1481, 1, 0.40},
     // The field gimmicks: a switch's click, and the drum roll while the
     // prize ball decides.
     {"SE/Switch.wav", 611, 1, 0.10},
