@@ -603,8 +603,8 @@ void AddStoryScenes(std::vector<PictureRow>& list) {
     Add(list, "Wenna-Down.png", 96, 96, Look::Lying, EnemyColour(21), "Down");
     // The dark dolls' fourth step, which the scene of their chase shows.
     Add(list, "LorrimE4.png", 64, 64, Look::Blob, EnemyColour(10), "LorrimE4", 4);
-    // Olmo come to her senses after her rampage, and Sorrel at the sight of
-    // the fog over the village.
+    // Olmo come to her senses after her rampage, and Sorrel surprised: at
+    // the sight of the fog over the village, and as she joins.
     Add(list, "Olmo-Awake.png", 64, 64, Look::Blob, EnemyColour(28), "AWAKE");
     Add(list, "Sorrel-Surprised.png", 64, 80, Look::Figure, kPartners[5].colour, "Surprised", 2);
     // The harvest sisters at the ultra hammer's chest: Harva before the
@@ -620,6 +620,11 @@ void AddStoryScenes(std::vector<PictureRow>& list) {
     // in the story's last scene.
     Add(list, "Lupine3.png", 96, 96, Look::Blob, EnemyColour(47), "Lupine3", 3);
     Add(list, "Lupine-Angry.png", 96, 96, Look::BlobShoot, EnemyColour(47), "ANGRY");
+    // The second flapping frame of each of the fairies Sorrel and the
+    // player fight as she joins.
+    Add(list, "PFairy2.png", 64, 64, Look::Blob, EnemyColour(40), "PFairy2", 2);
+    Add(list, "PFairyS2.png", 64, 64, Look::Blob, EnemyColour(41), "PFairyS2", 2);
+    Add(list, "PFairyK2.png", 64, 64, Look::Blob, EnemyColour(42), "PFairyK2", 2);
 }
 
 void AddPeachPuzzle(std::vector<PictureRow>& list) {

@@ -157,6 +157,8 @@ const SoundRow kSounds[] = {
     {"BGM/rondeka.mp3", 1441, 3, 4.00},
     // The poison doll's corner at the end of the fields.
     {"BGM/Event-Vexa.ogg", 1611, 3, 4.00},
+    // Sorrel's joining: the player dropping onto the diving fairy.
+    {"SE/Fall.mp3", 1481, 1, 0.40},
     // The field gimmicks: a switch's click, and the drum roll while the
     // prize ball decides.
     {"SE/Switch.wav", 611, 1, 0.10},

@@ -196,12 +196,15 @@ const std::vector<StageText> kStages = {
     {4, 13, 1280, 480,
      "floor 0 1280 399; save 300; obj 14 600 374 3 #4; obj 13 900 339 0 #102; badge 1050 20; solid 880 920 0 279"},
 
-    // World 5: the fields.
-    {5, 1, 1920, 480,
-     "floor 0 1000 402; floor 1000 1920 415; save 400; item 900 1; foe 40 700; foe 43 1400 43,40,-1,-1"},
-    {5, 2, 2560, 480,
-     "floor 0 600 308; stairs 600 1000 308 402; floor 1000 2560 402; save 300; item 800 2; empty 860; "
-     "badge 1100 21; pipe 1400; pipe 1800; pipe 2300; foe 41 1200; foe 43 2000"},
+    // World 5: the fields.  The first area reaches past where the figure of
+    // the arrival walks by; in the second, the pipe on to area 4 stands on a
+    // rise at the far end, its mouth just under where Sorrel stands on it.
+    {5, 1, 2880, 480,
+     "floor 0 1000 402; floor 1000 2880 415; save 400; item 900 1; foe 40 700; foe 43 1400 43,40,-1,-1"},
+    {5, 2, 3840, 480,
+     "floor 0 600 308; stairs 600 1000 308 402; floor 1000 3400 402; stairs 3400 3460 402 350; "
+     "floor 3460 3840 350; save 300; item 800 2; empty 860; badge 1100 21; pipe 1400; pipe 3553; pipe 2300; "
+     "foe 41 1200; foe 43 2000"},
     {5, 3, 1280, 480, "floor 0 1280 402; pipe 200; item 700 5; badge 900 22; foe 42 1000"},
     {5, 4, 1920, 480,
      "floor 0 900 402; stairs 900 1600 402 124; floor 1600 1920 124; pipe 200; pipe 600; save 400; "

@@ -1,6 +1,0 @@
-// Scenes still to be written: no-ops until then.
-#include "events/story_events.h"
-
-void PlaySunflowerFieldArrivalEvent() {}
-void PlaySorrelGlimpseEvent() {}
-void PlayPartnerJoinsEventSorrel() {}
