@@ -2,5 +2,4 @@
 #include "harness/story_chapters.h"
 
 ChapterScript ChapterOne() { return {}; }
-ChapterScript ChapterTwo() { return {}; }
 ChapterScript ChaptersThreeAndFour() { return {}; }
