@@ -20,6 +20,7 @@
 #include "exploration/gimmick_frame.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
+#include "field/hammer_pictures.h"
 #include "field/stage_records.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
@@ -103,12 +104,7 @@ void ReplacePictures(FrameList& list, std::initializer_list<const char*> files) 
 // The super hammer swings, and is thrown, as a picture of its own.
 void TakeSuperHammer() {
     PlayerState& p = gPlayerState;
-    ReplacePictures(gView.playerPoses[PLAYER_POSE_HAMMER],
-                    {"Velka-NAttack1S.png", "Velka-NAttack2S.png", "Velka-NAttack2S.png", "Velka-DokanS.png"});
-    ReplacePictures(gView.playerPoses[PLAYER_POSE_HAMMER_THROW],
-                    {"Velka-SHammer1.png", "Velka-SHammer2.png", "Velka-SHammer2.png"});
-    ReleaseHandle(gView.hammerPicture);
-    gView.hammerPicture = LoadGraphic("Velka-SHammer.png");
+    ChangeHammerPictures(1);
     p.hammerPower += 1;
     p.hammerLevel = 1;
 }

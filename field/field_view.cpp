@@ -4,6 +4,7 @@
 #include <string>
 
 #include "field/game_world.h"
+#include "field/hammer_pictures.h"
 #include "field/master_lists.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
@@ -267,15 +268,8 @@ void LoadPlayerLists(FieldView& v, int hammerLevel) {
     AppendVelka(f[PLAYER_FRAMES_DOWN], "Down");
 
     FrameList* p = v.playerPoses;
-    if (hammerLevel <= 0) {
-        AppendVelka(p[0], "NAttack1");
-        AppendVelka(p[0], "NAttack2", 2);
-    } else {
-        const char* s = hammerLevel == 1 ? "S" : "U";
-        AppendVelka(p[0], std::string("NAttack1") + s);
-        AppendVelka(p[0], std::string("NAttack2") + s, 2);
-        AppendVelka(p[0], std::string("Dokan") + s);
-    }
+    // The swing (list 0), the throw (list 12) and the thrown hammer.
+    LoadHammerPictures(v, hammerLevel);
     for (const char* n : {"BShot-1", "BShot-2"}) AppendVelka(p[1], n);
     for (const char* n : {"Jump1", "Jump2", "BShot-1", "BShot-2"}) AppendVelka(p[2], n);
     for (const char* n : {"Dash1", "Dash2", "Dash3", "Dash2"}) AppendVelka(p[3], n);
@@ -288,17 +282,8 @@ void LoadPlayerLists(FieldView& v, int hammerLevel) {
     AppendVelka(p[9], "Sekichu");
     AppendVelka(p[10], "Rusko2");
     for (int n = 0; n <= 3; ++n) AppendVelka(p[11], "Kien" + std::to_string(n));
-    if (hammerLevel == 1) AppendVelka(p[12], "SHammer1");
-    if (hammerLevel >= 2) AppendVelka(p[12], "UHammer1");
-    AppendVelka(p[12], "SHammer2", 2);
     for (const char* n : {"J2A1", "J2A2", "J2A3"}) AppendVelka(p[13], n);
     AppendVelka(p[14], "Munen");
-
-    // At level 0 there is no hammer to throw: a handle kept from an earlier
-    // bank would have been released with it.
-    v.hammerPicture = hammerLevel == 1 ? LoadGraphic("Velka-SHammer.png")
-                      : hammerLevel >= 2 ? LoadGraphic("Velka-UHammer.png")
-                                         : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "field/field_scene.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
+#include "field/hammer_pictures.h"
 #include "field/master_lists.h"
 #include "field/stage_data.h"
 #include "menus/menus.h"
@@ -55,21 +56,14 @@ PickupText KeyItemText(int id) {
     }
 }
 
-// A new hammer changes the swing at once: the swing frames, the throw's
-// extra frame and the thrown hammer's picture.
+// A new hammer changes the swing at once: the swing, the throw and the
+// thrown hammer become the new level's, the old pictures released.
 void TakeHammer(bool ultra) {
     PlayerState& p = gPlayerState;
     p.hammerPower += 1;
     p.hammerLevel = ultra ? 2 : 1;
-    FrameList& swing = gView.playerPoses[PLAYER_POSE_HAMMER];
-    swing.clear();
-    AppendGraphic(swing, ultra ? "Velka-NAttack1U.png" : "Velka-NAttack1S.png");
-    AppendGraphic(swing, ultra ? "Velka-NAttack2U.png" : "Velka-NAttack2S.png", 2);
-    AppendGraphic(swing, ultra ? "Velka-DokanU.png" : "Velka-DokanS.png");
-    AppendGraphic(gView.playerPoses[PLAYER_POSE_HAMMER_THROW], ultra ? "Velka-UHammer1.png" : "Velka-SHammer1.png");
-    gView.hammerPicture = LoadGraphic(ultra ? "Velka-UHammer.png" : "Velka-SHammer.png");
+    ChangeHammerPictures(p.hammerLevel);
 }
-
 
 // What taking the item adds to the player's belongings, and its texts.
 PickupText TakeItem(const LyingItem& item) {

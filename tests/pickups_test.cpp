@@ -229,33 +229,92 @@ TEST_F(Pickups, FullBagWarningOnlyForBagItemsPastTen) {
     }
 }
 
+// The picture as drawn at the screen's corner, for telling pictures of
+// the same size apart.
+std::vector<uint32_t> Drawn(int picture) {
+    int width = 0, height = 0;
+    GetImageSize(picture, &width, &height);
+    ClearDrawTarget();
+    DrawImage(0, 0, picture, 1);
+    std::vector<uint32_t> screen, drawn;
+    ReadBackBuffer(screen);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) drawn.push_back(screen[static_cast<size_t>(y) * 640 + x]);
+    return drawn;
+}
+
+std::vector<int> Loaded(const std::vector<std::string>& files) {
+    std::vector<int> pictures;
+    for (const std::string& file : files) pictures.push_back(LoadGraphic(file));
+    return pictures;
+}
+
+// Each picture of `list` looks like the file at its place.
+void ExpectPictures(const FrameList& list, const std::vector<std::string>& files, const char* what) {
+    ASSERT_EQ(list.size(), files.size()) << what;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const int expected = LoadGraphic(files[i]);
+        EXPECT_TRUE(Drawn(list[i]) == Drawn(expected)) << what << " " << i << ": not " << files[i];
+        ReleaseHandle(expected);
+    }
+}
+
 TEST_F(Pickups, NewHammerChangesTheSwingAtOnce) {
     struct Case {
         int id;
-        int level;
+        int levelBefore, level;
+        // The swing, the throw and the thrown hammer before, as the bank
+        // loads them at levelBefore, and after.
+        std::vector<std::string> swingBefore, throwBefore;
+        const char* thrownBefore;
+        std::vector<std::string> swing, throwing;
+        const char* thrown;
     };
-    const Case cases[] = {{6, 1}, {7, 2}};
+    const Case cases[] = {
+        {6, 0, 1,
+         {"Velka-NAttack1.png", "Velka-NAttack2.png", "Velka-NAttack2.png"},
+         {"Velka-SHammer2.png", "Velka-SHammer2.png"}, nullptr,
+         {"Velka-NAttack1S.png", "Velka-NAttack2S.png", "Velka-NAttack2S.png", "Velka-DokanS.png"},
+         {"Velka-SHammer1.png", "Velka-SHammer2.png", "Velka-SHammer2.png"}, "Velka-SHammer.png"},
+        {7, 1, 2,
+         {"Velka-NAttack1S.png", "Velka-NAttack2S.png", "Velka-NAttack2S.png", "Velka-DokanS.png"},
+         {"Velka-SHammer1.png", "Velka-SHammer2.png", "Velka-SHammer2.png"}, "Velka-SHammer.png",
+         {"Velka-NAttack1U.png", "Velka-NAttack2U.png", "Velka-NAttack2U.png", "Velka-DokanU.png"},
+         {"Velka-UHammer1.png", "Velka-SHammer2.png", "Velka-SHammer2.png"}, "Velka-UHammer.png"},
+    };
+    // The get-item window keeps what it loads at its first showing: a key
+    // item of no effect shows it once before the handles are counted.
+    Script({0, A});
+    AddItem(1, 2);
+    CheckItemPickups();
     for (const Case& c : cases) {
-        // Stand-in handles no load in this test can reach.
-        constexpr int kOld = 1000000;
-        gView.playerPoses[PLAYER_POSE_HAMMER] = {kOld + 1, kOld + 2};
-        gView.playerPoses[PLAYER_POSE_HAMMER_THROW] = {kOld + 3};
-        gView.hammerPicture = 0;
+        SCOPED_TRACE(c.id);
+        FrameList& swing = gView.playerPoses[PLAYER_POSE_HAMMER];
+        FrameList& throwing = gView.playerPoses[PLAYER_POSE_HAMMER_THROW];
+        swing = Loaded(c.swingBefore);
+        throwing = Loaded(c.throwBefore);
+        gView.hammerPicture = c.thrownBefore ? LoadGraphic(c.thrownBefore) : 0;
+        gPlayerState.hammerLevel = static_cast<uint8_t>(c.levelBefore);
         gPlayerState.hammerPower = 1;
+        const int live = CountLiveHandles();
         Script({0, A});
         AddItem(1, c.id);
         CheckItemPickups();
+
         EXPECT_EQ(gPlayerState.hammerLevel, c.level);
         EXPECT_EQ(gPlayerState.hammerPower, 2);
-        const FrameList& swing = gView.playerPoses[PLAYER_POSE_HAMMER];
-        ASSERT_EQ(swing.size(), 4u);
-        for (int h : swing) {
-            EXPECT_GT(h, 0) << "a loaded picture";
-            EXPECT_LT(h, kOld) << "new pictures, not the old ones";
-        }
-        EXPECT_EQ(gView.playerPoses[PLAYER_POSE_HAMMER_THROW].size(), 2u);
-        EXPECT_GT(gView.hammerPicture, 0);
         EXPECT_TRUE(gPlayerState.bag.empty());
+        ExpectPictures(swing, c.swing, "swing");
+        ExpectPictures(throwing, c.throwing, "throw");
+        ASSERT_GT(gView.hammerPicture, 0);
+        ExpectPictures({gView.hammerPicture}, {c.thrown}, "thrown hammer");
+        // The old pictures are released: only the difference stays held.
+        const int before = static_cast<int>(c.swingBefore.size() + c.throwBefore.size()) + (c.thrownBefore ? 1 : 0);
+        const int after = static_cast<int>(c.swing.size() + c.throwing.size()) + 1;
+        EXPECT_EQ(CountLiveHandles() - live, after - before);
+        for (int picture : swing) ReleaseHandle(picture);
+        for (int picture : throwing) ReleaseHandle(picture);
+        ReleaseHandle(gView.hammerPicture);
     }
 }
 

@@ -8,10 +8,14 @@
 #include <iterator>
 #include <utility>
 
+#include "field/collision.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
+#include "field/player_control.h"
+#include "field/stage_records.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
+#include "shell/config.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/save_file.h"
@@ -21,6 +25,18 @@ namespace {
 constexpr uint32_t A = 16;
 constexpr int LEG_FRAMES = 2400;
 constexpr int STILL_FRAMES = 40;   // a window waits for its key
+// The travel menu opens 20 px short of the square's right edge.
+constexpr int TRAVEL_EDGE_REACH = 40;
+// A gap is looked for just ahead of the feet, and the floor beyond it as
+// far as a running jump carries (about 250 px; a walking one, 150).
+constexpr int GAP_PROBE = 4;
+constexpr int GAP_REACH = 220;
+constexpr int RUN_TAP_STEPS = 4;       // let go, press, let go, press
+constexpr double RUN_TO_BLOCK = 200;   // a save block farther off is run to
+// The hammer reaches 65 px ahead: the player stands well inside that, and
+// swings again if a swing did not press the switch.
+constexpr double SWING_STAND_OFF = 30;
+constexpr int SWING_EVERY = 30;
 
 uint32_t Toward(double dx) { return dx > 0 ? PAD_RIGHT : PAD_LEFT; }
 
@@ -58,14 +74,18 @@ uint32_t RoadPilot::Decide() {
     const Leg& leg = legs_[leg_];
     if (!legBegun_) {
         legBegun_ = true;
-        storyBefore_ = w.storyProgress;
+        placeBefore_ = here;
         interiorBefore_ = w.houseInterior;
+        storyBefore_ = w.storyProgress;
     }
     if (Arrived(leg)) {
         ++leg_;
         legBegun_ = false;
         saveLegBegun_ = false;
+        rowsDown_ = 0;
+        runTaps_ = 0;
         legFrames_ = 0;
+        still_ = 0;   // a leg that ends at rest (a confirm) leaves no window waiting
         jumping_ = false;
         if (Done()) RequestWindowClose();
         return 0;
@@ -78,32 +98,57 @@ uint32_t RoadPilot::Decide() {
         return 0;
     }
 
-    // A window that waits for a key shows as a frozen field.
-    if (p.x == lastX_ && p.y == lastY_) ++still_;
+    // A window that waits for a key shows as a frozen field; the damage
+    // bubble, which holds the player still too, is none.
+    if (p.x == lastX_ && p.y == lastY_ && gView.hurtTimer == 0) ++still_;
     else still_ = 0;
     lastX_ = p.x;
     lastY_ = p.y;
-    if (still_ > STILL_FRAMES) return (still_ & 1) ? A : 0;
+    if (still_ > STILL_FRAMES) {
+        // The travel menu opens on its first row as the player stands at
+        // the square's right edge: down to the leg's row first, one press
+        // a frame pair, then A as at any window.
+        const bool atTravelEdge = p.x >= w.stageWidth - TRAVEL_EDGE_REACH;
+        if (leg.kind == Leg::TRAVEL && atTravelEdge && rowsDown_ < leg.value) {
+            if (still_ & 1) return 0;
+            ++rowsDown_;
+            return PAD_DOWN;
+        }
+        return (still_ & 1) ? A : 0;
+    }
 
     switch (leg.kind) {
         case Leg::WALK: return Walk(leg.value);
+        case Leg::RUN: return Run(leg.value);
+        case Leg::TRAVEL: return Run(+1);
         case Leg::PIPE: return TakePipe(leg.value);
         case Leg::DOOR: return UseDoor(leg.value);
         case Leg::SAVE: return StrikeSaveBlock(leg.value);
         case Leg::CONFIRM: return ConfirmAt(leg.value);
+        case Leg::STRIKE: return StrikeSwitch(leg.value);
     }
     return 0;
 }
 
 bool RoadPilot::Arrived(const Leg& leg) {
     const GameWorld& w = gWorld;
-    const bool there = Stage{w.world, w.area} == leg.to;
+    const Stage here{w.world, w.area};
+    const bool there = here == leg.to;
     switch (leg.kind) {
+        // A walk to the place it starts in is one whose scene brings the
+        // party back: done once that scene has moved the story on.
         case Leg::WALK:
-        case Leg::PIPE: return there;
-        case Leg::DOOR: return there && w.houseInterior != interiorBefore_;
+        case Leg::RUN: return there && (here != placeBefore_ || w.storyProgress != storyBefore_);
+        case Leg::PIPE:
+        case Leg::TRAVEL: return there;
+        case Leg::DOOR: return there && (here != placeBefore_ || w.houseInterior != interiorBefore_);
         case Leg::SAVE: return SaveWritten();
         case Leg::CONFIRM: return there && w.storyProgress != storyBefore_;
+        case Leg::STRIKE: {
+            const size_t i = static_cast<size_t>(leg.value);
+            return there && leg.value >= 0 && i < w.stageObjects.size() &&
+                   w.stageObjects[i].type != OBJECT_PUSH_SWITCH;
+        }
     }
     return false;
 }
@@ -124,41 +169,61 @@ uint32_t RoadPilot::Jump(uint32_t pad) {
     return pad;
 }
 
+uint32_t RoadPilot::Walk(int dir) {
+    const PlayerState& p = gPlayerState;
+    const uint32_t pad = dir > 0 ? PAD_RIGHT : PAD_LEFT;
+    // Held against a step or a pipe: jump over it.
+    if (!gWorld.airborne && std::fabs(p.vx) < 0.5) ++blocked_;
+    else blocked_ = 0;
+    if (jumping_ || blocked_ > 3) return Jump(pad);
+    return pad;
+}
+
 namespace {
 
-// A gap in the ground just ahead with its far side at about the same
-// height, near enough to jump to.  A drop with nothing across is walked
-// off, as the road may lead down.
-bool GapAhead(int dir) {
-    constexpr int LOOK_AHEAD = 24, DROP = 48, FAR_SIDE = 180, SIDE_HEIGHT = 24;
-    const CollisionGrid& g = gWorld.grid;
+bool FloorAt(double x, double feet, int below, int above) {
+    for (int dy = -above; dy <= below; ++dy)
+        if (gCollider.IsSolidAt(static_cast<float>(x), static_cast<float>(feet + dy))) return true;
+    return false;
+}
+
+// On the ground at the end of the floor, where the floor goes on at about
+// the same height within a running jump.
+bool GapToJump(int dir) {
     const PlayerState& p = gPlayerState;
-    const int feet = static_cast<int>(p.y + FeetBelowCentre());
-    const auto solid = [&g](int x, int y) { return g.Contains(x, y) && g.At(x, y) != 0; };
-    const auto groundAt = [&](int x) {
-        for (int y = feet - SIDE_HEIGHT; y <= feet + SIDE_HEIGHT; ++y)
-            if (solid(x, y)) return true;
-        return false;
-    };
-    const int ahead = static_cast<int>(p.x) + dir * LOOK_AHEAD;
-    if (!g.Contains(ahead, feet)) return false;
-    for (int y = feet + 1; y <= feet + DROP; ++y)
-        if (solid(ahead, y)) return false;
-    for (int d = LOOK_AHEAD; d <= FAR_SIDE; d += 4)
-        if (groundAt(static_cast<int>(p.x) + dir * d)) return true;
+    const double feet = p.y + FeetBelowCentre();
+    if (FloorAt(p.x + dir * GAP_PROBE, feet, 8, 2)) return false;
+    for (int d = GAP_PROBE + 4; d <= GAP_REACH; d += 4)
+        if (FloorAt(p.x + dir * d, feet, 12, 12)) return true;
     return false;
 }
 
 }  // namespace
 
-uint32_t RoadPilot::Walk(int dir) {
+// A double tap of the direction starts the run, tried whenever the player
+// walks at full speed without running (so never in paper mode, which is
+// slower): let go, press, let go, press and hold.
+uint32_t RoadPilot::Run(int dir) {
+    const GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
     const uint32_t pad = dir > 0 ? PAD_RIGHT : PAD_LEFT;
-    // Held against a step or a pipe: jump over it; at a gap, across it.
-    if (!gWorld.airborne && std::fabs(p.vx) < 0.5) ++blocked_;
-    else blocked_ = 0;
-    if (jumping_ || blocked_ > 3 || (!gWorld.airborne && GapAhead(dir))) return Jump(pad);
-    return pad;
+    const bool walking = !w.airborne && !jumping_ && std::fabs(p.vx) >= WALK_TOP_SPEED - 0.1;
+    if (w.dashing) runTaps_ = 0;
+    else if (runTaps_ == 0 && walking) runTaps_ = 1;
+    else if (runTaps_ > 0) ++runTaps_;
+    if (runTaps_ > RUN_TAP_STEPS) runTaps_ = 0;   // no run: tried again at full speed
+    if (runTaps_ > 0 && runTaps_ < RUN_TAP_STEPS) return runTaps_ % 2 == 0 ? pad : 0;
+    if (!w.airborne && !jumping_ && GapToJump(dir)) return Jump(pad);
+    return Walk(dir);
+}
+
+// Toward x, slowing down as it comes near.
+uint32_t RoadPilot::StandBy(double x) {
+    const PlayerState& p = gPlayerState;
+    const double want = std::clamp((x - p.x) / 6, -4.0, 4.0);
+    if (p.vx < want - 0.3) return PAD_RIGHT;
+    if (p.vx > want + 0.3) return PAD_LEFT;
+    return 0;
 }
 
 // Onto the pipe's top, then down.
@@ -195,17 +260,14 @@ uint32_t RoadPilot::UseDoor(int index) {
     const GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
     if (index < 0 || static_cast<size_t>(index) >= w.stageObjects.size()) return 0;
-    const double dx = w.stageObjects[static_cast<size_t>(index)].x - p.x;
-    if (std::fabs(dx) < 15 && std::fabs(p.vx) < 0.3 && !w.airborne) {
+    const double x = w.stageObjects[static_cast<size_t>(index)].x;
+    if (std::fabs(x - p.x) < 15 && std::fabs(p.vx) < 0.3 && !w.airborne) {
         // The house services may not open the hut yet: after a few
         // presses the test opens it as going in would.
         if (++upPresses_ > 8) needsHut_ = true;
         return (upPresses_ & 1) ? PAD_UP : 0;
     }
-    const double want = std::clamp(dx / 6, -4.0, 4.0);
-    if (p.vx < want - 0.3) return PAD_RIGHT;
-    if (p.vx > want + 0.3) return PAD_LEFT;
-    return 0;
+    return StandBy(x);
 }
 
 namespace {
@@ -233,12 +295,27 @@ uint32_t RoadPilot::ConfirmAt(int index) {
     const PlayerState& p = gPlayerState;
     if (Stage{w.world, w.area} != legs_[leg_].to) return 0;
     if (index < 0 || static_cast<size_t>(index) >= w.stageObjects.size()) return 0;
-    const double dx = w.stageObjects[static_cast<size_t>(index)].x - p.x;
-    if (std::fabs(dx) < 10 && std::fabs(p.vx) < 0.3 && !w.airborne) return (pad_ & A) ? 0 : A;
-    const double want = std::clamp(dx / 6, -4.0, 4.0);
-    if (p.vx < want - 0.3) return PAD_RIGHT;
-    if (p.vx > want + 0.3) return PAD_LEFT;
-    return 0;
+    const double x = w.stageObjects[static_cast<size_t>(index)].x;
+    if (std::fabs(x - p.x) < 10 && std::fabs(p.vx) < 0.3 && !w.airborne) return (pad_ & A) ? 0 : A;
+    return StandBy(x);
+}
+
+// Beside the switch on the side the player comes from, at rest, facing it,
+// then a hammer swing every so often until it is pressed.
+uint32_t RoadPilot::StrikeSwitch(int index) {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    if (Stage{w.world, w.area} != legs_[leg_].to) return 0;
+    if (index < 0 || static_cast<size_t>(index) >= w.stageObjects.size()) return 0;
+    const StageObject& o = w.stageObjects[static_cast<size_t>(index)];
+    const int side = p.x < o.x ? -1 : 1;
+    const double x = o.x + side * (o.halfWidth + SWING_STAND_OFF);
+    const Facing toward = side < 0 ? FACING_RIGHT : FACING_LEFT;
+    if (std::fabs(x - p.x) < 15 && std::fabs(p.vx) < 0.5 && !w.airborne) {
+        if (w.facing != toward) return side < 0 ? PAD_RIGHT : PAD_LEFT;
+        return legFrames_ % SWING_EVERY == 0 ? static_cast<uint32_t>(gConfig.buttonB) : 0u;
+    }
+    return StandBy(x);
 }
 
 // Under the block, at rest, then a full jump into it; the prompt that
@@ -249,9 +326,9 @@ uint32_t RoadPilot::StrikeSaveBlock(int index) {
     if (Stage{w.world, w.area} != legs_[leg_].to) return 0;
     if (index < 0 || static_cast<size_t>(index) >= w.stageObjects.size()) return 0;
     const double dx = w.stageObjects[static_cast<size_t>(index)].x - p.x;
+    // Far off, at a run (its jumps keep their direction); near, slowing
+    // down to stand under it.
+    if (std::fabs(dx) > RUN_TO_BLOCK) return Run(dx > 0 ? 1 : -1);
     if (jumping_ || (std::fabs(dx) < 6 && std::fabs(p.vx) < 0.3 && !w.airborne)) return Jump(0);
-    const double want = std::clamp(dx / 6, -4.0, 4.0);
-    if (p.vx < want - 0.3) return PAD_RIGHT;
-    if (p.vx > want + 0.3) return PAD_LEFT;
-    return 0;
+    return StandBy(p.x + dx);
 }

@@ -1,8 +1,7 @@
 // A small pilot that plays the field from the pad along a road of legs: it
 // reads where the player stands and presses what a player would: walk
 // toward the edge or the pipe, jump at what blocks the way, press down on a
-// pipe's top, up at a door, A beside an object to speak to, and A when a
-// window waits.  The window closes
+// pipe's top, up at a door, and A when a window waits.  The window closes
 // when the road is done, or when a leg takes too long (a failure).
 #pragma once
 
@@ -19,15 +18,26 @@ struct Stage {
 // "w/a w/a ..." for a failure message.
 std::string Describe(const std::vector<Stage>& stages);
 
-// One step of the road: walk off an edge or take a pipe (by its index in
-// the stage), done once the party stands in `to`; go through a door, in or
-// out, done once the party stands in `to` on the door's other side; strike
-// a save block and answer "はい", done once the slot's file has been
-// written anew; or press A next to a stage object (the black box, a chest),
-// done once the scene it starts has moved the story on.
+// One step of the road:
+// - WALK off an edge or take a PIPE (by its index in the stage), done once
+//   the party stands in `to` (a walk to where it starts: once the scene at
+//   the edge has brought the party back and moved the story on);
+// - RUN off an edge: a walk at a run, which jumps a gap where the floor
+//   goes on at its height beyond it and drops where it does not;
+// - go through a DOOR, in or out, done once the party stands in `to` on
+//   the door's other side (another area, or a house's inside or out);
+// - strike a SAVE block and answer "はい" (running to it from afar), done
+//   once the slot's file has been written anew;
+// - CONFIRM: press A next to a stage object (the black box, a chest),
+//   done once the scene it starts has moved the story on;
+// - STRIKE a push switch with the hammer, done once it is pressed;
+// - TRAVEL off the village square's right edge at a run into the travel
+//   menu and choose its row `value`, done once the party stands in `to`.
 struct Leg {
-    enum Kind { WALK, PIPE, DOOR, SAVE, CONFIRM } kind;
-    int value;   // WALK: -1 left, +1 right; PIPE, DOOR, SAVE, CONFIRM: the object's index
+    enum Kind { WALK, PIPE, DOOR, SAVE, CONFIRM, RUN, STRIKE, TRAVEL } kind;
+    // WALK, RUN: -1 left, +1 right; TRAVEL: the row; the others: the
+    // object's index.
+    int value;
     Stage to;
 };
 
@@ -49,10 +59,13 @@ private:
     uint32_t Decide();
     uint32_t Jump(uint32_t pad);
     uint32_t Walk(int dir);
+    uint32_t Run(int dir);
+    uint32_t StandBy(double x);
     uint32_t TakePipe(int index);
     uint32_t UseDoor(int index);
     uint32_t StrikeSaveBlock(int index);
     uint32_t ConfirmAt(int index);
+    uint32_t StrikeSwitch(int index);
     bool Arrived(const Leg& leg);
     bool SaveWritten();
 
@@ -70,9 +83,13 @@ private:
     int upPresses_ = 0;
     bool needsHut_ = false;
     bool saveLegBegun_ = false;
-    std::string fileBefore_;   // the slot's file as the save leg began
+    // As the current leg began: the place, the house inside and the story.
     bool legBegun_ = false;
-    int storyBefore_ = 0;      // the story value and the house shown as the leg began
+    Stage placeBefore_{};
     int interiorBefore_ = 0;
+    int storyBefore_ = 0;
+    int rowsDown_ = 0;         // the travel menu's cursor moves on this leg
+    int runTaps_ = 0;          // the double tap that starts a run
+    std::string fileBefore_;   // the slot's file as the save leg began
     std::vector<Stage> visited_;
 };

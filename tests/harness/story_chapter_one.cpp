@@ -32,7 +32,7 @@ ChapterScript ChapterOne() {
         {Leg::WALK, R, {WORLD_FOREST, AREA_CLIMB}},
         {Leg::WALK, R, {WORLD_FOREST, AREA_LEDGES}},
         // Along the upper ledges, and down onto the black box's ledge.
-        {Leg::WALK, R, {WORLD_FOREST, AREA_BLACK_BOX}},
+        {Leg::RUN, R, {WORLD_FOREST, AREA_BLACK_BOX}},
         {Leg::CONFIRM, BLACK_BOX, {WORLD_FOREST, AREA_BLACK_BOX}},
         // Off the ledge and down the stairs; the chase plays on arrival.
         {Leg::WALK, R, {WORLD_FOREST, AREA_CHASE}},

@@ -1,5 +1,4 @@
 // The chapters' roads still to be written.
 #include "harness/story_chapters.h"
 
-ChapterScript ChapterTwo() { return {}; }
 ChapterScript ChaptersThreeAndFour() { return {}; }

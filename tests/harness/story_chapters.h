@@ -59,7 +59,8 @@ ChapterScript OpeningChapter();
 // saved at the village square's save block (world 0 area 8).
 ChapterScript ChapterOne();
 // Story 9 at the village square's save block to the Wenna rematch won:
-// story 16, saved where the script says.
+// story 16, saved at the square's save block again (the travel menu's
+// edge is the square's right one).
 ChapterScript ChapterTwo();
 // Story 16 to the end of this version: story 28.
 ChapterScript ChaptersThreeAndFour();

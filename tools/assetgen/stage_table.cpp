@@ -104,7 +104,7 @@ const std::vector<StageText> kStages = {
     {2, 7, 1920, 480,
      "floor 0 1920 384; save 450; item 1000 2; heal 1700; obj 24 300 54 0; obj 24 1300 149 1; obj 25 600 359; "
      "ledge 760 900 269; lying 3 7 1800; lying 3 8 1250@134; foe 0 700; foe 9 1400"},
-    {2, 8, 1600, 480, "floor 0 1600 384; save 300; badge 800 7; foe 8 1000; lying 1 1 1400 #25"},
+    {2, 8, 1600, 480, "floor 0 1600 384; save 300; badge 800 7; foe 8 1000"},
 
     // World 3: the bamboo forest (areas 1 to 5) and the mansion (6 to 15).
     {3, 1, 2400, 720,
@@ -124,7 +124,7 @@ const std::vector<StageText> kStages = {
     // object.
     {3, 5, 800, 480,
      "floor 0 420 433; stairs 420 560 433 346; floor 560 800 346; save 200; obj 22 700 296 #110; "
-     "item 500 1; foe 0 620; foe 3 740"},
+     "item 500 1; foe 0 620; foe 3 740; lying 1 1 320 #25"},
     {3, 6, 1600, 480,
      "floor 0 800 350; floor 800 1600 399; ledge 600 800 167; ledge 420 540 236; save 300; item 450 2; door 1100; "
      "obj 23 700 108 0 #22; foe 18 700"},
