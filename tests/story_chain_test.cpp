@@ -22,6 +22,7 @@ struct Sitting {
 const Sitting SITTINGS[] = {
     {OpeningChapter, STORY_CHAPTER1_STARTED, {WORLD_FOREST, 1}},
     {ChapterOne, STORY_DOCTOR_VISIT_DECIDED, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
+    {ChaptersThreeAndFour, STORY_VERSION_END, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
 };
 
 void ExpectPlayed(const ChapterScript& script, const ChapterRun& run, int story, Stage savedIn) {

@@ -2,4 +2,3 @@
 #include "harness/story_chapters.h"
 
 ChapterScript ChapterTwo() { return {}; }
-ChapterScript ChaptersThreeAndFour() { return {}; }
