@@ -23,6 +23,7 @@ const Sitting SITTINGS[] = {
     {OpeningChapter, STORY_CHAPTER1_STARTED, {WORLD_FOREST, 1}},
     {ChapterOne, STORY_DOCTOR_VISIT_DECIDED, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
     {ChapterTwo, STORY_WENNA_BEATEN, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
+    {ChaptersThreeAndFour, STORY_VERSION_END, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
 };
 
 void ExpectPlayed(const ChapterScript& script, const ChapterRun& run, int story, Stage savedIn) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "field/collision.h"
+#include "field/field_frame.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/player_control.h"
@@ -46,6 +47,11 @@ double FeetBelowCentre() {
     return height / 2.0;
 }
 
+const StageObject* ObjectAt(int index) {
+    const std::vector<StageObject>& objects = gWorld.stageObjects;
+    return index >= 0 && static_cast<size_t>(index) < objects.size() ? &objects[static_cast<size_t>(index)] : nullptr;
+}
+
 }  // namespace
 
 std::string Describe(const std::vector<Stage>& stages) {
@@ -70,6 +76,13 @@ uint32_t RoadPilot::Decide() {
     const PlayerState& p = gPlayerState;
     const Stage here{w.world, w.area};
     if (visited_.empty() || !(visited_.back() == here)) visited_.push_back(here);
+    // A flip without a field frame of its own, or more flips than field
+    // frames since the last one: a screen held the field.
+    const int fieldFrame = FieldFramesBegun(), flip = GetFlipCount();
+    heldField_ = fieldFrame == lastFieldFrame_;
+    if (lastFlip_ >= 0 && (heldField_ || flip - lastFlip_ > fieldFrame - lastFieldFrame_)) screenSeen_ = true;
+    lastFieldFrame_ = fieldFrame;
+    lastFlip_ = flip;
     if (Done()) return 0;
     const Leg& leg = legs_[leg_];
     if (!legBegun_) {
@@ -77,6 +90,8 @@ uint32_t RoadPilot::Decide() {
         placeBefore_ = here;
         interiorBefore_ = w.houseInterior;
         storyBefore_ = w.storyProgress;
+        pushDir_ = 0;
+        struck_ = false;
     }
     if (Arrived(leg)) {
         ++leg_;
@@ -99,8 +114,9 @@ uint32_t RoadPilot::Decide() {
     }
 
     // A window that waits for a key shows as a frozen field; the damage
-    // bubble, which holds the player still too, is none.
-    if (p.x == lastX_ && p.y == lastY_ && gView.hurtTimer == 0) ++still_;
+    // bubble, which holds the player still too, is none, nor is a block
+    // leant on, which must not be let go.
+    if (p.x == lastX_ && p.y == lastY_ && gView.hurtTimer == 0 && w.pushedBlock == 0) ++still_;
     else still_ = 0;
     lastX_ = p.x;
     lastY_ = p.y;
@@ -126,6 +142,9 @@ uint32_t RoadPilot::Decide() {
         case Leg::SAVE: return StrikeSaveBlock(leg.value);
         case Leg::CONFIRM: return ConfirmAt(leg.value);
         case Leg::STRIKE: return StrikeSwitch(leg.value);
+        case Leg::PUSH: return PushBlock(leg.value);
+        case Leg::LEVER: return StrikeFromBelow(leg.value);
+        case Leg::FETCH: return Fetch(leg.value);
     }
     return 0;
 }
@@ -149,6 +168,13 @@ bool RoadPilot::Arrived(const Leg& leg) {
             return there && leg.value >= 0 && i < w.stageObjects.size() &&
                    w.stageObjects[i].type != OBJECT_PUSH_SWITCH;
         }
+        case Leg::PUSH: {
+            const StageObject* block = ObjectAt(leg.value);
+            return there && pushDir_ != 0 && block && std::fabs(block->x - blockFrom_) >= 2 * block->halfWidth;
+        }
+        case Leg::LEVER: return there && struck_ && screenSeen_;
+        case Leg::FETCH:
+            return there && leg.value >= 0 && leg.value < ITEM_FLAG_COUNT && w.itemTakenFlags[leg.value] != 0;
     }
     return false;
 }
@@ -297,7 +323,95 @@ uint32_t RoadPilot::ConfirmAt(int index) {
     if (index < 0 || static_cast<size_t>(index) >= w.stageObjects.size()) return 0;
     const double x = w.stageObjects[static_cast<size_t>(index)].x;
     if (std::fabs(x - p.x) < 10 && std::fabs(p.vx) < 0.3 && !w.airborne) return (pad_ & A) ? 0 : A;
-    return StandBy(x);
+    return Steer(x - p.x);
+}
+
+// Toward a point `dx` away: while it is still far, at full pace and over
+// what blocks the way (a pipe, a step); near, slowing down to stand there.
+uint32_t RoadPilot::Steer(double dx) {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    constexpr double FAR = 90;
+    if (jumping_ || std::fabs(dx) >= FAR) {
+        const uint32_t pad = Toward(dx);
+        if (!w.airborne && std::fabs(p.vx) < 0.5) ++blocked_;
+        else blocked_ = 0;
+        return jumping_ || blocked_ > 3 ? Jump(pad) : pad;
+    }
+    return StandBy(p.x + dx);
+}
+
+// Up to the block's height beside it (jumping up what blocks the way),
+// against its near side facing it, C pressed anew to take hold (Dakka's
+// ability), then held with the way on.  The ability reaches a block whose
+// side is within 2 px of the player's front, 14 px from his centre; the
+// standing player's box keeps him further off than that (the generated
+// pictures are 64 px wide, a quarter of that each side), so he turns flat
+// (R held) and creeps the last pixel in.
+uint32_t RoadPilot::PushBlock(int index) {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    if (Stage{w.world, w.area} != legs_[leg_].to) return 0;
+    const StageObject* block = ObjectAt(index);
+    if (!block) return 0;
+    const uint32_t C = static_cast<uint32_t>(gConfig.buttonC), R = static_cast<uint32_t>(gConfig.buttonR);
+    // The block is taken as it stands once the field runs (a title card
+    // between two stages shows the next stage's objects before their scene).
+    if (pushDir_ == 0 && heldField_) return 0;
+    if (pushDir_ == 0) {
+        pushDir_ = p.x < block->x ? 1 : -1;
+        blockFrom_ = block->x;
+    }
+    const uint32_t on = pushDir_ > 0 ? PAD_RIGHT : PAD_LEFT;
+    if (w.pushedBlock == index + 1) return on | C;
+    // dx: how far the player still has to go toward where the ability
+    // puts him as it takes hold; within a pixel of it is within its reach.
+    constexpr double FRONT = 14, NEAR_ENOUGH = 1, CREEP_FROM = 8;
+    const double standX = block->x - pushDir_ * (block->halfWidth + FRONT);
+    const double dx = (standX - p.x) * pushDir_;
+    const bool level = std::fabs(block->y - p.y) < block->halfWidth;
+    if (!level || jumping_) {
+        if (!w.airborne && std::fabs(p.vx) < 0.5) ++blocked_;
+        else blocked_ = 0;
+        return jumping_ || blocked_ > 3 ? Jump(on) : on;
+    }
+    if (w.airborne) return 0;
+    const bool facing = w.facing == (pushDir_ > 0 ? FACING_RIGHT : FACING_LEFT);
+    if (std::fabs(dx) <= NEAR_ENOUGH && facing) return (pad_ & C) ? R : C | R;
+    if (dx > CREEP_FROM) return on;
+    if (!p.paperMode) return R;
+    // Flat: a single step at a time from rest, back again past the place.
+    const uint32_t back = pushDir_ > 0 ? PAD_LEFT : PAD_RIGHT;
+    const uint32_t step = dx > 0 ? on : back;
+    return p.vx == 0 && !(pad_ & (PAD_LEFT | PAD_RIGHT)) ? step | R : R;
+}
+
+// Under the object, at rest, then a full jump into it; again while no
+// screen has held the field since the jump began.
+uint32_t RoadPilot::StrikeFromBelow(int index) {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    if (Stage{w.world, w.area} != legs_[leg_].to) return 0;
+    const StageObject* o = ObjectAt(index);
+    if (!o) return 0;
+    const double dx = o->x - p.x;
+    constexpr double UNDER = 6;
+    if (std::fabs(dx) < UNDER && jumping_) return Jump(0);
+    if (std::fabs(dx) < UNDER && std::fabs(p.vx) < 0.3 && !w.airborne && !heldField_) {
+        struck_ = true;
+        screenSeen_ = false;
+        return Jump(0);
+    }
+    return Steer(dx);
+}
+
+// To the lying item that sets item flag `flag`; touching it takes it.
+uint32_t RoadPilot::Fetch(int flag) {
+    const GameWorld& w = gWorld;
+    if (Stage{w.world, w.area} != legs_[leg_].to) return 0;
+    for (const LyingItem& item : w.lyingItems)
+        if (item.flagIndex == flag) return Steer(item.x - gPlayerState.x);
+    return 0;
 }
 
 // Beside the switch on the side the player comes from, at rest, facing it,

@@ -32,11 +32,16 @@ std::string Describe(const std::vector<Stage>& stages);
 //   done once the scene it starts has moved the story on;
 // - STRIKE a push switch with the hammer, done once it is pressed;
 // - TRAVEL off the village square's right edge at a run into the travel
-//   menu and choose its row `value`, done once the party stands in `to`.
+//   menu and choose its row `value`, done once the party stands in `to`;
+// - PUSH a push block (Dakka's C held) away from the side the party stands
+//   on, done once it has moved its own width;
+// - LEVER: jump into an object from below, done once the screen it opens
+//   has come and gone;
+// - FETCH the lying item that sets item flag `value`, done once it is taken.
 struct Leg {
-    enum Kind { WALK, PIPE, DOOR, SAVE, CONFIRM, RUN, STRIKE, TRAVEL } kind;
-    // WALK, RUN: -1 left, +1 right; TRAVEL: the row; the others: the
-    // object's index.
+    enum Kind { WALK, PIPE, DOOR, SAVE, CONFIRM, RUN, STRIKE, TRAVEL, PUSH, LEVER, FETCH } kind;
+    // WALK, RUN: -1 left, +1 right; TRAVEL: the row; FETCH: the item flag;
+    // the others: the object's index.
     int value;
     Stage to;
 };
@@ -66,6 +71,10 @@ private:
     uint32_t StrikeSaveBlock(int index);
     uint32_t ConfirmAt(int index);
     uint32_t StrikeSwitch(int index);
+    uint32_t PushBlock(int index);
+    uint32_t StrikeFromBelow(int index);
+    uint32_t Fetch(int flag);
+    uint32_t Steer(double dx);
     bool Arrived(const Leg& leg);
     bool SaveWritten();
 
@@ -91,5 +100,12 @@ private:
     int rowsDown_ = 0;         // the travel menu's cursor moves on this leg
     int runTaps_ = 0;          // the double tap that starts a run
     std::string fileBefore_;   // the slot's file as the save leg began
+    double blockFrom_ = 0;     // PUSH: where the block stood, and the way it goes
+    int pushDir_ = 0;
+    bool struck_ = false;      // LEVER: a jump under the object has begun
+    bool screenSeen_ = false;  // a screen held the field since then
+    int lastFieldFrame_ = -1;
+    bool heldField_ = false;   // this frame is a screen's, not the field's
+    int lastFlip_ = -1;
     std::vector<Stage> visited_;
 };

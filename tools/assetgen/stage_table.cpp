@@ -152,8 +152,12 @@ const std::vector<StageText> kStages = {
 
     // World 4: underground, with dark rooms and water.
     // The way down: Dakka's block (object 1) waits at the pipe's height,
-    // off the pipe; her scene sets it at x 800, onto the pipe's top.
-    {4, 1, 1920, 480, "floor 0 1920 402; pipe 800; obj 27 1100 252; save 400; item 900 1; foe 0 1300; foe 25 1500"},
+    // off the pipe; her scene sets it at x 800, onto the pipe's top.  A step
+    // at that height before the pipe is where she takes hold of it to push
+    // it off the far side; the item block stands clear of its fall.
+    {4, 1, 1920, 480,
+     "floor 0 680 402; floor 680 750 302; floor 750 1920 402; pipe 800; obj 27 1100 252; save 400; item 1050 1; "
+     "foe 0 1300; foe 25 1500"},
     {4, 2, 2240, 480,
      "floor 0 2240 402; pipe 200; save 500; item 700 2; empty 760; pipe 1000; badge 1300 16; pipe 1700; "
      "foe 26 1150; foe 28 1500 28,29,-1,-1"},

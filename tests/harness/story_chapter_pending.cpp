@@ -1,4 +1,0 @@
-// The chapters' roads still to be written.
-#include "harness/story_chapters.h"
-
-ChapterScript ChaptersThreeAndFour() { return {}; }
