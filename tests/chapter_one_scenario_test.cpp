@@ -22,15 +22,6 @@
 
 namespace {
 
-SaveRecord ReadSave(const std::string& folder) {
-    std::ifstream file(folder + "/savefile1.pat");
-    std::stringstream text;
-    text << file.rdbuf();
-    SaveRecord saved;
-    EXPECT_EQ(ParseSaveText(text.str(), saved), SaveParse::Complete);
-    return saved;
-}
-
 // What the opening's sitting saves at the forest's first save block: the
 // king fuzzball beaten (level 2, its EXP and coins), the first chapter's
 // card seen, Omra alone in the party and current, the things picked up on
@@ -57,7 +48,7 @@ void AsTheOpeningLeavesIt() {
 TEST(ChapterOneScenario, TheForestIsPlayedToTheDecisionToSeeTheDoctor) {
     const std::string folder = HeadlessGame::GeneratedGameCopy("chapter-one");
     WriteStartSave(folder, AsTheOpeningLeavesIt);
-    const SaveRecord start = ReadSave(folder);
+    const SaveRecord start = ReadChapterSave(folder);
 
     const ChapterScript script = ChapterOne();
     const ChapterRun run = PlayChapter(folder, script);
@@ -72,7 +63,7 @@ TEST(ChapterOneScenario, TheForestIsPlayedToTheDecisionToSeeTheDoctor) {
     // The save the sitting ended with: the square, the doctor decided on,
     // Lorrim in the party with Omra current again, and the power peach's
     // choice (its first row, B shots half a point stronger).
-    const SaveRecord end = ReadSave(folder);
+    const SaveRecord end = ReadChapterSave(folder);
     EXPECT_EQ(end.world, WORLD_VILLAGE);
     EXPECT_EQ(end.area, AREA_VILLAGE_SQUARE);
     EXPECT_EQ(end.storyProgress, STORY_DOCTOR_VISIT_DECIDED);
@@ -84,26 +75,20 @@ TEST(ChapterOneScenario, TheForestIsPlayedToTheDecisionToSeeTheDoctor) {
 
     // Loaded as the next sitting will load it: in the square, paper mode
     // learned, and the black box's area without its box for good.
-    HeadlessGame game(folder);
-    ASSERT_TRUE(game.Started());
-    gWorld = GameWorld();
-    gWorld.saveSlot = 1;
-    gWorld.continueFromSave = 1;
-    gWorld.StartGame();
-    EXPECT_TRUE(gWorld.IsAt(PLACE_VILLAGE_SQUARE));
-    EXPECT_EQ(gPlayerState.partnerCount, 2);
-    EXPECT_EQ(gPlayerState.paperUnlocked, 1);
-    EXPECT_EQ(gPlayerState.comboUnlocked, 1);
-    FreeCollisionGrid();
-    gWorld.world = WORLD_FOREST;
-    gWorld.area = AREA_BLACK_BOX;
-    gWorld.stageObjects.clear();
-    gWorld.lyingItems.clear();
-    LoadStageData(false);
-    EXPECT_FALSE(gWorld.stageObjects.empty());
-    for (const StageObject& o : gWorld.stageObjects) EXPECT_NE(o.type, OBJECT_BLACK_BOX);
-    FreeCollisionGrid();
-    gWorld = GameWorld();
+    WithChapterSaveLoaded(folder, [] {
+        EXPECT_TRUE(gWorld.IsAt(PLACE_VILLAGE_SQUARE));
+        EXPECT_EQ(gPlayerState.partnerCount, 2);
+        EXPECT_EQ(gPlayerState.paperUnlocked, 1);
+        EXPECT_EQ(gPlayerState.comboUnlocked, 1);
+        FreeCollisionGrid();
+        gWorld.world = WORLD_FOREST;
+        gWorld.area = AREA_BLACK_BOX;
+        gWorld.stageObjects.clear();
+        gWorld.lyingItems.clear();
+        LoadStageData(false);
+        EXPECT_FALSE(gWorld.stageObjects.empty());
+        for (const StageObject& o : gWorld.stageObjects) EXPECT_NE(o.type, OBJECT_BLACK_BOX);
+    });
 }
 
 }  // namespace

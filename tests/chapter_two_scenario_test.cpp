@@ -47,17 +47,6 @@ void AtTheDoctorDecision() {
     p.bag.push_back(MakeItemRecord(BAG_SECOND));
 }
 
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-SaveRecord SavedRecord(const std::string& folder) {
-    SaveRecord record;
-    EXPECT_EQ(ParseSaveText(FileText(folder + "/" + SaveFileName(1)), record), SaveParse::Complete);
-    return record;
-}
-
 std::vector<int> BagIds() {
     std::vector<int> ids;
     for (const ItemRecord& item : gPlayerState.bag) ids.push_back(item.id);
@@ -67,7 +56,7 @@ std::vector<int> BagIds() {
 TEST(ChapterTwoScenario, FromTheDoctorDecisionToWennaBeatenAndBackInTheSquare) {
     const std::string folder = HeadlessGame::GeneratedGameCopy("chapter-two");
     WriteStartSave(folder, AtTheDoctorDecision);
-    const SaveRecord start = SavedRecord(folder);
+    const SaveRecord start = ReadChapterSave(folder);
 
     // Each story value as it first shows, the bag on either side of the
     // doctor's gift, and the treasures as the sitting ends.
@@ -111,7 +100,7 @@ TEST(ChapterTwoScenario, FromTheDoctorDecisionToWennaBeatenAndBackInTheSquare) {
     EXPECT_EQ(bagAfterRemedy, bagBeforeRemedy) << "the remedy peach is no bag item";
 
     // The save the chapter ends on.
-    const SaveRecord saved = SavedRecord(folder);
+    const SaveRecord saved = ReadChapterSave(folder);
     EXPECT_EQ(saved.storyProgress, STORY_WENNA_BEATEN);
     EXPECT_EQ(saved.world, WORLD_VILLAGE);
     EXPECT_EQ(saved.area, AREA_VILLAGE_SQUARE);
@@ -121,15 +110,10 @@ TEST(ChapterTwoScenario, FromTheDoctorDecisionToWennaBeatenAndBackInTheSquare) {
     EXPECT_EQ(saved.hammerPower, start.hammerPower + 1) << "the super hammer's gain";
     // Read back by the game, the story value gives the hammer and keeps
     // the boots.
-    HeadlessGame game(folder);
-    ASSERT_TRUE(game.Started());
-    gWorld = GameWorld();
-    gPlayerState = PlayerState();
-    ApplySaveRecord(saved);
-    EXPECT_EQ(gPlayerState.hammerLevel, 1);
-    EXPECT_EQ(gPlayerState.bootsLevel, 0);
-    gWorld = GameWorld();
-    gPlayerState = PlayerState();
+    WithChapterSaveLoaded(folder, [] {
+        EXPECT_EQ(gPlayerState.hammerLevel, 1);
+        EXPECT_EQ(gPlayerState.bootsLevel, 0);
+    });
 }
 
 }  // namespace

@@ -22,15 +22,6 @@
 
 namespace {
 
-SaveRecord ReadSave(const std::string& folder) {
-    std::ifstream file(folder + "/savefile1.pat");
-    std::stringstream text;
-    text << file.rdbuf();
-    SaveRecord saved;
-    EXPECT_EQ(ParseSaveText(text.str(), saved), SaveParse::Complete);
-    return saved;
-}
-
 // The chests' object flags, as the stage files give them.
 constexpr int SUPER_HAMMER_CHEST_FLAG = 110;
 constexpr int SUPER_BOOTS_CHEST_FLAG = 111;
@@ -68,7 +59,7 @@ void AsTheSecondChapterLeavesIt() {
 TEST(ChaptersThreeAndFourScenario, TheUndergroundAndTheFieldsArePlayedToTheEndOfTheStory) {
     const std::string folder = HeadlessGame::GeneratedGameCopy("chapters-three-four");
     WriteStartSave(folder, AsTheSecondChapterLeavesIt);
-    const SaveRecord start = ReadSave(folder);
+    const SaveRecord start = ReadChapterSave(folder);
     ASSERT_EQ(start.storyProgress, STORY_WENNA_BEATEN);
 
     const ChapterScript script = ChaptersThreeAndFour();
@@ -94,7 +85,7 @@ TEST(ChaptersThreeAndFourScenario, TheUndergroundAndTheFieldsArePlayedToTheEndOf
     // six partners with Sorrel, the last, leading; the chests of the boots
     // and the ultra hammer open; the ultra hammer's point of hammer power,
     // and the power peaches of Olmo and Lupine taken on their first rows.
-    const SaveRecord end = ReadSave(folder);
+    const SaveRecord end = ReadChapterSave(folder);
     EXPECT_EQ(end.world, WORLD_VILLAGE);
     EXPECT_EQ(end.area, AREA_VILLAGE_SQUARE);
     EXPECT_EQ(end.storyProgress, STORY_VERSION_END);
@@ -109,18 +100,12 @@ TEST(ChaptersThreeAndFourScenario, TheUndergroundAndTheFieldsArePlayedToTheEndOf
 
     // Loaded as a next sitting would load it: in the square with the ultra
     // hammer and the super boots.
-    HeadlessGame game(folder);
-    ASSERT_TRUE(game.Started());
-    gWorld = GameWorld();
-    gWorld.saveSlot = 1;
-    gWorld.continueFromSave = 1;
-    gWorld.StartGame();
-    EXPECT_TRUE(gWorld.IsAt(PLACE_VILLAGE_SQUARE));
-    EXPECT_EQ(gPlayerState.partnerCount, 6);
-    EXPECT_EQ(gPlayerState.hammerLevel, 2);
-    EXPECT_EQ(gPlayerState.bootsLevel, 1);
-    FreeCollisionGrid();
-    gWorld = GameWorld();
+    WithChapterSaveLoaded(folder, [] {
+        EXPECT_TRUE(gWorld.IsAt(PLACE_VILLAGE_SQUARE));
+        EXPECT_EQ(gPlayerState.partnerCount, 6);
+        EXPECT_EQ(gPlayerState.hammerLevel, 2);
+        EXPECT_EQ(gPlayerState.bootsLevel, 1);
+    });
 }
 
 }  // namespace

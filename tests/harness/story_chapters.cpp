@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "battle/battle_entry.h"
 #include "events/story_progress.h"
 #include "field/game_driver.h"
 #include "field/game_world.h"
 #include "field/places.h"
+#include "field/stage_graphics.h"
 #include "harness/battle_fixture.h"
 #include "harness/field_fixture.h"
 #include "harness/harness.h"
@@ -77,6 +81,27 @@ void WriteStartSave(const std::string& folder, const std::function<void()>& arra
     arrange();
     ASSERT_TRUE(WriteSaveFile(1));
     gWorld = GameWorld();
+}
+
+SaveRecord ReadChapterSave(const std::string& folder) {
+    std::ifstream file(folder + "/" + SaveFileName(1), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    SaveRecord record;
+    EXPECT_EQ(ParseSaveText(text.str(), record), SaveParse::Complete);
+    return record;
+}
+
+void WithChapterSaveLoaded(const std::string& folder, const std::function<void()>& check) {
+    HeadlessGame game(folder);
+    ASSERT_TRUE(game.Started());
+    FreshProgram();
+    gWorld.continueFromSave = 1;
+    gWorld.StartGame();
+    check();
+    FreeCollisionGrid();
+    gWorld = GameWorld();
+    gPlayerState = PlayerState();
 }
 
 ChapterScript OpeningChapter() {

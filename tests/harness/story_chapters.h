@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "harness/road_pilot.h"
+#include "shell/save_file.h"
 
 struct ChapterScript {
     const char* name = "";
@@ -51,6 +52,13 @@ ChapterRun PlayChapter(const std::string& folder, const ChapterScript& script);
 // `arrange` applied over it, written by the game's own save.  The first
 // sitting of a chapter played on its own starts from it.
 void WriteStartSave(const std::string& folder, const std::function<void()>& arrange);
+
+// Slot 1's save in `folder`, as the game wrote it.
+SaveRecord ReadChapterSave(const std::string& folder);
+
+// A sitting that only loads slot 1's save, as the next chapter's sitting
+// will, and runs `check` on the game it leaves before letting it go.
+void WithChapterSaveLoaded(const std::string& folder, const std::function<void()>& check);
 
 // The chapters, each from the save the one before it ends on.
 // A new game to the first chapter's card: story 4, saved in world 2 area 1.
