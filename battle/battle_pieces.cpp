@@ -50,7 +50,7 @@ constexpr int TEXT_LEFT = 70;
 constexpr int TEXT_RIGHT = 584;
 constexpr int LINE_TOPS[3] = {26, 56, 86};
 constexpr int LINE_BAND = 26;
-constexpr int CHAR_WIDTH = 18;
+constexpr int SMALL_CHAR_WIDTH = 18;
 constexpr int BIG_TEXT_Y = 46;
 constexpr int BIG_COVER_TOP = 26, BIG_COVER_BOTTOM = 112;
 constexpr int BIG_CHAR_WIDTH = 42;
@@ -95,7 +95,7 @@ void DrawSpeechWindow(double& counter, const std::string (&lines)[3], Color ink,
             if (i > 0 && !(before < typed)) break;
             const int chars = Characters(lines[i]);
             DrawTypedLine(lines[i], gView.talkFont, ink, LINE_TOPS[i], LINE_TOPS[i], LINE_TOPS[i] + LINE_BAND,
-                          std::min(Trunc(typed - before), chars), CHAR_WIDTH);
+                          std::min(Trunc(typed - before), chars), SMALL_CHAR_WIDTH);
             before += chars;
         }
     }

@@ -29,14 +29,6 @@ struct DataFile {
 };
 std::unordered_map<int, DataFile> gFiles;
 
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // "\" becomes "/", a leading ".\" goes, and relative paths start at the game folder.
 std::string MapPath(const char* path) {
     std::string p(path ? path : "");
@@ -46,6 +38,36 @@ std::string MapPath(const char* path) {
     if (!p.empty() && p[0] == '/') return p;
     if (gGameFolder.empty() || gGameFolder == ".") return p;
     return gGameFolder + "/" + p;
+}
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A folder's entries by their lower-case names, read once and read again
+// only when the folder changes.  Numbered picture runs end on a name that is
+// not there, so without it every run's end would list the whole folder.
+struct FolderListing {
+    fs::file_time_type changed;
+    std::unordered_map<std::string, std::string> byLowerName;
+};
+std::unordered_map<std::string, FolderListing> gListings;
+
+const FolderListing* ListFolder(const fs::path& dir) {
+    std::error_code ec;
+    const fs::file_time_type changed = fs::last_write_time(dir, ec);
+    if (ec) return nullptr;
+    FolderListing& listing = gListings[dir.string()];
+    if (listing.changed != changed || listing.byLowerName.empty()) {
+        listing.changed = changed;
+        listing.byLowerName.clear();
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            listing.byLowerName.emplace(LowerAscii(name), name);  // the first of names differing in case only
+        }
+    }
+    return &listing;
 }
 
 // Walks the path part by part, matching each missing part case-insensitively.
@@ -59,15 +81,13 @@ std::string ResolveCase(const std::string& mapped) {
             current = exact;
             continue;
         }
-        fs::path found;
-        const fs::path dir = current.empty() ? fs::path(".") : current;
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            if (EqualsIgnoringAsciiCase(it->path().filename().string(), part.string())) {
-                found = current / it->path().filename();
-                break;
-            }
+        const FolderListing* listing = ListFolder(current.empty() ? fs::path(".") : current);
+        if (!listing) {
+            current = exact;
+            continue;
         }
-        current = found.empty() ? exact : found;
+        const auto it = listing->byLowerName.find(LowerAscii(part.string()));
+        current = it == listing->byLowerName.end() ? exact : current / it->second;
     }
     return current.string();
 }
@@ -82,6 +102,7 @@ DataFile* FindFile(int handle) {
 void SetGameFolder(const std::string& folder) {
     gGameFolder = folder.empty() ? "." : folder;
     gResolved.clear();
+    gListings.clear();
 }
 
 const std::string& GetGameFolder() { return gGameFolder; }

@@ -30,6 +30,7 @@ struct WindowState {
     bool inactive = false;   // focus loss or minimise observed
     bool pacing = true;
     bool manualAudio = false;
+    bool shown = true;        // false under the dummy video driver: no one sees the window
     int ticks = 0;            // frames of time: flips and waited frames
     int readsSinceTick = 0;   // pad reads since the last frame of time
     int64_t nextFrame = 0;    // monotonic-clock time of the next flip in ns; 0: start afresh
@@ -213,6 +214,8 @@ int InitPlatform() {
         SDL_Quit();
         return -1;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    gWin.shown = !(driver && std::string(driver) == "dummy");
     gWin.alive = true;
     gWin.closed = false;
     gWin.ticks = 0;
@@ -263,15 +266,17 @@ void FlipScreen() {
     if (!gWin.alive) return;
     plat::ProcessEvents();
     if (!gWin.alive) return;
-    SDL_SetRenderTarget(gWin.renderer, nullptr);
-    const SDL_Rect dst = PresentRect();
-    if (!CoversOutput(dst)) {  // black bars beside or above the picture
-        SDL_SetRenderDrawColor(gWin.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(gWin.renderer);
+    if (gWin.shown) {
+        SDL_SetRenderTarget(gWin.renderer, nullptr);
+        const SDL_Rect dst = PresentRect();
+        if (!CoversOutput(dst)) {  // black bars beside or above the picture
+            SDL_SetRenderDrawColor(gWin.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(gWin.renderer);
+        }
+        SDL_SetTextureBlendMode(gWin.backBuffer, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(gWin.renderer, gWin.backBuffer, nullptr, &dst);
+        SDL_RenderPresent(gWin.renderer);
     }
-    SDL_SetTextureBlendMode(gWin.backBuffer, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(gWin.renderer, gWin.backBuffer, nullptr, &dst);
-    SDL_RenderPresent(gWin.renderer);
     plat::RestoreDrawTarget();
 
     if (gWin.pacing) {
