@@ -16,6 +16,7 @@
 #include "field/master_lists.h"
 #include "field/places.h"
 #include "field/stage_data.h"
+#include "menus/badges_and_deck.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/globals.h"
@@ -579,6 +580,14 @@ void ApplySaveRecord(const SaveRecord& r) {
             record.equipped = b.equipped;
             p.badges.push_back(std::move(record));
         }
+    // The badges take their BP from the lists as they are now, which need
+    // not be what they cost when the game was saved: the points in use are
+    // those of the badges worn, so that taking them all off frees every one.
+    if (has(6)) {
+        p.bpUsed = 0;
+        for (const BadgeRecord& b : p.badges)
+            if (b.equipped) p.bpUsed += BadgeBp(b);
+    }
     if (has(8))
         for (int id : r.bag) p.bag.push_back(MakeItemRecord(id));
     if (has(9)) {

@@ -132,8 +132,9 @@ std::string FormatSaveText(const SaveRecord& record);
 // The record of the current game, every value clamped to its field.
 SaveRecord CaptureSaveRecord();
 // Applies the first record.linesRead lines over the current (new-game)
-// state: records rebuilt from the master lists, unlocks derived from the
-// story counter, skill values, deck sizes, the world-1 music.
+// state: records rebuilt from the master lists, the BP in use summed from
+// the rebuilt badges worn (the saved number is not used), unlocks derived
+// from the story counter, skill values, deck sizes, the world-1 music.
 void ApplySaveRecord(const SaveRecord& record);
 
 enum class SaveLoad {

@@ -1,6 +1,7 @@
 // The badge exchange and the repair of the broken badge: the slots still
 // offered, trading for peach coins, the exchange once every slot is
-// traded, the repair happening once, and the traded slots kept by a save.
+// traded, the repair happening once, the traded slots kept by a save, and
+// the mended badge worn through a save and a load.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,12 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/player_control.h"
 #include "harness/counter_fixture.h"
 #include "menus/badge_exchange.h"
+#include "menus/badges_and_deck.h"
 #include "menus/menus.h"
+#include "menus/pause_menu.h"
 #include "platform/seams.h"
+#include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/save_file.h"
 
@@ -256,6 +261,67 @@ TEST_F(BadgeExchange, TheFragmentsAreMendedOnceAndThenTheExchangeIsBack) {
     Run(talk, pads);
     EXPECT_EQ(BadgeIds(), (std::vector<int>{23, 7}));
     EXPECT_EQ(gPlayerState.peachCoins, 0);
+}
+
+TEST_F(BadgeExchange, TheMendedBadgeWornKeepsItsNameAndCostThroughASaveAndALoad) {
+    GameWorld& w = gWorld;
+    PlayerState& p = gPlayerState;
+    for (int flag : {34, 35, 40}) w.itemTakenFlags[flag] = 1;
+    // Two BP level-ups' worth, so that the five-point badge fits.
+    p.bpMax = 9;
+    std::vector<uint32_t> pads{A};
+    for (int i = 0; i < 300; ++i) pads.insert(pads.end(), {0, A});
+    Run([&] {
+        w.prevPad = 0;
+        w.airborne = 0;
+        UpdatePlayerControl();
+    }, pads);
+    ASSERT_EQ(BadgeIds(), (std::vector<int>{23}));
+
+    // Worn from the badges tab's list of all badges, then the tab left.
+    gView.CreateBankFonts();
+    gMenuResources.ForgetHandles();
+    gMenuResources.LoadMenuResources();
+    gPauseMenu = PauseMenu();
+    gPauseMenu.tab = TAB_BADGES;
+    auto runTab = [&](uint8_t view, const std::vector<uint32_t>& keys) {
+        gPauseMenu.badgesState = PAUSE_MENU_STATE_SECOND_PAGE;
+        gPauseMenu.badgeView = view;
+        ScriptFromNow(keys);
+        game_.CloseAtFrame(game_.Frame() + 60);
+        RunBadgesTab(gPauseMenu);
+    };
+    runTab(BADGE_VIEW_ALL, {0, A, 0, B});
+    ASSERT_EQ(p.badges[0].equipped, 1);
+    EXPECT_EQ(p.bpMax - p.bpUsed, 4);
+
+    const SaveRecord saved = CaptureSaveRecord();
+    gMenuResources.FreeMenuResources();
+    ApplyNewGameStatistics(p);
+    EmptyPlayerCollections(p);
+    SaveRecord loaded;
+    ASSERT_EQ(ParseSaveText(FormatSaveText(saved), loaded), SaveParse::Complete);
+    ValidateSaveRecord(loaded);
+    ApplySaveRecord(loaded);
+    ASSERT_EQ(BadgeIds(), (std::vector<int>{23}));
+    const BadgeRecord& loadedBadge = p.badges[0];
+    EXPECT_EQ(loadedBadge.name, "スバヤクカワール");
+    EXPECT_EQ(loadedBadge.bp, 5);
+    EXPECT_EQ(loadedBadge.lines[0], "戦闘中なかまチェンジをしても");
+    EXPECT_EQ(loadedBadge.lines[1], "ターンを消費しなくなる");
+    EXPECT_EQ(loadedBadge.equipped, 1);
+    EXPECT_EQ(p.bpMax, 9);
+    EXPECT_EQ(p.bpMax - p.bpUsed, 4);
+
+    // Taken off from the equipped view: every point is free again.
+    gMenuResources.ForgetHandles();
+    gMenuResources.LoadMenuResources();
+    runTab(BADGE_VIEW_EQUIPPED, {0, A, 0});
+    EXPECT_EQ(p.badges[0].equipped, 0);
+    EXPECT_EQ(p.bpUsed, 0);
+    EXPECT_EQ(p.bpMax - p.bpUsed, 9);
+    gMenuResources.FreeMenuResources();
+    gMenuResources.ForgetHandles();
 }
 
 }  // namespace

@@ -297,6 +297,8 @@ TEST(SaveFileRoundTrip, SaveAndLoadKeepEveryValue) {
              p.spiritPower = 6.75;
              p.maxSpiritPower = 9;
              p.nextExp = 65535;
+             // Badges 3 and 4 cost 4 and 1 in this folder's list.
+             p.badges = {Badge(3, true), Badge(4, true)};
              p.bpUsed = 5;
              p.bpMax = 255;
              p.hammerPower = 4;
@@ -364,6 +366,23 @@ TEST(SaveFileRoundTrip, SaveAndLoadKeepEveryValue) {
              EXPECT_EQ(p.bag[0].name, "Genki");
              EXPECT_EQ(Ids(p.storage), (std::vector<int>{2, 2, 6}));
          }},
+        {"the BP in use is what the worn badges cost in the lists now",
+         [&] {
+             // As if the lists had cost badge 3 one point when it was worn.
+             p.badges = {Badge(3, true), Badge(5, false), Badge(4, true)};
+             p.bpUsed = 2;
+             p.bpMax = 9;
+         },
+         [&] {
+             EXPECT_EQ(p.bpUsed, 5);   // 4 + 1; badge 5 (2) is not worn
+             EXPECT_EQ(p.bpMax, 9);
+         }},
+        {"points in use by no badge are free again",
+         [&] {
+             p.badges = {Badge(1, false)};
+             p.bpUsed = 3;
+         },
+         [&] { EXPECT_EQ(p.bpUsed, 0); }},
         {"story 2 gives the combo", [&] { w.storyProgress = 2; },
          [&] {
              EXPECT_EQ(p.comboUnlocked, 1);
