@@ -20,6 +20,7 @@
 #include "field/field_scene.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
+#include "field/hammer_pictures.h"
 #include "field/places.h"
 #include "field/stage_records.h"
 #include "platform/platform.h"
@@ -235,10 +236,7 @@ void OpenTheChest() {
 // one harder.
 void TakeUltraHammer() {
     PlayerState& p = gPlayerState;
-    ReplacePictures(gView.playerPoses[PLAYER_POSE_HAMMER],
-                    {"Velka-NAttack1U.png", "Velka-NAttack2U.png", "Velka-NAttack2U.png", "Velka-DokanU.png"});
-    ReplacePictures(gView.playerPoses[PLAYER_POSE_HAMMER_THROW],
-                    {"Velka-UHammer1.png", "Velka-UHammer2.png", "Velka-UHammer2.png"});
+    ChangeHammerPoses(2);
     p.hammerPower += 1;
     p.hammerLevel = 2;
 }

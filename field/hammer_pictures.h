@@ -1,8 +1,9 @@
 // The player's hammer pictures, one set per hammer level: the swing (pose
 // list PLAYER_POSE_HAMMER), the throw (pose list PLAYER_POSE_HAMMER_THROW)
 // and the thrown hammer (FieldView.hammerPicture).  The graphics bank
-// loads the set of the current level, and a new hammer (a chest's or a
-// key item's) changes to its own at once, so that both show the same.
+// loads the set of the current level, and a new hammer (a chest's, a key
+// item's or the harvest sisters') changes to its own at once, so that
+// both show the same.
 #pragma once
 
 struct FieldView;
@@ -14,3 +15,7 @@ void LoadHammerPictures(FieldView& view, int level);
 // The field's hammer pictures become `level`'s: the old ones are released
 // first.
 void ChangeHammerPictures(int level);
+
+// The same for the swing and the throw only, the thrown hammer left as it
+// is (a scene that hands the hammer over sets that one at its end).
+void ChangeHammerPoses(int level);

@@ -75,6 +75,16 @@ void ClosePad() {
     gPadId = -1;
 }
 
+}  // namespace
+
+std::string KeyboardKeyName(uint32_t buttons) {
+    for (const KeyBit& k : kKeyMap)
+        if (k.bit & buttons) return SDL_GetScancodeName(k.key);
+    return "";
+}
+
+namespace {
+
 uint32_t KeyboardMask() {
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);

@@ -178,6 +178,9 @@ constexpr uint32_t PAD_DOWN = 0x1, PAD_LEFT = 0x2, PAD_RIGHT = 0x4, PAD_UP = 0x8
 constexpr uint32_t PadButtonBit(int n) { return 0x10u << (n - 1); }
 
 uint32_t ReadPadState(int which = PAD_KEYBOARD_AND_PAD1);
+// The name of the first keyboard key that sets a bit of `buttons` ("Escape",
+// "Z", ...), "" when none does.
+std::string KeyboardKeyName(uint32_t buttons);
 // Bit 0 left, bit 1 right, bit 2 middle.
 int ReadMouseButtons();
 // In 640 x 480 screen pixels.

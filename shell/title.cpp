@@ -1,6 +1,7 @@
 #include "shell/title.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/platform.h"
 #include "shell/config.h"
@@ -13,25 +14,28 @@ namespace {
 
 enum TitlePicture { PICTURE_BACKGROUND = 0, PICTURE_INTRO_BACKGROUND, PICTURE_LOGO, PICTURE_PRESS };
 
-// Our own lines under the prompt: the keys a new player needs first.
-constexpr const char* kCreditLines[] = {
-    "Z：決定　X：キャンセル　Esc：メニュー　矢印キー：移動",
-    "ソルベッタ　Linux版",
-};
-
-void DrawPromptScreen(int promptOpacity) {
+void DrawPromptScreen(int promptOpacity, const std::string& keyHints) {
     DrawImage(0, 0, gTitle.pictures[PICTURE_BACKGROUND], 1);
     SetBlendMode(BLEND_ALPHA, promptOpacity);
     DrawImageRotated(320, 340, 1.0, 0.0, gTitle.pictures[PICTURE_PRESS], 1, 0);
     SetBlendMode(BLEND_OPAQUE, 255);
+    const std::string lines[] = {keyHints, "ソルベッタ　Linux版"};
     for (int i = 0; i < 2; ++i) {
-        const int width = MeasureTextWithFont(kCreditLines[i], gTitle.fonts[TITLE_FONT_CREDIT]);
-        DrawTextWithFont(320 - width / 2, 420 + 22 * i, kCreditLines[i], MakeColor(255, 255, 255),
+        const int width = MeasureTextWithFont(lines[i].c_str(), gTitle.fonts[TITLE_FONT_CREDIT]);
+        DrawTextWithFont(320 - width / 2, 420 + 22 * i, lines[i].c_str(), MakeColor(255, 255, 255),
                          gTitle.fonts[TITLE_FONT_CREDIT]);
     }
 }
 
 }  // namespace
+
+// Our own line under the prompt names the keys a new player needs first
+// (START starts the game here and opens the menu in the field).
+std::string TitleKeyHints() {
+    return KeyboardKeyName(static_cast<uint32_t>(gConfig.buttonStart)) + "：スタート／メニュー　" +
+           KeyboardKeyName(static_cast<uint32_t>(gConfig.buttonA)) + "：決定　" +
+           KeyboardKeyName(static_cast<uint32_t>(gConfig.buttonB)) + "：キャンセル　矢印キー：移動";
+}
 
 void LoadTitleResources() {
     SetColorKey(KEY_R, KEY_G, KEY_B);
@@ -83,11 +87,12 @@ int RunTitle() {
     // The pulsing prompt.
     int prompt = 0, step = 4;
     bool chosen = false;
+    const std::string keyHints = TitleKeyHints();
     const bool stillOpen = RunFrameLoop(previous, [&](const FrameInput& in) {
         prompt += step;
         if (prompt > 255 || prompt < 0) step = -step;
         ClearDrawTarget();
-        DrawPromptScreen(prompt);
+        DrawPromptScreen(prompt, keyHints);
         if (in.pressed & static_cast<uint32_t>(gConfig.buttonStart)) {
             PlaySoundFile(".\\SE\\Start.wav");
             const int result = RunFileSelect();

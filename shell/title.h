@@ -1,6 +1,8 @@
 // The title screen: intro, settings file, press-start prompt, file select.
 #pragma once
 
+#include <string>
+
 constexpr const char* FONT_GOTHIC = "ＭＳ Ｐゴシック";
 constexpr const char* FONT_POP = "HGP創英角ﾎﾟｯﾌﾟ体";
 
@@ -21,3 +23,6 @@ void LoadTitleResources();
 // Makes the title fonts again (all but the credit font) after the field's
 // graphics bank has released every font.
 void RecreateTitleFonts();
+// The hint line under the prompt: the keys that start the game, confirm and
+// cancel, as the settings in `gConfig` bind them.
+std::string TitleKeyHints();

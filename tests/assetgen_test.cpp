@@ -106,10 +106,11 @@ struct StageMask {
         if (y < 0 || y >= mask.height) return false;
         return mask.At(x, y) == std::array<int, 3>{0, 0, 0};
     }
-    // The player's box: 32 px wide (a quarter of the standing picture's width
+    // The player's box: 28 px wide (a quarter of the standing picture's width
     // either side), 96 px tall, centred on (x, y).
+    static constexpr int HALF_WIDTH = 14;
     bool BoxFree(int x, int y) const {
-        for (int cx = x - 16; cx < x + 16; ++cx)
+        for (int cx = x - HALF_WIDTH; cx < x + HALF_WIDTH; ++cx)
             for (int cy = y - 48; cy < y + 48; ++cy)
                 if (Solid(cx, cy)) return false;
         return true;
@@ -119,7 +120,7 @@ struct StageMask {
         std::vector<int> floors;
         for (int r = 96; r < mask.height; ++r) {
             bool under = false;
-            for (int cx = x - 16; cx < x + 16 && !under; ++cx) under = Solid(cx, r);
+            for (int cx = x - HALF_WIDTH; cx < x + HALF_WIDTH && !under; ++cx) under = Solid(cx, r);
             if (under && BoxFree(x, r - 48)) floors.push_back(r);
         }
         return floors;
@@ -127,7 +128,7 @@ struct StageMask {
     // The first floor the player lands on when let go at (x, y).
     int LandingFloor(int x, int y) const {
         for (int r = y + 48; r < mask.height; ++r)
-            for (int cx = x - 16; cx < x + 16; ++cx)
+            for (int cx = x - HALF_WIDTH; cx < x + HALF_WIDTH; ++cx)
                 if (Solid(cx, r)) return r;
         return -1;
     }

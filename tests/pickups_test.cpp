@@ -280,7 +280,7 @@ TEST_F(Pickups, NewHammerChangesTheSwingAtOnce) {
          {"Velka-NAttack1S.png", "Velka-NAttack2S.png", "Velka-NAttack2S.png", "Velka-DokanS.png"},
          {"Velka-SHammer1.png", "Velka-SHammer2.png", "Velka-SHammer2.png"}, "Velka-SHammer.png",
          {"Velka-NAttack1U.png", "Velka-NAttack2U.png", "Velka-NAttack2U.png", "Velka-DokanU.png"},
-         {"Velka-UHammer1.png", "Velka-SHammer2.png", "Velka-SHammer2.png"}, "Velka-UHammer.png"},
+         {"Velka-UHammer1.png", "Velka-UHammer2.png", "Velka-UHammer2.png"}, "Velka-UHammer.png"},
     };
     // The get-item window keeps what it loads at its first showing: a key
     // item of no effect shows it once before the handles are counted.

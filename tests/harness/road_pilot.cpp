@@ -342,19 +342,18 @@ uint32_t RoadPilot::Steer(double dx) {
 }
 
 // Up to the block's height beside it (jumping up what blocks the way),
-// against its near side facing it, C pressed anew to take hold (Dakka's
+// walked into its near side facing it, C pressed anew to take hold (Dakka's
 // ability), then held with the way on.  The ability reaches a block whose
-// side is within 2 px of the player's front, 14 px from his centre; the
-// standing player's box keeps him further off than that (the generated
-// pictures are 64 px wide, a quarter of that each side), so he turns flat
-// (R held) and creeps the last pixel in.
+// side is within 2 px of the player's front, 14 px from his centre, which
+// is where the standing player's box meets it: walking on against the
+// block brings him there.
 uint32_t RoadPilot::PushBlock(int index) {
     const GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
     if (Stage{w.world, w.area} != legs_[leg_].to) return 0;
     const StageObject* block = ObjectAt(index);
     if (!block) return 0;
-    const uint32_t C = static_cast<uint32_t>(gConfig.buttonC), R = static_cast<uint32_t>(gConfig.buttonR);
+    const uint32_t C = static_cast<uint32_t>(gConfig.buttonC);
     // The block is taken as it stands once the field runs (a title card
     // between two stages shows the next stage's objects before their scene).
     if (pushDir_ == 0 && heldField_) return 0;
@@ -365,8 +364,8 @@ uint32_t RoadPilot::PushBlock(int index) {
     const uint32_t on = pushDir_ > 0 ? PAD_RIGHT : PAD_LEFT;
     if (w.pushedBlock == index + 1) return on | C;
     // dx: how far the player still has to go toward where the ability
-    // puts him as it takes hold; within a pixel of it is within its reach.
-    constexpr double FRONT = 14, NEAR_ENOUGH = 1, CREEP_FROM = 8;
+    // puts him as it takes hold.
+    constexpr double FRONT = 14, REACH = 2;
     const double standX = block->x - pushDir_ * (block->halfWidth + FRONT);
     const double dx = (standX - p.x) * pushDir_;
     const bool level = std::fabs(block->y - p.y) < block->halfWidth;
@@ -377,13 +376,9 @@ uint32_t RoadPilot::PushBlock(int index) {
     }
     if (w.airborne) return 0;
     const bool facing = w.facing == (pushDir_ > 0 ? FACING_RIGHT : FACING_LEFT);
-    if (std::fabs(dx) <= NEAR_ENOUGH && facing) return (pad_ & C) ? R : C | R;
-    if (dx > CREEP_FROM) return on;
-    if (!p.paperMode) return R;
-    // Flat: a single step at a time from rest, back again past the place.
-    const uint32_t back = pushDir_ > 0 ? PAD_LEFT : PAD_RIGHT;
-    const uint32_t step = dx > 0 ? on : back;
-    return p.vx == 0 && !(pad_ & (PAD_LEFT | PAD_RIGHT)) ? step | R : R;
+    if (std::fabs(dx) <= REACH && facing && std::fabs(p.vx) < 0.5) return (pad_ & C) ? 0 : C;
+    if (dx < -REACH) return pushDir_ > 0 ? PAD_LEFT : PAD_RIGHT;
+    return on;
 }
 
 // Under the object, at rest, then a full jump into it; again while no

@@ -406,8 +406,13 @@ void AddObjects(std::vector<PictureRow>& list) {
 }
 
 void AddItemsBadgesCards(std::vector<PictureRow>& list) {
+    // The items tab puts a bag item's icon at x 50 and its name at x 110:
+    // the icon is narrower than the 60 px between.
     for (const char* item : {"Item-Momo", "Item-MomoS", "Item-Kaminari", "Item-Potion", "Item-ModoruGate",
-                             "Item-Drink", "Item-SHammerKey", "Item-PowerPeach"})
+                             "Item-Drink"})
+        Add(list, std::string(item) + ".png", kBagIconSize, kBagIconSize, Look::Icon, kItemGreen,
+            Tag(item).substr(0, 5));
+    for (const char* item : {"Item-SHammerKey", "Item-PowerPeach"})
         Add(list, std::string(item) + ".png", 64, 64, Look::Icon, kItemGreen, Tag(item).substr(0, 5));
     Add(list, "SHammer.png", 64, 64, Look::Icon, {140, 140, 150}, "SHAM");
     Add(list, "UHammer.png", 64, 64, Look::Icon, {230, 200, 80}, "UHAM");
@@ -425,14 +430,18 @@ void AddItemsBadgesCards(std::vector<PictureRow>& list) {
         Add(list, std::string("Badge-") + b + ".png", 64, 64, Look::Icon, kBadgeAmber, std::string(b).substr(0, 5));
     // Card pictures are named "WS000" followed by the card number: WS0000 .. WS00025.
     for (int id = 0; id <= 25; ++id)
-        Add(list, "WS000" + std::to_string(id) + ".png", 64, 88, Look::Card, kCardBlue, "C" + std::to_string(id));
+        Add(list, "WS000" + std::to_string(id) + ".png", kCardWidth, kCardHeight, Look::Card, kCardBlue,
+            "C" + std::to_string(id));
 }
 
 void AddBankAndScreens(std::vector<PictureRow>& list) {
     Add(list, "！.png", 32, 32, Look::Balloon, {250, 220, 40}, "!");
     Add(list, "？.png", 32, 32, Look::Balloon, {120, 200, 250}, "?");
     Add(list, "Fukidashi.png", 32, 32, Look::Balloon, {250, 250, 250}, "...");
-    Add(list, "ObjectCheck.png", 32, 32, Look::Balloon, {120, 240, 120}, "A");
+    // Over a door (opened with Up) and a sign, the box or a chest (looked at
+    // with A): a plain check mark, which names no key.  Its top-left stands
+    // 87 px above the player's centre, so at 32 px it clears his head.
+    Add(list, "ObjectCheck.png", 32, 32, Look::CheckMark, {120, 240, 120}, "");
     AddPanel(list, "GetItemWindow.png", 320, 64, {230, 130, 40}, {255, 246, 226}, "");
     AddPanel(list, "MenuWindow.png", 600, 90, kWindowNavy, {236, 238, 250}, "");
     AddPanel(list, "MessageWindow.png", 620, 115, {90, 90, 110}, kWhite, "");
@@ -446,9 +455,10 @@ void AddBankAndScreens(std::vector<PictureRow>& list) {
     for (const char* s : stamps) Add(list, std::string(s) + ".png", 160, 48, Look::Balloon, kEffectOrange, s);
     for (int q = 0; q <= 4; ++q)
         Add(list, "RP" + std::to_string(q) + ".png", 28, 28, Look::Spirit, {90, 170, 250}, "", q);
+    // The card row stretches a gauge picture into a card's slot, so each is
+    // a card's size: an empty card filling from the bottom by quarters.
     for (int g = 0; g <= 3; ++g)
-        AddPanel(list, "CardGauge" + std::to_string(g) + ".png", 96, 24, kCardBlue,
-                 Lighter(kCardBlue, 20 * g + 20), "G" + std::to_string(g));
+        Add(list, "CardGauge" + std::to_string(g) + ".png", kCardWidth, kCardHeight, Look::CardGauge, kCardBlue, "", g);
     for (int n = 1; n <= 9; ++n)
         Add(list, "Bakuhatsu" + std::to_string(n) + ".png", 96, 96, Look::Explosion, kEffectOrange, "", n);
     Add(list, "Blind.png", 120, 120, Look::LightCircle, {0, 0, 0}, "");
@@ -460,7 +470,9 @@ void AddBankAndScreens(std::vector<PictureRow>& list) {
     Add(list, "Title2.png", 640, 480, Look::Backdrop, kTitlePink, "TITLE");
     Add(list, "Title2-Logo.png", 640, 480, Look::Backdrop, {250, 200, 150}, "INTRO");
     Add(list, "Title2Logo.png", 640, 270, Look::Logo, kTitlePink, "SOLVETTA");
-    Add(list, "Press.png", 640, 480, Look::PressStart, {250, 250, 250}, "PRESS START");
+    // Centred at (320, 340) by the title: the band stands between the logo
+    // and the hint lines from y 420.
+    Add(list, "Press.png", 320, 56, Look::PressStart, {250, 250, 250}, "PRESS START");
     AddPanel(list, "SaveFile.png", 260, 190, {70, 90, 160}, {30, 40, 80}, "");
     for (int t = 1; t <= 4; ++t)
         AddPanel(list, "CommandTab" + std::to_string(t) + ".png", 80, 32, {200, 120, 40}, {250, 210, 150},
@@ -531,7 +543,9 @@ void AddBattle(std::vector<PictureRow>& list) {
     Add(list, "Sekichu.png", 96, 160, Look::Wall, {150, 140, 130}, "PILLAR");
     Add(list, "DeathSmoke.png", 96, 96, Look::Explosion, {190, 190, 200}, "", 5);
     Add(list, "NoDamageStar.png", 48, 48, Look::Spirit, {250, 230, 80}, "", 4);
-    AddPanel(list, "PowerMater.png", 200, 32, {60, 60, 70}, {30, 30, 36}, "");
+    // Drawn from (26, 76) round a bar from (30, 80) that rises 112 px at most
+    // (to x 142), 20 px high: a 4 px rim about that strip.
+    AddPanel(list, "PowerMater.png", 120, 28, {60, 60, 70}, {30, 30, 36}, "");
     Add(list, "Yen.png", 32, 32, Look::Icon, {230, 190, 60}, "$");
     Add(list, "Batsu.png", kCommandIconSize, kCommandIconSize, Look::Icon, {220, 50, 50}, "X");
     Add(list, "HimawaLift.png", 140, 40, Look::Block, {246, 206, 50}, "LIFT");
@@ -540,7 +554,10 @@ void AddBattle(std::vector<PictureRow>& list) {
     Add(list, "CardRotate.png", 32, 32, Look::Icon, kCardBlue, "R");
     Add(list, "Effect-BS.png", 64, 64, Look::Explosion, {250, 250, 160}, "", 3);
     Add(list, "Effect-BS2.png", 64, 64, Look::Explosion, {250, 220, 120}, "", 7);
-    AddPanel(list, "MonoshiriWindow.png", 300, 200, kWindowNavy, {230, 236, 250}, "");
+    // The enemy data window: at (200, 140) its texts run down to y 420 and the
+    // enemy stands at x 500; at (240, 140) in the battle manual ten lines run
+    // from y 160 to 450.
+    AddPanel(list, "MonoshiriWindow.png", 400, 320, kWindowNavy, {230, 236, 250}, "");
     AddPanel(list, "EnemyTab.png", 120, 32, {150, 60, 60}, {250, 220, 220}, "ENEMY");
     // The item list window is drawn without the colour key, so it is opaque through.
     AddPanel(list, "BattleWindow.png", 300, 320, kWindowNavy, {240, 242, 250}, "");
@@ -935,8 +952,31 @@ void PaintLogo(Canvas& c, const PictureRow& s) {
 }
 
 void PaintPressStart(Canvas& c, const PictureRow& s) {
-    c.FillRect(180, 380, 460, 424, {60, 40, 70});
-    c.LabelCentred(320, 402, s.label, s.colour, {60, 40, 70}, 3);
+    constexpr Rgb band{60, 40, 70};
+    c.FillRect(0, 0, s.width, s.height, Darker(band, 60));
+    c.FillRect(3, 3, s.width - 3, s.height - 3, band);
+    c.LabelCentred(s.width / 2, s.height / 2, s.label, s.colour, band, Canvas::FitScale(s.label, s.width - 16, 4));
+}
+
+void PaintCheckMark(Canvas& c, const PictureRow& s) {
+    const double r = std::min(s.width, s.height) / 2.0 - 1;
+    c.FillEllipse(s.width / 2.0, s.height / 2.0, r, r, Darker(s.colour, 40));
+    c.FillEllipse(s.width / 2.0, s.height / 2.0, r - 2, r - 2, s.colour);
+    const int w = s.width, h = s.height;
+    c.Line(w * 5 / 20, h * 11 / 20, w * 9 / 20, h * 15 / 20, kInk, 3);
+    c.Line(w * 9 / 20, h * 15 / 20, w * 15 / 20, h * 6 / 20, kInk, 3);
+}
+
+// The card's outline, its lower `variant` quarters filled.
+void PaintCardGauge(Canvas& c, const PictureRow& s) {
+    c.FillRect(0, 0, s.width, s.height, Darker(s.colour, 50));
+    c.FillRect(3, 3, s.width - 3, s.height - 3, {228, 232, 244});
+    const int inside = s.height - 6, filled = inside * std::clamp(s.variant, 0, 4) / 4;
+    c.FillRect(3, s.height - 3 - filled, s.width - 3, s.height - 3, Lighter(s.colour, 30));
+    for (int q = 1; q < 4; ++q) {
+        const int y = 3 + inside * q / 4;
+        c.FillRect(3, y, s.width - 3, y + 1, Darker(s.colour, 70));
+    }
 }
 
 void PaintDoor(Canvas& c, const PictureRow& s) {
@@ -985,7 +1025,8 @@ std::vector<PictureRow> PictureRows() {
 
 Canvas PaintPicture(const PictureRow& s) {
     const bool opaque = s.look == Look::Backdrop || s.look == Look::Panel || s.look == Look::Block ||
-                        s.look == Look::Card || s.look == Look::Transition || s.look == Look::LightCircle;
+                        s.look == Look::Card || s.look == Look::Transition || s.look == Look::LightCircle ||
+                        s.look == Look::CardGauge || s.look == Look::PressStart;
     Canvas c(s.width, s.height, opaque ? s.colour : kKeyColour);
     switch (s.look) {
     case Look::Figure: PaintFigure(c, s, s.width); break;
@@ -1027,6 +1068,8 @@ Canvas PaintPicture(const PictureRow& s) {
     case Look::LightCircle: PaintLightCircle(c, s); break;
     case Look::Logo: PaintLogo(c, s); break;
     case Look::PressStart: PaintPressStart(c, s); break;
+    case Look::CheckMark: PaintCheckMark(c, s); break;
+    case Look::CardGauge: PaintCardGauge(c, s); break;
     case Look::Door: PaintDoor(c, s); break;
     case Look::Sign: PaintSign(c, s); break;
     case Look::Flame: PaintFlame(c, s); break;

@@ -37,7 +37,9 @@ enum class Look {
     Transition,  // a frame with a peach-shaped opening (keyed)
     LightCircle, // black corners around a keyed disc
     Logo,        // the dropping title logo on the key
-    PressStart,  // the press-start prompt on the key
+    PressStart,  // the press-start prompt: the words on a band
+    CheckMark,   // a round mark with a tick
+    CardGauge,   // a card's outline filled from the bottom by `variant` quarters
     Door,        // a door with a knob
     Sign,        // a signboard on a post
     Flame,       // a small flame
@@ -65,6 +67,17 @@ Canvas PaintPicture(const PictureRow& row);
 void WritePicture(Output& out, const PictureRow& row);
 
 // The size of the player's standing picture, which the game uses as the
-// player's collision box; the stage builder places things around it.
-inline constexpr int kPlayerWidth = 64;
+// player's collision box; the stage builder places things around it.  A
+// quarter of the width either side of his centre is the box's half-width:
+// 14 px, where the push-block grab reaches from and puts him, so standing
+// against a block is within the grab's reach.  Half the height is 48 px,
+// inside what the pipe entry and the hammer's reach allow.
+inline constexpr int kPlayerWidth = 56;
 inline constexpr int kPlayerHeight = 96;
+
+// A card picture; the card row's gauge pictures share it.  The row's first
+// slot stands at (20, 390) at full size, so it ends above the screen's foot.
+inline constexpr int kCardWidth = 64;
+inline constexpr int kCardHeight = 88;
+// The icons of the items a bag holds.
+inline constexpr int kBagIconSize = 56;
