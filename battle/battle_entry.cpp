@@ -198,9 +198,7 @@ uint8_t RunBattle(int fieldEnemyIndex, EncounterType encounterType) {
         switch (gBattlePhase) {
             case BATTLE_PHASE_PLAYER:
                 RunPlayerTurn(mode);
-                // A knocked-out partner cannot take its turn: whatever the
-                // player did, refusals included, the enemies act next.
-                if (gPartnerKoTurns != 0) gBattlePhase = BATTLE_PHASE_ENEMY;
+                SkipKnockedOutPartnersTurn();
                 break;
             case BATTLE_PHASE_PARTNER: RunPartnerTurn(mode); break;
             case BATTLE_PHASE_ENEMY:
@@ -313,6 +311,10 @@ void HandOverAfterPlayer() {
 }
 
 void HandOverAfterPartner() { gBattlePhase = gPartnerActsFirst ? BATTLE_PHASE_PLAYER : BATTLE_PHASE_ENEMY; }
+
+void SkipKnockedOutPartnersTurn() {
+    if (gPartnerKoTurns != 0 && gBattlePhase != BATTLE_PHASE_PLAYER) gBattlePhase = BATTLE_PHASE_ENEMY;
+}
 
 void PlayBattleGameOver() {
     PlayerState& p = gPlayerState;

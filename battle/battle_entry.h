@@ -48,6 +48,11 @@ void HandOverAfterPlayer();
 // The turn passes on after the partner's command: to the player when the
 // partner acted first, else to the enemies.
 void HandOverAfterPartner();
+// After the player's menu, with the partner knocked out: a command that
+// used the player's turn hands it to the enemies, since the partner cannot
+// take its own.  A turn the menu gave back (a refusal, a cancelled target
+// or list, a change of partner that costs no turn) stays with the player.
+void SkipKnockedOutPartnersTurn();
 
 // The defeat sequence; returns when it has faded to black (the battle music
 // stopped).

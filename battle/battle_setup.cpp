@@ -421,6 +421,10 @@ void InitBattle() {
     gIronWallCardUses = 0;
 
     std::memset(gBadgeFlags, 0, sizeof gBadgeFlags);
+    // The jump replaces the B shot exactly while its badge is worn, however
+    // the badge came off (a reset that empties the badges, a loaded game
+    // without it).
+    p.jumpCommand = 0;
     for (const BadgeRecord& badge : p.badges)
         if (badge.equipped) ApplyBadge(p, badge.id);
     if (p.hammerLevel > 0) AddMove(HammerMoves(p), MOVE_BOOMERANG, false);

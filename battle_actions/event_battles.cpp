@@ -340,7 +340,7 @@ LoopEnd RunPhaseLoop(const EventBattle& battle, Music& music) {
                 if (IsDue(battle, EventPoint::BEFORE_PLAYER_TURN, eventDone)) RunEventBossAction(battle.event.action);
                 RunPlayerTurn(battle.mode);
                 // A knocked-out partner's turn is skipped.
-                if (battle.skipKnockedOutPartner && gPartnerKoTurns != 0) gBattlePhase = BATTLE_PHASE_ENEMY;
+                if (battle.skipKnockedOutPartner) SkipKnockedOutPartnersTurn();
                 break;
             case BATTLE_PHASE_PARTNER: RunPartnerTurn(battle.mode); break;
             case BATTLE_PHASE_ENEMY: RunEnemiesTurn(battle, eventDone); break;

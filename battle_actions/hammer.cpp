@@ -577,13 +577,15 @@ void ApplyPendingDamage(int t) {
 
 // After the hit (or the charge): the player comes down from a knocked-down
 // target, the damage is applied, the player walks home while the defeats
-// play, and the turn passes on.  The charge may have no enemy target.
-void ReturnAndHandOver(HammerCommandType type, uint32_t& previous, int window) {
+// play, and the turn passes on.  The charge may have no enemy target, and
+// it never leaves home: there is nothing to jump down from after it, even
+// when the enemy in front lies knocked down.
+void ReturnAndHandOver(HammerCommandType type, uint32_t& previous, int window, bool struck) {
     PlayerState& p = gPlayerState;
     const int t = gTarget;
     if (IsSlot(t)) {
         gEnemies[t].pose = POSE_IDLE;
-        if (gEnemies[t].altitude == ALTITUDE_KNOCKED_DOWN) JumpBackDown(previous, t);
+        if (struck && gEnemies[t].altitude == ALTITUDE_KNOCKED_DOWN) JumpBackDown(previous, t);
     }
     p.vx = -p.vx;
     ApplyPendingDamage(t);
@@ -839,11 +841,11 @@ void RunHammerCommand(HammerCommandType type) {
         }
         if (charge) {
             p.hammerChargeArmed = 1;
-            return ReturnAndHandOver(type, previous, window);
+            return ReturnAndHandOver(type, previous, window, false);
         }
     }
 
     const uint8_t rating = StrikeWithHammer(move->kind, meter);
     ShowHitWindow(previous, gTarget, *move, rating);
-    ReturnAndHandOver(type, previous, window);
+    ReturnAndHandOver(type, previous, window, true);
 }

@@ -250,9 +250,7 @@ void ChangeRoom(Place to, RoomReload reload, RoomVillagers villagers) {
     w.world = to.world;
     w.area = to.area;
     FreeCollisionGrid();
-    for (const StageObject& o : w.stageObjects)
-        for (int picture : o.pictures) ReleaseHandle(picture);
-    w.stageObjects.clear();
+    ClearStageObjects();
     w.lyingItems.clear();
     LoadStageData(false);
     if (reload == RoomReload::GRAPHICS_BANK) gView.LoadGraphicsBank();

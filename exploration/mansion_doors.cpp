@@ -70,7 +70,7 @@ void UseMansionDoor(int door) {
     w.world = doorway->to.world;
     w.area = doorway->to.area;
     FreeCollisionGrid();
-    w.stageObjects.clear();
+    ClearStageObjects();
     w.lyingItems.clear();
     LoadStageData(false);
     gView.LoadStageGraphics();

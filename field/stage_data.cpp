@@ -587,6 +587,13 @@ FieldEnemy MakeVillager(double x, double y, Facing facing) {
     return v;
 }
 
+void ClearStageObjects() {
+    std::vector<StageObject>& objects = gWorld.stageObjects;
+    for (const StageObject& o : objects)
+        for (int picture : o.pictures) ReleaseHandle(picture);
+    objects.clear();
+}
+
 void LoadStageData(bool continuing) {
     GameWorld& w = gWorld;
     PlayerState& p = gPlayerState;
@@ -600,7 +607,7 @@ void LoadStageData(bool continuing) {
     w.partnerBobSpeed = 0.05;
 
     w.lyingItems.clear();
-    w.stageObjects.clear();
+    ClearStageObjects();
     SetColorKey(KEY_R, KEY_G, KEY_B);
 
     LoadStageObjects(continuing);

@@ -108,3 +108,8 @@ FieldEnemy MakeVillager(double x, double y, Facing facing);
 // table, or a missing enemy or item table outside the dungeon, ends the
 // program with a message naming the file.
 void LoadStageData(bool continuing);
+
+// Empties GameWorld.stageObjects and releases every object's pictures, so
+// that each crossing does not keep the last stage's pictures loaded until
+// the next graphics bank.
+void ClearStageObjects();

@@ -468,7 +468,7 @@ void PlaceCamera(const CameraRule& x, const CameraRule& y, int oldX, int oldY, d
 void ReloadStage(bool worldChanged) {
     GameWorld& w = gWorld;
     FreeCollisionGrid();
-    w.stageObjects.clear();
+    ClearStageObjects();
     w.lyingItems.clear();
     LoadStageData(false);
     if (worldChanged) gView.LoadGraphicsBank();

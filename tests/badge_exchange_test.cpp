@@ -178,6 +178,8 @@ TEST_F(BadgeExchange, TradesTheBadgeUnderTheCursor) {
     }
 }
 
+// Holds a mended fault: with every slot traded the list would be empty and
+// still hand over the badge under the cursor; she says so instead.
 TEST_F(BadgeExchange, OnceEverythingIsTradedSheSaysSoAndTheServiceEnds) {
     gView.CreateBankFonts();
     // The bubble's lines as they stand once the page is wholly revealed.

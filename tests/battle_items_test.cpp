@@ -177,6 +177,8 @@ TEST_F(BattleItems, HealsAndSpiritThroughTheItemList) {
     }
 }
 
+// Holds a mended fault: an item without a battle effect is refused instead
+// of calling an effect that does not exist.
 TEST_F(BattleItems, TheListRefusesWhatHasNoBattleEffect) {
     struct Case {
         const char* name;

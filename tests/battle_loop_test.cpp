@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -304,6 +306,8 @@ TEST_F(BattleLoop, AConfirmWithNothingToReachIsRefusedAndBCancels) {
     }
 }
 
+// Holds a mended fault: the evasion roll was made on the first living
+// enemy while the attack struck the chosen one; it is made on the target.
 TEST_F(BattleLoop, TheEvasionRollIsMadeOnTheSlotThatWillBeAttacked) {
     struct Case {
         const char* name;
@@ -546,6 +550,8 @@ TEST_F(BattleLoop, CommandCostsAreTestedInTheirOrder) {
     gWorld.darkRoom = 0;
 }
 
+// Holds a mended fault: a command that left the turn with nobody would spin
+// the loop without a frame; it is told once and the player acts again.
 TEST_F(BattleLoop, AnUnknownPhaseIsToldAndThePlayerActsAgain) {
     LeaveTheLoadingToTheBattle();
     // The player keeps pressing a C shot he has no spirit for; meanwhile a
@@ -566,6 +572,84 @@ TEST_F(BattleLoop, AnUnknownPhaseIsToldAndThePlayerActsAgain) {
     EXPECT_EQ(told.find(warning, at + 1), std::string::npos) << told;
 }
 
+// Holds a mended fault: with the partner knocked out, only a command that
+// used the player's turn hands it to the enemies.  A refused command, a
+// cancelled target choice or a change of partner that costs no turn gives
+// the menu back to the player, as it does while the partner stands.  One
+// battle per case: each ends by closing the window.
+struct KnockedOutCase {
+    const char* name;
+    double spirit;
+    bool freeChange;                 // the badge that makes a change cost no turn, two partners
+    std::vector<uint32_t> presses;   // from the first press on, nothing after them
+    bool enemiesAct;
+};
+
+std::vector<uint32_t> ChangeToTheSecondPartner() {
+    std::vector<uint32_t> pads(16, PAD_LEFT);
+    pads[1] = PAD_LEFT | BUTTON_B;   // the change list, after its banner
+    pads[10] = PAD_DOWN;             // to partner 1
+    pads[14] = BUTTON_A;
+    return pads;
+}
+std::vector<uint32_t> HammerTargetCancelled() {
+    std::vector<uint32_t> pads(12, 0u);
+    pads[0] = BUTTON_A;   // the hammer, straight to its target choice
+    pads[10] = BUTTON_B;
+    return pads;
+}
+
+void PrintTo(const KnockedOutCase& c, std::ostream* os) { *os << c.name; }
+
+class KnockedOutPartner : public BattleLoop, public ::testing::WithParamInterface<KnockedOutCase> {};
+
+TEST_P(KnockedOutPartner, OnlyACommandThatUsedTheTurnPassesIt) {
+    // The menu is open from frame 40 on; the partner falls then, and the
+    // command is tried from frame 50 on.
+    constexpr int KNOCKED_OUT = 40, FIRST_PRESS = 50, CAP = 300;
+    const KnockedOutCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    LeaveTheLoadingToTheBattle();
+    PlayerState& p = gPlayerState;
+    p.spiritPower = c.spirit;
+    if (c.freeChange) {
+        Equip(23);
+        p.partnerCount = 2;
+    }
+    std::vector<uint32_t> pads(FIRST_PRESS, 0u);
+    pads.insert(pads.end(), c.presses.begin(), c.presses.end());
+    Pads(pads);
+    const int start = game_.Frame();
+    game_.AtFrame(start + KNOCKED_OUT, [] { gPartnerKoTurns = 2; });
+    game_.CloseAtFrame(start + CAP);
+    const auto enemiesActed = std::make_shared<bool>(false);
+    for (int f = 1; f <= CAP; ++f)
+        game_.AtFrame(start + f, [enemiesActed] { *enemiesActed = *enemiesActed || gBattlePhase == BATTLE_PHASE_ENEMY; });
+
+    RunBattle(0, ENCOUNTER_TOUCH);
+
+    EXPECT_EQ(game_.Frame(), start + CAP) << "the battle ran until the window closed";
+    EXPECT_EQ(*enemiesActed, c.enemiesAct);
+    if (!c.enemiesAct) {
+        EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PLAYER);
+    }
+    p.badges.clear();
+    if (p.currentPartner != PARTNER_OMRA) {
+        p.currentPartner = PARTNER_OMRA;
+        gView.LoadPartnerSprites();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BattleLoop, KnockedOutPartner,
+    ::testing::Values(KnockedOutCase{"a C shot without the spirit for it", 0, false, {BUTTON_C}, false},
+                      KnockedOutCase{"the hammer's target choice cancelled", 3, false, HammerTargetCancelled(), false},
+                      KnockedOutCase{"a change of partner that costs no turn", 3, true, ChangeToTheSecondPartner(),
+                                     false},
+                      KnockedOutCase{"defending uses the turn", 3, false, {PAD_LEFT, PAD_LEFT | BUTTON_C}, true}));
+
+// Holds a mended fault: a battle ended by closing the window is never
+// reported as won.
 TEST_F(BattleLoop, AClosedWindowEndsTheBattleAtOnceAsIfNothingHadHappened) {
     LeaveTheLoadingToTheBattle();
     const int start = game_.Frame();

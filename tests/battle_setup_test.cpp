@@ -116,6 +116,34 @@ TEST(BattleSetup, BadgesBecomeFlagsAndSpecialMoves) {
     EXPECT_EQ(p.hammerMoveTexts[0][1], "対象は地上と低空の敵全体。コンボ不可");
 }
 
+// Holds a mended fault: the jump replaces the B shot exactly while its
+// badge is worn.  A jump left from the battle before is lost when the badge
+// came off by another way than the badges tab (badges emptied by a reset,
+// a loaded game where it is not worn).
+TEST(BattleSetup, TheJumpLastsExactlyAsLongAsItsBadgeIsWorn) {
+    EnemyDataFolder data("setup-jump");
+    ASSERT_TRUE(data.Started());
+    const struct Case {
+        const char* what;
+        std::vector<Badge> badges;
+        int jumpCommand;
+    } cases[] = {
+        {"worn", {{29}}, 1},
+        {"worn among others", {{28}, {29}, {1}}, 1},
+        {"owned, not worn", {{29, false}}, 0},
+        {"no badges left", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gPlayerState = PlayerState();
+        gPlayerState.jumpCommand = 1;   // the battle before had the badge on
+        WearBadges(c.badges);
+        SetUpBattle();
+        EXPECT_EQ(gPlayerState.jumpCommand, c.jumpCommand);
+    }
+    gPlayerState = PlayerState();
+}
+
 TEST(BattleSetup, TheChosenDeckIsShuffledIntoThePileAndOneOpeningCardDealt) {
     EnemyDataFolder data("setup-cards");
     ASSERT_TRUE(data.Started());

@@ -215,6 +215,8 @@ TEST_F(BossPhases, PhasesWithoutRollsRunTheirActionsInOrder) {
 // ---------------------------------------------------------------------------
 // The plain roll and the box
 // ---------------------------------------------------------------------------
+// Holds a mended fault: a slot with no attack of any kind would be rolled
+// for ever; it is skipped.
 TEST_F(BossPhases, ThePlainRollTakesOnlyTheAttacksTheSlotHasAndSkipsASlotWithNone) {
     struct Case {
         const char* what;

@@ -226,16 +226,18 @@ TEST_F(BossToolkit, AHitOfNothingShowsTheStarSoundsOnceAndSkipsThePause) {
 // The spell title
 // ---------------------------------------------------------------------------
 TEST_F(BossToolkit, ASpellTitleComesToRestWithItsRightEndAt620AndTheCutInAtTheScreensEdge) {
+    // The title shows for 60 frames, its line at y 80.
+    constexpr int FRAMES = 60, TITLE_Y = 80;
     for (int width : {0, 150, 200, 480, 1200}) {
         SCOPED_TRACE(width);
-        EXPECT_EQ(SpellTitleX(SPELL_TITLE_FRAMES - 1, width) + width, 620);
+        EXPECT_EQ(SpellTitleX(FRAMES - 1, width) + width, 620);
         // It comes in from x 820 whatever its width.
         EXPECT_EQ(SpellTitleX(0, width), 820);
     }
     // The cut-in slides 40 px a frame until its right edge is the screen's.
     EXPECT_EQ(CutInX(3, 300), 520);
     EXPECT_EQ(CutInX(8, 300), 340);
-    EXPECT_EQ(CutInX(SPELL_TITLE_FRAMES - 1, 300) + 300, 640);
+    EXPECT_EQ(CutInX(FRAMES - 1, 300) + 300, 640);
     struct Fade {
         int frame, alpha;
     } fades[] = {{0, 255}, {29, 255}, {30, 240}, {44, 16}, {45, 0}, {59, 0}};
@@ -252,23 +254,29 @@ TEST_F(BossToolkit, ASpellTitleComesToRestWithItsRightEndAt620AndTheCutInAtTheSc
         leftOf = Rgb(game_.Pixel(335, 295));
         corner = Rgb(game_.Pixel(639, 389));
     });
-    // The last frame: the title's rightmost pixel in its own colour.
-    int rightmost = -1;
-    game_.AtFrame(start + SPELL_TITLE_FRAMES, [&] {
-        for (int y = SPELL_TITLE_Y; y < SPELL_TITLE_Y + 40; ++y)
+    // The last frame: the title's rightmost and topmost pixels in its own
+    // colour (the line's top is y 80; its glyphs start a little below).
+    int rightmost = -1, topmost = SCREEN_HEIGHT;
+    game_.AtFrame(start + FRAMES, [&] {
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
             for (int x = 0; x < SCREEN_WIDTH; ++x)
-                if (Rgb(game_.Pixel(x, y)) == 0x9696FFu) rightmost = std::max(rightmost, x);
+                if (Rgb(game_.Pixel(x, y)) == 0x9696FFu) {
+                    rightmost = std::max(rightmost, x);
+                    topmost = std::min(topmost, y);
+                }
     });
     SpellTitle title;
     title.text = "Spell";
     title.cutIn = cutIn;
     EXPECT_TRUE(RunSpellTitle(title, {}));
-    EXPECT_EQ(game_.Frame() - start, SPELL_TITLE_FRAMES);
+    EXPECT_EQ(game_.Frame() - start, FRAMES);
     EXPECT_EQ(inside, COLOUR);
     EXPECT_NE(leftOf, COLOUR);
     EXPECT_EQ(corner, COLOUR);
     EXPECT_LT(rightmost, 620);
     EXPECT_GE(rightmost, 600);
+    EXPECT_GE(topmost, TITLE_Y);
+    EXPECT_LT(topmost, TITLE_Y + 10);
     ReleaseHandle(cutIn);
     StopSoundFile();
 }
@@ -305,6 +313,9 @@ TEST_F(BossToolkit, TheSummonSearchesFromSlotTwoDownAndNeedsARow) {
     EXPECT_EQ(gEnemies[1].kind, BOOK_KIND);
 }
 
+// Holds a mended fault: a summon into a beaten slot, or past the slots in
+// use, left the counts wrong (a win with an enemy standing, an enemy nobody
+// could reach); the counts follow the summon.
 TEST_F(BossToolkit, ABossSummonKeepsTheBattlesCountsTrue) {
     // Into a beaten book's slot: its defeat is taken back.
     ResetBattleState();

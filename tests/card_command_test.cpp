@@ -114,6 +114,8 @@ TEST_F(CardCommand, TheRedrawIsPlayedWithoutTheCommandTakingACard) {
     EXPECT_EQ(PileNow().size(), 1u);
 }
 
+// Holds a mended fault: a card id without an effect would call nothing; it
+// is refused like a card the player cannot afford.
 TEST_F(CardCommand, IdsWithoutAnEffectAreRefusedAndPayNothing) {
     for (int id = 22; id <= 25; ++id) {
         SCOPED_TRACE(id);

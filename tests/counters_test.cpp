@@ -76,8 +76,11 @@ TEST_F(ShopCounter, TheMenuWrapsAndComesBackOnTheRowLastTaken) {
         {"up wraps to the last row", {UP, A}, true},
         {"B leaves with the cancel sound alone", {B}, false},
         // Down from the last row is the first: buying, whose bag-full page
-        // comes back to the menu under the next question, on the same row.
-        {"down wraps to the first row", {UP, DOWN, A, A, A, UP, A}, true},
+        // comes back to the menu under the next question, on the same row;
+        // four down from there is withdrawing from the empty storage, and
+        // the menu after it opens on that row, two above the last (a menu
+        // opened on the first row again would sell instead).
+        {"down wraps to the first row", {UP, DOWN, A, A, A, DOWN, DOWN, DOWN, DOWN, A, A, A, DOWN, DOWN, A}, true},
         // Withdrawing from an empty storage; then two rows down from it is
         // the last row again.
         {"the repeated menu", {DOWN, DOWN, DOWN, DOWN, A, A, A, DOWN, DOWN, A}, true},

@@ -281,6 +281,8 @@ HitResult HitPlayer(const Hit& hit) {
     return r;
 }
 
+// Holds a mended fault: a hit of negative damage would heal past the
+// maximum; it takes nothing instead.
 TEST_F(EnemyPhase, AHitTakesHpThePillarOrThePartnersTurnsAndNeverHeals) {
     struct Case {
         const char* what;

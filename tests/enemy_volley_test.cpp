@@ -199,6 +199,8 @@ TEST_F(VolleyDriver, KindTwentysChargedFanReleasesOneTwoOneTwoTwentyFramesApart)
     EXPECT_EQ(steps, expected);
 }
 
+// Holds a mended fault: bullets the schedule never releases would keep the
+// volley going for ever; they count as out.
 TEST_F(VolleyDriver, AScheduleTooShortForItsBulletsEndsWithTheBulletsItReleased) {
     struct Case {
         const char* what;
@@ -222,6 +224,8 @@ TEST_F(VolleyDriver, AScheduleTooShortForItsBulletsEndsWithTheBulletsItReleased)
     }
 }
 
+// Holds a mended fault: a volley without bullets would never end; it is
+// never rolled.
 TEST_F(VolleyDriver, AVolleyWithoutBulletsIsNeverRolled) {
     struct Case {
         const char* what;

@@ -457,6 +457,8 @@ TEST(FieldDraw, ShotsStillFlyWhenEveryEnemyIsBeaten) {
     }
 }
 
+// Holds a mended fault: an index outside a picture list would end the
+// program; it draws nothing.
 TEST(FieldDraw, EmptyFrameListsAndIndicesOutsideTheListsDrawNothing) {
     Scene scene(HeadlessGame::TempFolder("draw-empty"));
     ASSERT_TRUE(scene.Started());

@@ -230,6 +230,8 @@ TEST_F(GimmickStages, TheFarSwitchOpensTheGateOfTheRoomNextDoor) {
     EXPECT_FALSE(Solid(1040, 350));
 }
 
+// Holds a mended fault: erasing the burnt screen would move every later
+// object down an index; it is marked removed instead.
 TEST_F(GimmickStages, ABurntScreenStaysGoneAndTheObjectsAfterItKeepTheirPlaces) {
     Load(4, 7);
     ASSERT_EQ(Object(9).type, OBJECT_PAPER_OBSTACLE);

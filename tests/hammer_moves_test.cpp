@@ -5,6 +5,8 @@
 // hammer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -430,6 +432,8 @@ TEST_F(HammerMoves, TheComboWindowOpensAndClosesOnItsFrames) {
 // target.  (The pending damage of slot 1 stands for such hits; the shot
 // itself does nothing at B power 0.)  Alone, the hammer applies its
 // target's only.
+// Holds a mended fault: hits the chained shots showed on other enemies
+// would never be applied; the hammer ending the chain applies them all.
 TEST_F(HammerMoves, TheHammerEndingAChainAppliesEverySlotsPendingDamage) {
     struct Case {
         const char* what;
@@ -495,6 +499,42 @@ TEST_F(HammerMoves, TheSwingsJumpOntoAKnockedDownEnemy) {
             EXPECT_EQ(p.y, 314) << c.what;
         }
     }
+}
+
+// Holds a mended fault: the charge strikes nobody, so the player stays at
+// home after it even when the enemy in front lies knocked down: there is
+// no jump down from it and no walk back.
+TEST_F(HammerMoves, AfterTheChargeThePlayerStaysHomeBesideAKnockedDownEnemy) {
+    ResetBattleState();
+    PlaceEnemy(0, 0, 540, 340, 20);
+    gEnemies[0].altitude = ALTITUDE_KNOCKED_DOWN;
+    gTarget = 0;
+    gPartnerActsFirst = 1;   // the enemies act next: nobody changes places
+    PlayerState& p = gPlayerState;
+    GiveMoves({7});
+    // Seen after every flip (the harness's own hook keeps the frame cap);
+    // the looks outlive the command, which ends long before the last.
+    struct Span {
+        double leftmost, rightmost;
+    };
+    const auto span = std::make_shared<Span>(Span{p.x, p.x});
+    const int start = game_.Frame();
+    for (int f = 1; f <= 400; ++f)
+        game_.AtFrame(start + f, [span] {
+            span->leftmost = std::min(span->leftmost, gPlayerState.x);
+            span->rightmost = std::max(span->rightmost, gPlayerState.x);
+        });
+    // Down to the charge, A for it and A for the player as its target.
+    PressAt({{{1}, PAD_DOWN_BIT}, {{3, 5}, PAD_A}});
+    RunHammerCommand(HAMMER_MENU);
+    EXPECT_LT(game_.Frame() - start, 400);
+    EXPECT_EQ(p.hammerChargeArmed, 1);
+    EXPECT_EQ(span->leftmost, 140) << "the player left home";
+    EXPECT_EQ(span->rightmost, 140);
+    EXPECT_EQ(p.x, 140);
+    EXPECT_EQ(p.y, 314);
+    EXPECT_EQ(gEnemies[0].hp, 20);
+    EXPECT_EQ(gBattlePhase, BATTLE_PHASE_ENEMY);
 }
 
 // The whole command on a knocked-down enemy: up onto it, the hit, and the

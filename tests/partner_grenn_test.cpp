@@ -368,6 +368,8 @@ TEST_F(GrennTorch, APressCountsFromTheRunsSecondFrameToItsTwoHundredth) {
     gBadgeFlags[BADGE_FLAG_PARTNER_ATTACK_UP] = 0;
 }
 
+// Holds a mended fault: more correct presses than the eight buttons shown
+// would overrun the row; it grows and shows the latest eight.
 TEST_F(GrennTorch, ALongRunShowsItsLatestEightButtons) {
     // Twelve presses: the row holds thirteen entries, the last eight shown,
     // the one to press next rightmost.

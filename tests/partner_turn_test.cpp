@@ -5,9 +5,9 @@
 // and escape.  Which command ran is told by the sounds (the chosen
 // command's banner plays the confirm sound, a refusal the buzzer) and by
 // the frames presented (the banner lasts five, a change of places five).
-// A partner's own action not built yet sounds the buzzer after its banner
-// and gives the turn back to the menu; a built one backs out of its target
-// choice on a scripted B and does the same.
+// A partner's own action that the menu lets run backs out of its target
+// choice on a scripted B (the cancel sound) and gives the turn back to the
+// menu; a refused one sounds the buzzer and shows no banner.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,10 +77,9 @@ protected:
             StopSoundHandle(h);
     }
     static bool Heard(int sound) { return IsSoundPlaying(sound) != 0; }
-    // The command on frame 2, then B on the frame after the banner: a
-    // built action backs out of its target choice there, one frame after
-    // the banner (BackedOut gives that frame), and gives the turn back to
-    // the menu; a stand-in has returned before the B.
+    // The command on frame 2, then B on the frame after the banner: the
+    // action backs out of its target choice there, one frame after the
+    // banner, and gives the turn back to the menu.
     static std::vector<uint32_t> MenuThenBackOut(uint32_t button) { return {0, 0, button, 0, 0, 0, 0, 0, B}; }
     static int BackedOut() { return Heard(gSoundBank.cancelSound) ? 1 : 0; }
     bool Played(const std::string& path) const {
@@ -200,10 +199,10 @@ TEST_F(PartnerTurn, EachSkillIsOfferedAtItsRankAndForItsSpiritAndGauge) {
 
         const Seen seen = RunMenu(MenuThenBackOut(c.button));
 
-        const int choice = BackedOut();
-        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER + choice : 2);
+        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER + 1 : 2);
         EXPECT_EQ(seen.banner, c.accepted);
-        EXPECT_TRUE(seen.buzzer || choice) << "a refusal, an action not built yet, or a built one backing out";
+        EXPECT_EQ(BackedOut(), c.accepted ? 1 : 0) << "the action itself ran, up to its target choice";
+        EXPECT_EQ(seen.buzzer, !c.accepted);
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER) << "the menu opens again";
         EXPECT_EQ(p.spiritPower, c.spirit) << "the menu takes nothing";
         EXPECT_EQ(p.cardGauge, c.gauge);
@@ -265,8 +264,10 @@ TEST_F(PartnerTurn, TheEnemiesInSightAndReachDecideTheAttacks) {
 
         const Seen seen = RunMenu(MenuThenBackOut(c.button));
 
-        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER + BackedOut() : 2);
+        EXPECT_EQ(seen.flips, c.accepted ? 2 + BANNER + 1 : 2);
         EXPECT_EQ(seen.banner, c.accepted);
+        EXPECT_EQ(BackedOut(), c.accepted ? 1 : 0) << "the action itself ran, up to its target choice";
+        EXPECT_EQ(seen.buzzer, !c.accepted);
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PARTNER);
     }
 }

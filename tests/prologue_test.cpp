@@ -16,6 +16,7 @@
 #include "field/stage_graphics.h"
 #include "harness/field_fixture.h"
 #include "harness/harness.h"
+#include "harness/text_limits.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "platform/sjis.h"
@@ -196,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(Opening, PracticeTaken,
                                                         0.2},
                                            PracticeCase{"closed, counts as yes", true, PARTNER_OMRA, 0, 0, 0.05}));
 
-// The talk font's windows hold 27 full-width characters a line (54
-// Shift-JIS bytes) and the big font 12 (24 bytes, one line only).
+// The talk font's windows hold 27 full-width characters a line and the
+// big font 12 (24 bytes, one line only).
 TEST(OpeningTexts, EveryLineFitsItsWindow) {
     for (const auto& texts : {PrologueTexts(), FirstPartnerTexts()}) {
         ASSERT_FALSE(texts.empty());
@@ -210,7 +211,7 @@ TEST(OpeningTexts, EveryLineFitsItsWindow) {
                 continue;
             }
             for (const std::string* line : {&t.lines.line1, &t.lines.line2, &t.lines.line3})
-                EXPECT_LE(SjisLength(*line), 54) << *line;
+                EXPECT_LE(SjisLength(*line), SPEECH_LINE_MAX_BYTES) << *line;
         }
     }
 }

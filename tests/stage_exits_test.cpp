@@ -262,6 +262,35 @@ TEST_F(StageExits, EdgesWaitForTheCameraAndTheStory) {
     }
 }
 
+// Holds a mended fault: a crossing inside one world kept the pictures of
+// the objects left behind loaded until the next graphics bank.  They are
+// released with the objects, crossing after crossing.
+TEST_F(StageExits, ACrossingReleasesThePicturesOfTheObjectsLeftBehind) {
+    // The bamboo forest's upper path leads back into its own area.
+    Load(3, 1);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<int> leftBehind;
+        for (const StageObject& o : gWorld.stageObjects)
+            for (int picture : o.pictures)
+                if (picture > 0) leftBehind.push_back(picture);
+        ASSERT_FALSE(leftBehind.empty());
+        StandAt(gWorld.stageWidth - EDGE_REACH);
+        gWorld.cameraY = 51;
+        gWorld.storyProgress = 5;
+        CheckStageExits();
+        ASSERT_EQ(PumpWindowMessages(), 0);
+        ASSERT_EQ(gWorld.world, 3);
+        ASSERT_EQ(gWorld.area, 1);
+        int stillLoaded = 0;
+        for (int picture : leftBehind) {
+            int w = 0, h = 0;
+            if (GetImageSize(picture, &w, &h) == 0) ++stillLoaded;
+        }
+        EXPECT_EQ(stillLoaded, 0) << "of " << leftBehind.size() << " pictures of the objects left behind";
+    }
+}
+
 // After its scene a crossing takes the input back (the A that closed the
 // last page does not act again), except for the two scenes at the way into
 // the mansion's far wing.

@@ -18,6 +18,7 @@
 #include "field/stage_exits.h"
 #include "harness/event_battle_fixture.h"
 #include "harness/place_fixture.h"
+#include "harness/text_limits.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "platform/sjis.h"
@@ -231,10 +232,10 @@ TEST(OskieTips, FollowTheStory) {
         EXPECT_EQ(speakers, c.speakers);
         ASSERT_FALSE(pages.empty());
         EXPECT_EQ(pages[0].lines.line1.rfind(c.firstLine, 0), 0u) << pages[0].lines.line1;
-        // Every line fits the bubble: 28 full-width characters.
+        // Every line fits the bubble.
         for (const TipPage& page : pages)
             for (const std::string* line : {&page.lines.line1, &page.lines.line2, &page.lines.line3})
-                EXPECT_LE(SjisLength(*line), 56) << *line;
+                EXPECT_LE(SjisLength(*line), SPEECH_LINE_MAX_BYTES) << *line;
     }
 }
 
