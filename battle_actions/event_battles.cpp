@@ -339,8 +339,11 @@ LoopEnd RunPhaseLoop(const EventBattle& battle, Music& music) {
             case BATTLE_PHASE_PLAYER:
                 if (IsDue(battle, EventPoint::BEFORE_PLAYER_TURN, eventDone)) RunEventBossAction(battle.event.action);
                 RunPlayerTurn(battle.mode);
-                // A knocked-out partner's turn is skipped.
-                if (battle.skipKnockedOutPartner && gPartnerKoTurns != 0) gBattlePhase = BATTLE_PHASE_ENEMY;
+                // A knocked-out partner's turn is skipped.  A command that
+                // was refused or cancelled has not handed the turn on: the
+                // player chooses again.
+                if (battle.skipKnockedOutPartner && gPartnerKoTurns != 0 && gBattlePhase == BATTLE_PHASE_PARTNER)
+                    gBattlePhase = BATTLE_PHASE_ENEMY;
                 break;
             case BATTLE_PHASE_PARTNER: RunPartnerTurn(battle.mode); break;
             case BATTLE_PHASE_ENEMY: RunEnemiesTurn(battle, eventDone); break;
