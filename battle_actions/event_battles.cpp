@@ -339,7 +339,8 @@ LoopEnd RunPhaseLoop(const EventBattle& battle, Music& music) {
             case BATTLE_PHASE_PLAYER:
                 if (IsDue(battle, EventPoint::BEFORE_PLAYER_TURN, eventDone)) RunEventBossAction(battle.event.action);
                 RunPlayerTurn(battle.mode);
-                // A knocked-out partner's turn is skipped.
+                // A knocked-out partner's turn is skipped; a command that
+                // was refused or cancelled leaves the player to choose again.
                 if (battle.skipKnockedOutPartner) SkipKnockedOutPartnersTurn();
                 break;
             case BATTLE_PHASE_PARTNER: RunPartnerTurn(battle.mode); break;

@@ -17,8 +17,7 @@
 #include "field/game_world.h"
 #include "field/places.h"
 #include "field/stage_exits.h"
-#include "harness/event_battle_fixture.h"
-#include "harness/place_fixture.h"
+#include "harness/scene_fixture.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "platform/sjis.h"
@@ -28,74 +27,43 @@
 
 namespace {
 
-constexpr int FRAME_CAP = 8000;
-
-class BrisaScene : public PlaceTest {
+class BrisaScene : public SceneTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(PlaceTest::SetUp());
+        capFrames_ = 8000;
+        ASSERT_NO_FATAL_FAILURE(SceneTest::SetUp());
         // At the forest's far end with Lorrim leading, just before the edge.
         Load(WORLD_FOREST, 7);
         StandAt(gWorld.stageWidth - 100);
         gWorld.storyProgress = STORY_DOLL_CHASE_CLEARED;
-        PlayerState& p = gPlayerState;
-        p.partnerCount = 2;
-        p.currentPartner = PARTNER_LORRIM;
-        gView.LoadPartnerSprites();
-        // No level-up screen after the battle.
-        p.nextExp = 9999;
-        SetGamePathObserver([this](const std::string& path, bool) {
-            const std::string file = path.substr(path.find_last_of("\\/") + 1);
-            files_.push_back(file);
+        Party(2, PARTNER_LORRIM);
+        WatchFiles([this](const std::string& file) {
             if (file == "Battle-Hulden.mp3") stage_ = Stage::BATTLE;
             if (file == "Battle-Brisa.mp3") secondStage_ = true;
             if (file == AFTER_THE_BATTLE) stage_ = Stage::AFTER_BATTLE;
             if (onFile_) onFile_(file);
         });
-        cap_ = game_.Frame() + FRAME_CAP;
-        game_.CloseAtFrame(cap_);
-    }
-    void TearDown() override {
-        SetGamePathObserver(nullptr);
-        SetEventEnemyPhaseStandIn(nullptr);
-        SetScriptedPad([] { return 0u; });
-        PlaceTest::TearDown();
+        StartCap(capFrames_);
     }
 
     // Crosses the edge with the pilot at the pad in the battle, and A on
     // every other frame around it; returns the pad as it is afterwards.
     uint32_t Cross(BattlePilot& pilot) {
-        const auto pad = [this, &pilot] {
-            if (stage_ == Stage::BATTLE) return pilot.Read();
-            return GetFlipCount() % 2 ? BUTTON_A : 0u;
-        };
-        SetScriptedPad(pad);
-        CheckStageExits();
-        return pad();
+        return Play(
+            [this, &pilot] {
+                if (stage_ == Stage::BATTLE) return pilot.Read();
+                return GetFlipCount() % 2 ? BUTTON_A : 0u;
+            },
+            CheckStageExits);
     }
-    bool Asked(const std::string& file) const {
-        for (const std::string& f : files_)
-            if (f == file) return true;
-        return false;
-    }
-    bool CapReached() const { return game_.Frame() >= cap_; }
 
     // The first picture the scene loads once the battle is won.
     static constexpr const char* AFTER_THE_BATTLE = "Item-PowerPeach.png";
 
-    int cap_ = 0;
-    std::vector<std::string> files_;
     enum class Stage { BEFORE_BATTLE, BATTLE, AFTER_BATTLE } stage_ = Stage::BEFORE_BATTLE;
     bool secondStage_ = false;   // Brisa's own music was asked for
     std::function<void(const std::string& file)> onFile_;
 };
-
-void BeatEveryEnemy() {
-    for (int i = 0; i < 4; ++i) {
-        gEnemies[i].hp = 0;
-        gEnemies[i].alive = 0;
-    }
-}
 
 // Both stages won at the partner's first command: the party, Omra leading
 // with her pictures loaded, stands in the village shop beside Zalka and
@@ -103,9 +71,7 @@ void BeatEveryEnemy() {
 TEST_F(BrisaScene, WonItEndsInTheVillageShopWithOmraLeading) {
     const double bShot = gPlayerState.bShotPower;
     BattlePilot pilot(Tactic::DEFEND);
-    std::vector<int> partnersAtMenus;
-    pilot.onPlayerMenu = [&] { partnersAtMenus.push_back(gPlayerState.currentPartner); };
-    pilot.onPartnerMenu = BeatEveryEnemy;
+    Fight(pilot, Outcome::WIN_AT_PARTNER_MENU);
     const uint32_t padAfter = Cross(pilot);
 
     ASSERT_FALSE(CapReached());
@@ -114,8 +80,8 @@ TEST_F(BrisaScene, WonItEndsInTheVillageShopWithOmraLeading) {
     EXPECT_TRUE(Asked("Event-Brisa.mp3"));
     EXPECT_TRUE(Asked("Battle-Hulden.mp3"));
     EXPECT_TRUE(Asked("Battle-Brisa.mp3"));
-    ASSERT_FALSE(partnersAtMenus.empty()) << "the battle was fought";
-    EXPECT_EQ(partnersAtMenus.front(), PARTNER_LORRIM) << "with the partner the party came with";
+    ASSERT_FALSE(partnersInBattle_.empty()) << "the battle was fought";
+    EXPECT_EQ(partnersInBattle_.front(), PARTNER_LORRIM) << "with the partner the party came with";
     EXPECT_TRUE(Asked("Omra-LiftBrisa.png"));
     EXPECT_DOUBLE_EQ(p.bShotPower, bShot + 0.5) << "the power-up menu's first row";
 
@@ -164,18 +130,12 @@ TEST_P(BrisaSceneLost, TheGameOverFollowsWithTheStoryUnchanged) {
         for (FrameList* list : {&gView.enemyFrames[14 * ENEMY_LISTS_EACH], &gView.enemyFrames[13 * ENEMY_LISTS_EACH],
                                 &gView.enemyEffectFrames[13 * ENEMY_LISTS_EACH]})
             list->clear();
-    bool gameOver = false;
-    onFile_ = [&](const std::string& file) {
-        if (file == "Velka-Down.png") {
-            gameOver = true;
-            RequestWindowClose();
-        }
+    onFile_ = [](const std::string& file) {
         if (file == "Omra-LiftBrisa.png") ADD_FAILURE() << "the scene went on";
     };
     SetEventEnemyPhaseStandIn([&] {
         if (atBrisa && !secondStage_) return;
-        gPlayerState.hp = 0;
-        gBattleLost = 1;
+        DefeatThePlayer();
     });
     BattlePilot pilot(Tactic::DEFEND);
     pilot.onPartnerMenu = [&] {
@@ -184,7 +144,7 @@ TEST_P(BrisaSceneLost, TheGameOverFollowsWithTheStoryUnchanged) {
     Cross(pilot);
 
     EXPECT_FALSE(CapReached());
-    EXPECT_TRUE(gameOver);
+    EXPECT_TRUE(gameOver_);
     EXPECT_EQ(secondStage_, atBrisa);
     EXPECT_EQ(gWorld.storyProgress, STORY_DOLL_CHASE_CLEARED);
     EXPECT_EQ(gWorld.world, WORLD_FOREST);

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "battle/battle_types.h"
 #include "battle_actions/event_battle_parts.h"
@@ -20,8 +18,7 @@
 #include "field/places.h"
 #include "field/stage_exits.h"
 #include "field/stage_records.h"
-#include "harness/event_battle_fixture.h"
-#include "harness/place_fixture.h"
+#include "harness/scene_fixture.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "platform/sjis.h"
@@ -32,92 +29,22 @@
 namespace {
 
 constexpr uint32_t A = BUTTON_A;
-constexpr int FRAME_CAP = 6000;
-
-class DakkaScenes : public PlaceTest {
+class DakkaScenes : public SceneTest {
 protected:
-    // No battle won here leads to the level-up screen; no battle of an
-    // earlier test is still in its enemies' phase.
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(PlaceTest::SetUp());
-        gPlayerState.nextExp = 999;
-        gBattlePhase = BATTLE_PHASE_NONE;
-    }
-    void TearDown() override {
-        SetGamePathObserver(nullptr);
-        SetEventEnemyPhaseStandIn(nullptr);
-        SetScriptedPad(nullptr);
-        PlaceTest::TearDown();
-    }
-
-    static void LeadWith(int partner, int partySize) {
-        gPlayerState.partnerCount = partySize;
-        gPlayerState.currentPartner = partner;
-        gView.LoadPartnerSprites();
-    }
     static size_t IdlePictures(int partner) {
         return gView.partnerPoses[partner * PARTNER_POSES_EACH + PARTNER_POSE_IDLE].size();
     }
 
-    // The pictures and sounds asked for from now on, by file name; `onFile`
-    // is told each one.  The game over's picture closes the window.
-    void WatchFiles(std::function<void(const std::string&)> onFile = {}) {
-        files_.clear();
-        SetGamePathObserver([this, onFile](const std::string& path, bool) {
-            const std::string file = path.substr(path.find_last_of("\\/") + 1);
-            files_.push_back(file);
-            if (onFile) onFile(file);
-            if (file == "Velka-Down.png") {
-                gameOver_ = true;
-                RequestWindowClose();
-            }
-        });
-    }
-    bool Asked(const std::string& file) const {
-        for (const std::string& f : files_)
-            if (f == file) return true;
-        return false;
-    }
-
-    void StartCap() {
-        cap_ = game_.Frame() + FRAME_CAP;
-        game_.CloseAtFrame(cap_);
-    }
-    bool CapReached() const { return game_.Frame() >= cap_; }
-
-    // The battle is won as the player's first menu comes up, or lost at
-    // the enemies' first phase.
-    static void WinTheBattle(BattlePilot& pilot) {
-        pilot.onPlayerMenu = [] {
-            for (int i = 0; i < gEnemyCount; ++i) {
-                gEnemies[i].alive = 0;
-                gEnemies[i].defeatShown = 1;
-            }
-            gDefeatedCount = static_cast<int8_t>(gEnemyCount);
-        };
-    }
-    static void LoseTheBattle() {
-        SetEventEnemyPhaseStandIn([] {
-            gPlayerState.hp = 0;
-            gBattleLost = 1;
-        });
-    }
-
     // Dakka's scene with the pilot at the pad (it turns every page and
     // plays the battle) under the frame cap.
-    void PlayDakkaScene(BattlePilot& pilot) {
-        StartCap();
-        SetScriptedPad([&pilot] { return pilot.Read(); });
-        PlayPartnerJoinsEventDakka();
-        SetScriptedPad([] { return 0u; });
-    }
+    void PlayDakkaScene(BattlePilot& pilot) { Play(pilot, PlayPartnerJoinsEventDakka); }
 
     // The first underground area as the travel menu's walk in leaves it:
     // the player 120 px in at y 354, the partner 80 px behind him, the view
     // at the stage's top left, the area music on.
     void ArriveUnderground(int leader) {
         Load(WORLD_UNDERGROUND, AREA_UNDERGROUND_ENTRANCE);
-        LeadWith(leader, 4);
+        Party(4, leader);
         PlayerState& p = gPlayerState;
         p.x = 120;
         p.y = 354;
@@ -128,10 +55,6 @@ protected:
         gWorld.storyProgress = STORY_CHAPTER3_STARTED;
         PlayAreaMusic();
     }
-
-    int cap_ = 0;
-    bool gameOver_ = false;
-    std::vector<std::string> files_;
 };
 
 // ---------------------------------------------------------------------------
@@ -169,7 +92,7 @@ TEST_F(DakkaScenes, DakkaJoinsAsTheFifthPartnerWhereSheStood) {
             partnerYAfterBattle = gWorld.partnerY;
         });
         BattlePilot pilot(Tactic::DEFEND);
-        WinTheBattle(pilot);
+        Fight(pilot, Outcome::WIN_AT_PLAYER_MENU);
         PlayDakkaScene(pilot);
 
         ASSERT_FALSE(CapReached());
@@ -258,7 +181,7 @@ TEST_F(DakkaScenes, ALessonLeavesThePartyAsThePipeLeftIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load(WORLD_UNDERGROUND, c.fromArea);
-        LeadWith(c.leader, 5);
+        Party(5, c.leader);
         gWorld.storyProgress = c.storyBefore;
         gWorld.waterRaised = c.water;
         gWorld.torchLit = 0;
@@ -282,7 +205,7 @@ TEST_F(DakkaScenes, ALessonLeavesThePartyAsThePipeLeftIt) {
         });
         // A on every other frame; a frame of the first page, complete when
         // the page reads the pad after drawing it, is sampled.
-        StartCap();
+        StartCap(capFrames_);
         SetScriptedPad([&] {
             if (started && !sampled && game_.Frame() > startFrame) {
                 farCorner = Rgb(game_.Pixel(630, 470));

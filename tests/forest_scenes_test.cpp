@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,7 @@
 #include "field/places.h"
 #include "field/stage_exits.h"
 #include "field/stage_records.h"
-#include "harness/event_battle_fixture.h"
-#include "harness/place_fixture.h"
+#include "harness/scene_fixture.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "platform/sjis.h"
@@ -31,87 +29,7 @@
 
 namespace {
 
-constexpr int FRAME_CAP = 6000;
-
-class ForestScenes : public PlaceTest {
-protected:
-    // No battle won here leads to the level-up screen; no battle of an
-    // earlier test is still in its enemies' phase.
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(PlaceTest::SetUp());
-        gPlayerState.nextExp = 999;
-        gBattlePhase = BATTLE_PHASE_NONE;
-    }
-    void TearDown() override {
-        SetGamePathObserver(nullptr);
-        SetEventEnemyPhaseStandIn(nullptr);
-        SetScriptedPad(nullptr);
-        PlaceTest::TearDown();
-    }
-
-    // Omra alone in the party, as the forest first finds it.
-    static void OmraAlone() {
-        PlayerState& p = gPlayerState;
-        p.partnerCount = 1;
-        p.currentPartner = PARTNER_OMRA;
-        gView.LoadPartnerSprites();
-    }
-
-    // The battle is won as the player's first menu comes up, or lost at
-    // the enemies' first phase; a lost one closes the window as the game
-    // over shows the player down.
-    static void WinTheBattle(BattlePilot& pilot) {
-        // Every enemy down, by the count and by the slots alike.
-        pilot.onPlayerMenu = [] {
-            for (int i = 0; i < gEnemyCount; ++i) {
-                gEnemies[i].alive = 0;
-                gEnemies[i].defeatShown = 1;
-            }
-            gDefeatedCount = static_cast<int8_t>(gEnemyCount);
-        };
-    }
-    void LoseTheBattle() {
-        SetEventEnemyPhaseStandIn([] {
-            gPlayerState.hp = 0;
-            gBattleLost = 1;
-        });
-    }
-
-    // The pictures and sounds asked for, by file name; the game over's
-    // picture closes the window.
-    void WatchFiles() {
-        SetGamePathObserver([this](const std::string& path, bool) {
-            const std::string file = path.substr(path.find_last_of("\\/") + 1);
-            files_.push_back(file);
-            if (file == "Velka-Down.png") {
-                gameOver_ = true;
-                RequestWindowClose();
-            }
-        });
-    }
-    bool Asked(const std::string& file) const {
-        for (const std::string& f : files_)
-            if (f == file) return true;
-        return false;
-    }
-
-    // Runs `play` with the pilot at the pad (it turns every page) under the
-    // frame cap; the pad the pilot gives afterwards.
-    uint32_t Play(BattlePilot& pilot, const std::function<void()>& play) {
-        cap_ = game_.Frame() + FRAME_CAP;
-        game_.CloseAtFrame(cap_);
-        SetScriptedPad([&pilot] { return pilot.Read(); });
-        play();
-        const uint32_t after = pilot.Read();
-        SetScriptedPad([] { return 0u; });
-        return after;
-    }
-    bool CapReached() const { return game_.Frame() >= cap_; }
-
-    int cap_ = 0;
-    bool gameOver_ = false;
-    std::vector<std::string> files_;
-};
+using ForestScenes = SceneTest;
 
 // ---------------------------------------------------------------------------
 // Lorrim joins
@@ -123,12 +41,12 @@ protected:
 TEST_F(ForestScenes, LorrimJoinsAsTheSecondPartnerOnTheWayIn) {
     Load(WORLD_FOREST, 2);
     PlayAreaMusic();
-    OmraAlone();
+    Party(1, PARTNER_OMRA);   // Omra alone, as the forest first finds the party
     StandAt(gWorld.stageWidth - 100);
     gWorld.storyProgress = STORY_CHAPTER1_STARTED;
     WatchFiles();
     BattlePilot pilot(Tactic::DEFEND);
-    WinTheBattle(pilot);
+    Fight(pilot, Outcome::WIN_AT_PLAYER_MENU);
     const uint32_t padAfter = Play(pilot, [] { CheckStageExits(); });
 
     ASSERT_FALSE(CapReached());
@@ -158,7 +76,7 @@ TEST_F(ForestScenes, LorrimJoinsAsTheSecondPartnerOnTheWayIn) {
 // Lost, the game over follows and nothing after the battle happens.
 TEST_F(ForestScenes, LorrimsBattleLostEndsInTheGameOver) {
     Load(WORLD_FOREST, AREA_FOREST_INSIDE);
-    OmraAlone();
+    Party(1, PARTNER_OMRA);
     StandAt(120);
     gWorld.partnerX = 40;
     gWorld.storyProgress = STORY_CHAPTER1_STARTED;
@@ -206,7 +124,7 @@ TEST_F(ForestScenes, TheBlackBoxTeachesPaperModeAndIsGoneForGood) {
     gWorld.storyProgress = STORY_LORRIM_JOINED;
     WatchFiles();
     BattlePilot pilot(Tactic::DEFEND);
-    WinTheBattle(pilot);
+    Fight(pilot, Outcome::WIN_AT_PLAYER_MENU);
     Play(pilot, PlayBlackBoxEvent);
 
     ASSERT_FALSE(CapReached());
@@ -267,7 +185,7 @@ TEST_F(ForestScenes, TheBlackBoxTakesOnlyTheSixthObjectAway) {
         gWorld.storyProgress = STORY_LORRIM_JOINED;
         gPlayerState.paperUnlocked = 0;
         BattlePilot pilot(Tactic::DEFEND);
-        WinTheBattle(pilot);
+        Fight(pilot, Outcome::WIN_AT_PLAYER_MENU);
         Play(pilot, PlayBlackBoxEvent);
         ASSERT_FALSE(CapReached());
         EXPECT_EQ(gWorld.storyProgress, STORY_PAPER_MODE_LEARNED);

@@ -20,8 +20,7 @@
 #include "field/game_world.h"
 #include "field/places.h"
 #include "field/stage_exits.h"
-#include "harness/event_battle_fixture.h"
-#include "harness/place_fixture.h"
+#include "harness/scene_fixture.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "platform/sjis.h"
@@ -31,73 +30,41 @@
 
 namespace {
 
-constexpr int FRAME_CAP = 8000;
 constexpr int FIELDS_FAR_CORNER = 14;   // its right edge leads to Lupine's area, 15
 
-class LupineFinale : public PlaceTest {
+class LupineFinale : public SceneTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(PlaceTest::SetUp());
+        capFrames_ = 8000;
+        ASSERT_NO_FATAL_FAILURE(SceneTest::SetUp());
         // At the fields' far corner with the whole party, Dakka leading,
         // just before the edge.
         Load(WORLD_FLOWER_FIELD, FIELDS_FAR_CORNER);
         StandAt(gWorld.stageWidth - 100);
         gWorld.storyProgress = STORY_ORRUN_SISTERS_BEATEN;
-        PlayerState& p = gPlayerState;
-        p.partnerCount = 6;
-        p.currentPartner = PARTNER_DAKKA;
-        gView.LoadPartnerSprites();
-        // No level-up screen after the battle.
-        p.nextExp = 9999;
-        SetGamePathObserver([this](const std::string& path, bool) {
-            const std::string file = path.substr(path.find_last_of("\\/") + 1);
-            files_.push_back(file);
+        Party(6, PARTNER_DAKKA);
+        WatchFiles([this](const std::string& file) {
             if (file == "Battle-Vexa.ogg") inBattle_ = true;
             if (file == "stage4_ato.mp3") inBattle_ = false;
             if (onFile_) onFile_(file);
         });
-        cap_ = game_.Frame() + FRAME_CAP;
-        game_.CloseAtFrame(cap_);
-    }
-    void TearDown() override {
-        SetGamePathObserver(nullptr);
-        SetEventEnemyPhaseStandIn(nullptr);
-        SetCrossingSceneObserver(nullptr);
-        SetScriptedPad([] { return 0u; });
-        PlaceTest::TearDown();
+        StartCap(capFrames_);
     }
 
     // Crosses the edge with the pilot at the pad in the battle, and A on
     // every other frame around it; returns the pad as it is afterwards.
     uint32_t Cross(BattlePilot& pilot) {
-        const auto pad = [this, &pilot] {
-            if (inBattle_) return pilot.Read();
-            return GetFlipCount() % 2 ? BUTTON_A : 0u;
-        };
-        SetScriptedPad(pad);
-        CheckStageExits();
-        return pad();
+        return Play(
+            [this, &pilot] {
+                if (inBattle_) return pilot.Read();
+                return GetFlipCount() % 2 ? BUTTON_A : 0u;
+            },
+            CheckStageExits);
     }
-    // Where `file` was first asked for; -1 when never.
-    long AskedAt(const std::string& file) const {
-        const auto at = std::find(files_.begin(), files_.end(), file);
-        return at == files_.end() ? -1 : at - files_.begin();
-    }
-    bool Asked(const std::string& file) const { return AskedAt(file) >= 0; }
-    bool CapReached() const { return game_.Frame() >= cap_; }
 
-    int cap_ = 0;
-    std::vector<std::string> files_;
     bool inBattle_ = false;
     std::function<void(const std::string& file)> onFile_;
 };
-
-void BeatEveryEnemy() {
-    for (int i = 0; i < 4; ++i) {
-        gEnemies[i].hp = 0;
-        gEnemies[i].alive = 0;
-    }
-}
 
 // Whether the square's fog, drawn over black, leaves a mark at any of a
 // few points across the view.
@@ -117,9 +84,7 @@ bool FogShows() {
 TEST_F(LupineFinale, WonTheFogClearsAndThePartyEndsInTheVillage) {
     const double bShot = gPlayerState.bShotPower;
     BattlePilot pilot(Tactic::DEFEND);
-    std::vector<int> partnersAtMenus;
-    pilot.onPlayerMenu = [&] { partnersAtMenus.push_back(gPlayerState.currentPartner); };
-    pilot.onPartnerMenu = BeatEveryEnemy;
+    Fight(pilot, Outcome::WIN_AT_PARTNER_MENU);
     const uint32_t padAfter = Cross(pilot);
 
     ASSERT_FALSE(CapReached());
@@ -127,8 +92,8 @@ TEST_F(LupineFinale, WonTheFogClearsAndThePartyEndsInTheVillage) {
     const PlayerState& p = gPlayerState;
     EXPECT_TRUE(Asked("Event-Vexa.ogg"));
     ASSERT_TRUE(Asked("Battle-Vexa.ogg"));
-    ASSERT_FALSE(partnersAtMenus.empty()) << "the battle was fought";
-    EXPECT_EQ(partnersAtMenus.front(), PARTNER_DAKKA) << "with the partner the party came with";
+    ASSERT_FALSE(partnersInBattle_.empty()) << "the battle was fought";
+    EXPECT_EQ(partnersInBattle_.front(), PARTNER_DAKKA) << "with the partner the party came with";
     EXPECT_DOUBLE_EQ(p.bShotPower, bShot + 0.5) << "the power-up menu's first row";
     // After the battle, still in the fields: the clear music and far
     // background, then the village's music.
@@ -167,23 +132,15 @@ TEST_F(LupineFinale, WonTheFogClearsAndThePartyEndsInTheVillage) {
 // Lost: the game over follows (closed as it shows), nothing after the
 // battle happens and the story stays where it was.
 TEST_F(LupineFinale, LostTheGameOverFollowsWithTheStoryUnchanged) {
-    bool gameOver = false;
-    onFile_ = [&](const std::string& file) {
-        if (file == "Velka-Down.png") {
-            gameOver = true;
-            RequestWindowClose();
-        }
+    onFile_ = [](const std::string& file) {
         if (file == "Stage4B-After.png" || file == "stage4_ato.mp3") ADD_FAILURE() << "the scene went on: " << file;
     };
-    SetEventEnemyPhaseStandIn([] {
-        gPlayerState.hp = 0;
-        gBattleLost = 1;
-    });
+    LoseTheBattle();
     BattlePilot pilot(Tactic::DEFEND);
     Cross(pilot);
 
     EXPECT_FALSE(CapReached());
-    EXPECT_TRUE(gameOver);
+    EXPECT_TRUE(gameOver_);
     EXPECT_EQ(gWorld.storyProgress, STORY_ORRUN_SISTERS_BEATEN);
     EXPECT_EQ(gWorld.world, WORLD_FLOWER_FIELD);
     EXPECT_EQ(gWorld.area, 15);
@@ -213,7 +170,7 @@ TEST_F(LupineFinale, AfterItTheCrossingIsPlainAndTheFieldsStayClear) {
     gWorld.storyProgress = STORY_VERSION_END;
     std::vector<std::string> scenes;
     SetCrossingSceneObserver([&](const char* scene) { scenes.emplace_back(scene); });
-    files_.clear();
+    ForgetFiles();
     CheckStageExits();
 
     EXPECT_TRUE(scenes.empty());

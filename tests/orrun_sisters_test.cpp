@@ -19,8 +19,7 @@
 #include "field/places.h"
 #include "field/stage_exits.h"
 #include "field/stage_records.h"
-#include "harness/event_battle_fixture.h"
-#include "harness/place_fixture.h"
+#include "harness/scene_fixture.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "platform/sjis.h"
@@ -30,57 +29,23 @@
 
 namespace {
 
-constexpr int FRAME_CAP = 6000;
 constexpr int16_t FIELDS_EDGE = 7, CHEST_AREA = 8;
 
-std::string FileName(const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); }
-
-class OrrunSisters : public PlaceTest {
+class OrrunSisters : public SceneTest {
 protected:
-    // A battle of an earlier test may have left its phase behind, which the
-    // pilot reads.
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(PlaceTest::SetUp());
-        gBattlePhase = BATTLE_PHASE_NONE;
-    }
-    void TearDown() override {
-        SetGamePathObserver(nullptr);
-        SetEventEnemyPhaseStandIn(nullptr);
-        SetScriptedPad([] { return 0u; });
-        PlaceTest::TearDown();
-    }
-
     // The party of six with `current` leading, at `story`, with the super
     // hammer found long before.
-    static void Party(int current, int16_t story) {
-        gPlayerState.partnerCount = 6;
-        gPlayerState.currentPartner = current;
+    static void PartyOfSix(int current, int16_t story) {
         gPlayerState.hammerLevel = 1;
-        gView.LoadPartnerSprites();
+        SceneTest::Party(6, current);
         gWorld.storyProgress = story;
     }
 
-    // Every file opened, in order, by file name.
-    void WatchFiles() {
-        SetGamePathObserver([this](const std::string& path, bool ok) {
-            if (ok) opened_.push_back(FileName(path));
-        });
-    }
     // How often `file` was opened after the first opening of `after`.
     int OpenedAfter(const std::string& after, const std::string& file) const {
-        auto from = std::find(opened_.begin(), opened_.end(), after);
-        return static_cast<int>(std::count(from, opened_.end(), file));
+        auto from = std::find(found_.begin(), found_.end(), after);
+        return static_cast<int>(std::count(from, found_.end(), file));
     }
-
-    void Cap() {
-        cap_ = game_.Frame() + FRAME_CAP;
-        game_.CloseAtFrame(cap_);
-    }
-    bool CapReached() const { return game_.Frame() >= cap_; }
-
-    int cap_ = 0;
-    std::vector<std::string> opened_;
-    std::vector<int> partnersInBattle_;
 };
 
 // ---------------------------------------------------------------------------
@@ -107,18 +72,12 @@ TEST_P(OrrunSistersWon, TheSistersBeatenTheUltraHammerIsTakenBackToTheAreaBefore
     Load(WORLD_FLOWER_FIELD, FIELDS_EDGE);
     PlayAreaMusic();
     StandAt(gWorld.stageWidth - 100);
-    Party(c.leader, c.story);
+    PartyOfSix(c.leader, c.story);
     const int hammerPower = gPlayerState.hammerPower;
     WatchFiles();
-    Cap();
     BattlePilot pilot(Tactic::ATTACK);
-    pilot.onPlayerMenu = [this] {
-        partnersInBattle_.push_back(gPlayerState.currentPartner);
-        gDefeatedCount = static_cast<int8_t>(gEnemyCount);
-    };
-    SetScriptedPad([&pilot] { return pilot.Read(); });
-    CheckStageExits();
-    SetScriptedPad([] { return 0u; });
+    Fight(pilot, Outcome::WIN_AT_PLAYER_MENU);
+    Play(pilot, CheckStageExits);
 
     ASSERT_FALSE(CapReached());
     ASSERT_FALSE(partnersInBattle_.empty()) << "the battle was fought";
@@ -158,16 +117,16 @@ TEST_P(OrrunSistersWon, TheSistersBeatenTheUltraHammerIsTakenBackToTheAreaBefore
     for (const auto& t : taken) EXPECT_EQ(OpenedAfter("Orrun-Down.png", t.file), t.times) << t.file;
     for (const char* file : {"HarvaN1.png", "Harva3.png", "Teala4.png", "UHammer.png", "BigBlockU.png",
                              "Velka-AngryS2.png", "Velka-CloseEye.png", "nakama.mp3", "Battle-Orrun.mp3"})
-        EXPECT_NE(std::find(opened_.begin(), opened_.end(), file), opened_.end()) << file;
+        EXPECT_TRUE(Found(file)) << file;
 
     // The chest, area 8's first object, loads open.
-    opened_.clear();
+    ForgetFiles();
     Load(WORLD_FLOWER_FIELD, CHEST_AREA);
     ASSERT_FALSE(w.stageObjects.empty());
     EXPECT_EQ(w.stageObjects[0].type, OBJECT_CHEST);
     EXPECT_EQ(w.objectFlags[static_cast<size_t>(w.stageObjects[0].flagIndex)], 1);
-    EXPECT_EQ(std::count(opened_.begin(), opened_.end(), "TBox-open.png"), 1);
-    EXPECT_EQ(std::count(opened_.begin(), opened_.end(), "TBox.png"), 0);
+    EXPECT_EQ(std::count(found_.begin(), found_.end(), "TBox-open.png"), 1);
+    EXPECT_EQ(std::count(found_.begin(), found_.end(), "TBox.png"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,11 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // Lost
 // ---------------------------------------------------------------------------
-void DefeatThePlayer() {
-    gPlayerState.hp = 0;
-    gBattleLost = 1;
-}
-
 // Lost, the game over follows (closed here as it shows, before its restart
 // rebuilds the world) and nothing after the battle happens: the story
 // value stays, no hammer is gained and the area is not left.  The chest's
@@ -199,25 +153,17 @@ TEST_P(OrrunSistersLost, TheBattleLostEndsInTheGameOverWithTheStoryUnchanged) {
     gWorld.objectFlags[chestFlag] = 0;
     if (!withChest) gWorld.stageObjects.clear();
     StandAt(0);
-    Party(PARTNER_DAKKA, STORY_SORREL_JOINED);
-    bool gameOver = false;
-    SetGamePathObserver([&](const std::string& path, bool) {
-        if (path.find("Velka-Down.png") != std::string::npos) {
-            gameOver = true;
-            RequestWindowClose();
-        }
-        if (path.find("Orrun-Down.png") != std::string::npos) ADD_FAILURE() << "the scene went on";
+    PartyOfSix(PARTNER_DAKKA, STORY_SORREL_JOINED);
+    WatchFiles([](const std::string& file) {
+        if (file == "Orrun-Down.png") ADD_FAILURE() << "the scene went on";
     });
-    SetEventEnemyPhaseStandIn(DefeatThePlayer);
-    Cap();
+    LoseTheBattle();
     BattlePilot pilot(Tactic::DEFEND);
-    SetScriptedPad([&pilot] { return pilot.Read(); });
-    PlayOrrunSistersEvent();
-    SetScriptedPad([] { return 0u; });
+    Play(pilot, PlayOrrunSistersEvent);
 
     EXPECT_FALSE(CapReached());
     EXPECT_TRUE(pilot.menuReached);
-    EXPECT_TRUE(gameOver);
+    EXPECT_TRUE(gameOver_);
     EXPECT_EQ(gWorld.storyProgress, STORY_SORREL_JOINED);
     EXPECT_EQ(gPlayerState.hammerLevel, 1);
     EXPECT_NE(gWorld.area, FIELDS_EDGE);

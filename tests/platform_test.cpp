@@ -6,7 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "harness/harness.h"
 #include "platform/image_codec.h"
@@ -473,6 +475,99 @@ TEST(PlatformInput, ThePointerIsReportedInScreenPixelsOfAScaledWindow) {
         EXPECT_EQ(sx, c.sx) << c.winW << "x" << c.winH << " at " << c.wx << "," << c.wy;
         EXPECT_EQ(sy, c.sy) << c.winW << "x" << c.winH << " at " << c.wx << "," << c.wy;
     }
+}
+
+// A pad the test plugs in and out through SDL's virtual joysticks, laid out
+// as SDL numbers a game controller's buttons and axes, with a mapping for
+// its GUID so that SDL offers it as a game controller.
+class VirtualPad {
+public:
+    bool Plug() {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+        desc.name = "Test Pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        if (index < 0) return false;
+        char guid[64] = {};
+        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+        const std::string mapping = std::string(guid) +
+                                    ",Test Pad,a:b0,b:b1,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,"
+                                    "rightstick:b8,leftshoulder:b9,rightshoulder:b10,dpup:b11,dpdown:b12,"
+                                    "dpleft:b13,dpright:b14,leftx:a0,lefty:a1,rightx:a2,righty:a3,"
+                                    "lefttrigger:a4,righttrigger:a5,";
+        if (SDL_GameControllerAddMapping(mapping.c_str()) < 0) return false;
+        // The test's own handle, to press the buttons with.
+        joystick_ = SDL_JoystickOpen(index);
+        if (!joystick_) return false;
+        id_ = SDL_JoystickInstanceID(joystick_);
+        // Triggers at rest, so that none reads as pressed.
+        for (const int trigger : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
+            SDL_JoystickSetVirtualAxis(joystick_, trigger, SDL_JOYSTICK_AXIS_MIN);
+        return true;
+    }
+    void Press(SDL_GameControllerButton button, bool down) {
+        if (joystick_) SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+    }
+    void Unplug() {
+        if (!joystick_) return;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id_) SDL_JoystickDetachVirtual(i);
+        SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
+    }
+    ~VirtualPad() { Unplug(); }
+
+private:
+    SDL_Joystick* joystick_ = nullptr;
+    SDL_JoystickID id_ = -1;
+};
+
+// A pad plugged in while the game runs is read from the next frame on; pulled
+// out with B held, it leaves nothing pressed; plugged in again, it is read
+// again.  The game's frames read the pad once each, as its screens do.
+TEST(PlatformInput, APadPluggedInMidGameIsReadAndPulledOutLeavesNothingHeld) {
+    HeadlessGame game;
+    ASSERT_TRUE(game.Started());
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) GTEST_SKIP() << "no game controller support";
+    SetScriptedPad(nullptr);   // the devices themselves
+    // The headless window never has the focus, without which SDL holds
+    // back the pad's input.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const uint32_t A = PadButtonBit(1), B = PadButtonBit(2);
+
+    VirtualPad pad;
+    bool plugged = true;
+    const int start = game.Frame();
+    const auto at = [&](int frame, std::function<void()> action) { game.AtFrame(start + frame, std::move(action)); };
+    at(5, [&] { plugged = plugged && pad.Plug(); });
+    at(10, [&] { pad.Press(SDL_CONTROLLER_BUTTON_A, true); });
+    at(12, [&] { pad.Press(SDL_CONTROLLER_BUTTON_A, false); });
+    at(20, [&] { pad.Press(SDL_CONTROLLER_BUTTON_B, true); });
+    at(25, [&] { pad.Unplug(); });   // B still held
+    at(35, [&] { plugged = plugged && pad.Plug(); });
+    at(40, [&] { pad.Press(SDL_CONTROLLER_BUTTON_A, true); });
+    at(42, [&] { pad.Press(SDL_CONTROLLER_BUTTON_A, false); });
+
+    std::vector<uint32_t> reads;
+    for (int frame = 0; frame < 50; ++frame) {
+        reads.push_back(ReadPadState());
+        FlipScreen();
+    }
+    ASSERT_TRUE(plugged) << SDL_GetError();
+
+    // What each frame reads (a change made at frame n is read by frame n):
+    // A on 10 and 11, B from 20 until the pad is pulled out at 25, A again
+    // on 40 and 41 from the pad plugged in again; nothing else.
+    std::vector<uint32_t> expected(50, 0u);
+    for (int frame : {10, 11, 40, 41}) expected[static_cast<size_t>(frame)] = A;
+    for (int frame = 20; frame < 25; ++frame) expected[static_cast<size_t>(frame)] = B;
+    for (size_t frame = 0; frame < reads.size(); ++frame) EXPECT_EQ(reads[frame], expected[frame]) << "frame " << frame;
+    pad.Unplug();
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
 TEST(PlatformRandom, RangeIsInclusiveAndSeeded) {

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "battle/battle_types.h"
 #include "battle_actions/event_battle_parts.h"
@@ -17,8 +15,7 @@
 #include "field/game_world.h"
 #include "field/places.h"
 #include "field/stage_exits.h"
-#include "harness/event_battle_fixture.h"
-#include "harness/place_fixture.h"
+#include "harness/scene_fixture.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "platform/sjis.h"
@@ -28,29 +25,13 @@
 
 namespace {
 
-constexpr int FRAME_CAP = 6000;
 constexpr int16_t CORRIDOR = 10, HER_ROOM = 11;
 
-class WennaScenes : public PlaceTest {
+class WennaScenes : public SceneTest {
 protected:
-    // A battle of an earlier test may have left its phase behind, which the
-    // pilot reads.
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(PlaceTest::SetUp());
-        gBattlePhase = BATTLE_PHASE_NONE;
-    }
-    void TearDown() override {
-        SetGamePathObserver(nullptr);
-        SetEventEnemyPhaseStandIn(nullptr);
-        SetScriptedPad([] { return 0u; });
-        PlaceTest::TearDown();
-    }
-
     // The party of `size` with `current` leading, at `story`.
-    static void Party(int size, int current, int16_t story) {
-        gPlayerState.partnerCount = size;
-        gPlayerState.currentPartner = current;
-        gView.LoadPartnerSprites();
+    static void PartyAt(int size, int current, int16_t story) {
+        Party(size, current);
         gWorld.storyProgress = story;
     }
 
@@ -60,32 +41,6 @@ protected:
         PlayAreaMusic();
         StandAt(gWorld.stageWidth - 100);
     }
-
-    // Every file asked for and whether it was found, by file name.
-    void WatchFiles() {
-        SetGamePathObserver([this](const std::string& path, bool ok) {
-            (ok ? found_ : missing_).insert(path.substr(path.find_last_of("\\/") + 1));
-        });
-    }
-
-    void Cap() {
-        cap_ = game_.Frame() + FRAME_CAP;
-        game_.CloseAtFrame(cap_);
-    }
-    bool CapReached() const { return game_.Frame() >= cap_; }
-
-    // Records the partner current when each player menu of the battle comes
-    // up; with `win` the battle is then won by the count.
-    void Fight(BattlePilot& pilot, bool win) {
-        pilot.onPlayerMenu = [this, win] {
-            partnersInBattle_.push_back(gPlayerState.currentPartner);
-            if (win) gDefeatedCount = static_cast<int8_t>(gEnemyCount);
-        };
-    }
-
-    int cap_ = 0;
-    std::set<std::string> found_, missing_;
-    std::vector<int> partnersInBattle_;
 };
 
 // ---------------------------------------------------------------------------
@@ -100,16 +55,13 @@ TEST_F(WennaScenes, TheChallengeWonOrFledEndsBackInTheCorridorWithPilkaLeading) 
     for (const bool flee : {false, true}) {
         SCOPED_TRACE(flee ? "fled" : "won");
         AtTheCorridorsEnd();
-        Party(3, PARTNER_LORRIM, STORY_SUPER_HAMMER_FOUND);
+        PartyAt(3, PARTNER_LORRIM, STORY_SUPER_HAMMER_FOUND);
         gBattleFled = 0;
         partnersInBattle_.clear();
         WatchFiles();
-        Cap();
         BattlePilot pilot(flee ? Tactic::FLEE : Tactic::ATTACK);
-        Fight(pilot, !flee);
-        SetScriptedPad([&pilot] { return pilot.Read(); });
-        CheckStageExits();
-        SetScriptedPad([] { return 0u; });
+        Fight(pilot, flee ? Outcome::FOUGHT : Outcome::WIN_AT_PLAYER_MENU);
+        Play(pilot, CheckStageExits);
 
         ASSERT_FALSE(CapReached());
         EXPECT_EQ(gBattleFled, flee ? 1 : 0);
@@ -133,7 +85,7 @@ TEST_F(WennaScenes, TheChallengeWonOrFledEndsBackInTheCorridorWithPilkaLeading) 
         EXPECT_EQ(w.partnerY, 285);
         EXPECT_TRUE(IsSoundPlaying(gSoundBank.areaMusic));
         for (const char* file : {"pausa.mp3", "Wenna-laugh.png", "Wenna-A1.png", "Velka-AngryS2.png"})
-            EXPECT_TRUE(found_.count(file)) << file;
+            EXPECT_TRUE(Found(file)) << file;
     }
 }
 
@@ -147,15 +99,12 @@ TEST_F(WennaScenes, TheChallengeWonOrFledEndsBackInTheCorridorWithPilkaLeading) 
 // at 1000 and jumped 240 before walking).  Pilka led in and fought.
 TEST_F(WennaScenes, TheRematchWonEndsInTheVillageSquareWithOmraLeading) {
     AtTheCorridorsEnd();
-    Party(4, PARTNER_PILKA, STORY_REMEDY_PEACH_RECEIVED);
+    PartyAt(4, PARTNER_PILKA, STORY_REMEDY_PEACH_RECEIVED);
     const double bShot = gPlayerState.bShotPower;
     WatchFiles();
-    Cap();
     BattlePilot pilot(Tactic::ATTACK);
-    Fight(pilot, true);
-    SetScriptedPad([&pilot] { return pilot.Read(); });
-    CheckStageExits();
-    SetScriptedPad([] { return 0u; });
+    Fight(pilot, Outcome::WIN_AT_PLAYER_MENU);
+    Play(pilot, CheckStageExits);
 
     ASSERT_FALSE(CapReached());
     ASSERT_FALSE(partnersInBattle_.empty()) << "the battle was fought";
@@ -182,17 +131,12 @@ TEST_F(WennaScenes, TheRematchWonEndsInTheVillageSquareWithOmraLeading) {
     EXPECT_TRUE(IsSoundPlaying(gSoundBank.areaMusic)) << "the square's music";
     for (const char* file : {"pausa.mp3", "Velka-AngryS.png", "Wenna-Down.png", "Grenn-Victory2.png", "Item-Momo.png",
                              "Pausa-Default3.png", "UseItem.wav", "Heal.wav"})
-        EXPECT_TRUE(found_.count(file)) << file;
+        EXPECT_TRUE(Found(file)) << file;
 }
 
 // ---------------------------------------------------------------------------
 // Both lost
 // ---------------------------------------------------------------------------
-void DefeatThePlayer() {
-    gPlayerState.hp = 0;
-    gBattleLost = 1;
-}
-
 // Lost, the game over follows (closed here as it shows) and nothing after
 // the battle happens: the story value stays, the corridor is not reloaded
 // and the princess is never seen beaten.
@@ -207,25 +151,17 @@ TEST_P(WennaLost, TheBattleLostEndsInTheGameOverWithTheStoryUnchanged) {
     const LostCase& c = GetParam();
     Load(WORLD_BAMBOO, HER_ROOM);
     StandAt(0);
-    Party(4, PARTNER_OMRA, c.story);
-    bool gameOver = false;
-    SetGamePathObserver([&](const std::string& path, bool) {
-        if (path.find("Velka-Down.png") != std::string::npos) {
-            gameOver = true;
-            RequestWindowClose();
-        }
-        if (path.find("Wenna-Down.png") != std::string::npos) ADD_FAILURE() << "the scene went on";
+    PartyAt(4, PARTNER_OMRA, c.story);
+    WatchFiles([](const std::string& file) {
+        if (file == "Wenna-Down.png") ADD_FAILURE() << "the scene went on";
     });
-    SetEventEnemyPhaseStandIn(DefeatThePlayer);
-    Cap();
+    LoseTheBattle();
     BattlePilot pilot(Tactic::DEFEND);
-    SetScriptedPad([&pilot] { return pilot.Read(); });
-    c.scene();
-    SetScriptedPad([] { return 0u; });
+    Play(pilot, c.scene);
 
     EXPECT_FALSE(CapReached());
     EXPECT_TRUE(pilot.menuReached);
-    EXPECT_TRUE(gameOver);
+    EXPECT_TRUE(gameOver_);
     EXPECT_EQ(gWorld.storyProgress, c.story);
     EXPECT_NE(gWorld.area, CORRIDOR);
 }
