@@ -22,6 +22,10 @@ void SeedRandom(uint32_t seed);
 
 // When off, FlipScreen and WaitMilliseconds return at once (fake time).
 void SetFramePacing(bool on);
+// When off, FlipScreen leaves the window as it is instead of showing the
+// back buffer in it (headless runs, where nobody looks at the window; the
+// back buffer is drawn and read as ever).
+void SetPresenting(bool on);
 // Called at the end of every FlipScreen (after presenting).
 void SetFlipHook(std::function<void()> hook);
 // When set, ReadPadState returns this instead of reading the devices.

@@ -29,6 +29,7 @@ struct WindowState {
     bool runWhenInactive = true;
     bool inactive = false;   // focus loss or minimise observed
     bool pacing = true;
+    bool presenting = true;
     bool manualAudio = false;
     int ticks = 0;            // frames of time: flips and waited frames
     int readsSinceTick = 0;   // pad reads since the last frame of time
@@ -259,10 +260,11 @@ void ShutdownPlatform() {
 
 int PumpWindowMessages() { return plat::ProcessEvents() ? -1 : 0; }
 
-void FlipScreen() {
-    if (!gWin.alive) return;
-    plat::ProcessEvents();
-    if (!gWin.alive) return;
+namespace {
+
+// The back buffer scaled into the window, with black bars where it does
+// not cover it.
+void Present() {
     SDL_SetRenderTarget(gWin.renderer, nullptr);
     const SDL_Rect dst = PresentRect();
     if (!CoversOutput(dst)) {  // black bars beside or above the picture
@@ -273,6 +275,15 @@ void FlipScreen() {
     SDL_RenderCopy(gWin.renderer, gWin.backBuffer, nullptr, &dst);
     SDL_RenderPresent(gWin.renderer);
     plat::RestoreDrawTarget();
+}
+
+}  // namespace
+
+void FlipScreen() {
+    if (!gWin.alive) return;
+    plat::ProcessEvents();
+    if (!gWin.alive) return;
+    if (gWin.presenting) Present();
 
     if (gWin.pacing) {
         const int64_t now = MonotonicNs();
@@ -339,6 +350,7 @@ int RandomUpTo(int n) {
 void SetClockSource(std::function<int()> clock) { gWin.clock = std::move(clock); }
 void SeedRandom(uint32_t seed) { gWin.random.seed(seed); }
 void SetFramePacing(bool on) { gWin.pacing = on; }
+void SetPresenting(bool on) { gWin.presenting = on; }
 void SetFlipHook(std::function<void()> hook) { gWin.flipHook = std::move(hook); }
 void RequestWindowClose() { gWin.closed = true; }
 int GetFlipCount() { return gWin.ticks; }

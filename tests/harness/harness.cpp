@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include <unistd.h>
 
@@ -20,6 +21,9 @@ HeadlessGame::HeadlessGame(const std::string& gameFolder, uint32_t seed) {
     gCurrent = this;
     if (!gameFolder.empty()) SetGameFolder(gameFolder);
     SetFramePacing(false);
+    // Under the dummy driver the window shows nobody anything.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    SetPresenting(!driver || std::string(driver) != "dummy");
     SetManualAudio(true);
     SeedRandom(seed);
     SetClockSource([] { return GetFlipCount() * 1000 / 60; });
@@ -62,6 +66,7 @@ HeadlessGame::~HeadlessGame() {
     SetFlipHook(nullptr);
     SetClockSource(nullptr);
     SetFramePacing(true);
+    SetPresenting(true);
     SetManualAudio(false);
     SetGameFolder(".");
     // Draw state is global and sticky; the next test starts from the defaults.
