@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "battle/battle_hud.h"
 #include "battle/battle_slots.h"
@@ -23,6 +24,11 @@ constexpr Color BLACK = 0x000000;
 // stands there, so it lifts while the partner is away on its own moves.
 constexpr float PARTNER_HOME_X = 60.0f;
 constexpr int LIGHT_HALF = 60;
+
+std::function<void(ShownPiece, int, const char*)>& ShownPieceObserver() {
+    static std::function<void(ShownPiece, int, const char*)> observer;
+    return observer;
+}
 
 // A picture centred on a point at scale 1 unless asked, transparent.
 void DrawAt(int picture, double x, double y, double scale = 1.0, double angle = 0.0, bool mirror = false) {
@@ -138,19 +144,35 @@ void DrawBlindDarknessOverEnemy() {
     if (gBlind && gPartnerX == PARTNER_HOME_X) DrawBlindDarkness();
 }
 
+void SetShownPieceObserver(std::function<void(ShownPiece, int, const char*)> observer) {
+    ShownPieceObserver() = std::move(observer);
+}
+
+void TellShownPiece(ShownPiece piece, int value, const char* text) {
+    if (ShownPieceObserver()) ShownPieceObserver()(piece, value, text);
+}
+
 // ---------------------------------------------------------------------------
 // Cursors and shots
 // ---------------------------------------------------------------------------
-void DrawListCursor(int8_t row) { DrawImage(20, 75 + 24 * row, gView.nextCursor, 1); }
+void DrawListCursor(int8_t row) {
+    TellShownPiece(ShownPiece::LIST_CURSOR, row);
+    DrawImage(20, 75 + 24 * row, gView.nextCursor, 1);
+}
 
 void DrawCursorOverPlayer() {
+    TellShownPiece(ShownPiece::TARGET_CURSOR, -1);
     DrawImage(Trunc(gPlayerState.x + 20), Trunc(gPlayerState.y - 60), gView.nextCursor, 1);
 }
 
-void DrawCursorOverPartner() { DrawImage(Trunc(gPartnerX + 20), Trunc(gPartnerY - 60), gView.nextCursor, 1); }
+void DrawCursorOverPartner() {
+    TellShownPiece(ShownPiece::TARGET_CURSOR, -2);
+    DrawImage(Trunc(gPartnerX + 20), Trunc(gPartnerY - 60), gView.nextCursor, 1);
+}
 
 void DrawCursorOverEnemy(int slot) {
     if (slot < 0 || slot >= ENEMY_SLOT_COUNT) return;
+    TellShownPiece(ShownPiece::TARGET_CURSOR, slot);
     const EnemySlot& e = gEnemies[slot];
     int w = 0, h = 0;
     GetEnemyKindPictureSize(e.kind, &w, &h);
@@ -176,6 +198,7 @@ void DrawNoDamageStar(float x, float y, uint8_t mirror) {
 void DrawPowerMeterFrame() { DrawImage(26, 76, gBattleView.meterFrame, 1); }
 
 void DrawActionPrompt(const std::string& text, bool translucent) {
+    TellShownPiece(ShownPiece::ACTION_PROMPT, 0, text.c_str());
     if (translucent) SetBlendMode(BLEND_ALPHA, 180);
     DrawImage(20, 380, gBattleView.menuWindow, 1);
     const int width = MeasureFormattedTextWithFont(gView.promptFont, "%s", text.c_str());

@@ -7,7 +7,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+// ---- what the screen shows of the command under way ------------------------
+// The pieces a player reads to time an action command or to find a row,
+// told as they are drawn: the action prompt (its text), the power meter's
+// bar (its value), a list's cursor (its row) and a target cursor (the slot,
+// -1 over the player, -2 over the partner).  For tests that play battles
+// from the pad; the game sets no observer.
+enum class ShownPiece : uint8_t { ACTION_PROMPT, POWER_METER, LIST_CURSOR, TARGET_CURSOR };
+void SetShownPieceObserver(std::function<void(ShownPiece piece, int value, const char* text)> observer);
+void TellShownPiece(ShownPiece piece, int value, const char* text = nullptr);
 
 // ---- field frames and darkness ---------------------------------------------
 void DrawRedFieldFrame();

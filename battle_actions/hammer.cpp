@@ -184,6 +184,7 @@ void DrawCentredPicture(int picture, double x, double y, double scale = 1.0, dou
 
 // The meter over the scene: its frame, the bar, the 100 % and 200 % marks.
 void DrawPowerMeter(int v) {
+    TellShownPiece(ShownPiece::POWER_METER, v);
     DrawPowerMeterFrame();
     DrawRectShape(30, 80, v + 30, 100, MakeColor(0, 255, 100), 1);
     const Color yellow = MakeColor(255, 255, 0);

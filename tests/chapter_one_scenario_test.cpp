@@ -52,8 +52,8 @@ TEST(ChapterOneScenario, TheForestIsPlayedToTheDecisionToSeeTheDoctor) {
 
     const ChapterScript script = ChapterOne();
     const ChapterRun run = PlayChapter(folder, script);
-    std::printf("  %s: %d frames, %d field battles\n", script.name, run.frames, run.fieldBattles);
-    ASSERT_FALSE(run.capReached);
+    std::printf("  %s\n", SittingLine(script, run).c_str());
+    ASSERT_FALSE(run.capReached) << run.stall;
     ASSERT_TRUE(run.roadDone) << "visited " << Describe(run.visited);
     EXPECT_EQ(run.scenes, (std::vector<std::string>{"PlayPartnerJoinsEventLorrim", "PlayBlackBoxEvent",
                                                     "RunScriptedFieldSequence", "PlayBrisaEvent",

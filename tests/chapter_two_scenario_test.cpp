@@ -73,23 +73,21 @@ TEST(ChapterTwoScenario, FromTheDoctorDecisionToWennaBeatenAndBackInTheSquare) {
         hammerLevel = gPlayerState.hammerLevel;
         bootsLevel = gPlayerState.bootsLevel;
     };
-    // Both of Wenna's battles are won at their first command menu: the
-    // first is not fled.
+    // Both of Wenna's battles reach the player's command menu.
     two.onSceneMenu = [&] {
         if (gEnemyCount > 0 && gEnemies[0].kind == 21) ++wennaMenus;
-        gDefeatedCount = static_cast<int8_t>(gEnemyCount);
     };
     const ChapterRun run = PlayChapter(folder, two);
-    std::printf("  %s: %d frames, %d field battles\n", two.name, run.frames, run.fieldBattles);
+    std::printf("  %s\n", SittingLine(two, run).c_str());
 
-    EXPECT_FALSE(run.capReached);
+    EXPECT_FALSE(run.capReached) << run.stall;
     ASSERT_TRUE(run.roadDone) << "visited " << Describe(run.visited);
     EXPECT_EQ(run.scenes, (std::vector<std::string>{"PlayPartnerJoinsEventPilka", "PlaySuperHammerChestEvent",
                                                     "PlayWennaChallengeEvent", "PlayPartnerJoinsEventGrenn",
                                                     "PlayPausaRemedyEvent", "PlayWennaRematchEvent"}));
     // One step at a time, the second chapter card's included.
     EXPECT_EQ(stories, (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16}));
-    EXPECT_EQ(wennaMenus, 2);
+    EXPECT_GE(wennaMenus, 2);
     EXPECT_EQ(hammerLevel, 1) << "the super hammer";
     EXPECT_EQ(bootsLevel, 0) << "the boots' chest is the underground's";
     // What the road picked up on the way (an item block struck by the

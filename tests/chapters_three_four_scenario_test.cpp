@@ -64,8 +64,8 @@ TEST(ChaptersThreeAndFourScenario, TheUndergroundAndTheFieldsArePlayedToTheEndOf
 
     const ChapterScript script = ChaptersThreeAndFour();
     const ChapterRun run = PlayChapter(folder, script);
-    std::printf("  %s: %d frames, %d field battles\n", script.name, run.frames, run.fieldBattles);
-    ASSERT_FALSE(run.capReached);
+    std::printf("  %s\n", SittingLine(script, run).c_str());
+    ASSERT_FALSE(run.capReached) << run.stall;
     ASSERT_TRUE(run.roadDone) << "visited " << Describe(run.visited);
     EXPECT_EQ(run.story, STORY_VERSION_END);
     EXPECT_EQ(run.scenes, (std::vector<std::string>{

@@ -125,16 +125,14 @@ TEST_F(OpeningScenario, ANewGamePlaysFromTheHomeToTheFirstChapterCard) {
     });
 
     // The opening as the story's chain plays it, without its closing save:
-    // the road pilot walks, a battle pilot plays the scenes, the king's
-    // battle is fought to its command menu and his party counted beaten.
+    // from the title, the road pilot walks, a battle pilot plays the scenes
+    // and fights the king's battle.
     ChapterScript script = OpeningChapter();
     script.legs.pop_back();
     script.frameCap = FRAME_CAP;
     bool kingFought = false;
     script.onSceneMenu = [&kingFought] {
-        if (kingFought || gEnemyCount == 0) return;
-        kingFought = true;
-        gDefeatedCount = static_cast<int8_t>(gEnemyCount);
+        if (gEnemyCount > 0) kingFought = true;
     };
     // Each step is read off the field once the key held after it is let go.
     Snapshot omraJoined, kingBeaten, villageReached, chapterBegun;
@@ -156,7 +154,7 @@ TEST_F(OpeningScenario, ANewGamePlaysFromTheHomeToTheFirstChapterCard) {
     const ChapterRun run = PlayChapter(HeadlessGame::GeneratedGameCopy("opening-scenario"), script);
     const std::vector<std::string>& scenes = run.scenes;
 
-    EXPECT_FALSE(run.capReached) << "the frame cap was reached";
+    EXPECT_FALSE(run.capReached) << "the frame cap was reached " << run.stall;
     EXPECT_TRUE(run.roadDone) << "visited " << Describe(run.visited);
     const std::vector<Stage> visited = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 7}, {0, 8}, {2, 1}};
     EXPECT_EQ(run.visited, visited) << Describe(run.visited);
@@ -225,7 +223,7 @@ TEST_F(OpeningScenario, ANewGamePlaysFromTheHomeToTheFirstChapterCard) {
     EXPECT_TRUE(LoadedAfter(chapterBegun, "stage_logo_short.mp3", "Stage0.mp3"))
         << "the forest's music follows the card's";
     EXPECT_TRUE(chapterBegun.musicPlaying);
-    std::printf("  %d frames, %d field battles\n", run.frames, run.fieldBattles);
+    std::printf("  %s\n", SittingLine(script, run).c_str());
 }
 
 }  // namespace

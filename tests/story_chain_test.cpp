@@ -1,5 +1,7 @@
 // The whole story played through with scripted input, one sitting per
-// chapter, each sitting continuing from the save the one before it wrote.
+// chapter, each sitting starting the program, continuing slot 1 from the
+// title and the file select (the first starts a new game there), and
+// ending at the save the next one continues.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,12 +29,13 @@ const Sitting SITTINGS[] = {
 };
 
 void ExpectPlayed(const ChapterScript& script, const ChapterRun& run, int story, Stage savedIn) {
-    EXPECT_FALSE(run.capReached) << script.name << ": the frame cap was reached";
+    EXPECT_FALSE(run.capReached) << script.name << ": the frame cap was reached"
+                                 << (run.stall.empty() ? "" : " in " + run.stall);
     EXPECT_TRUE(run.roadDone) << script.name << ": visited " << Describe(run.visited);
     EXPECT_EQ(run.story, story) << script.name;
     ASSERT_FALSE(run.visited.empty()) << script.name;
     EXPECT_EQ(run.visited.back(), savedIn) << script.name;
-    std::printf("  %s: %d frames, %d field battles\n", script.name, run.frames, run.fieldBattles);
+    std::printf("  %s\n", SittingLine(script, run).c_str());
 }
 
 // A sitting that goes wrong leaves a save the next one cannot go on from:

@@ -1,8 +1,13 @@
 #include "harness/event_battle_fixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <utility>
 
+#include "battle/battle_pieces.h"
+#include "battle/battle_slots.h"
+#include "battle/battle_view.h"
 #include "battle_actions/event_battles.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
@@ -43,6 +48,85 @@ const NamedEntry ENTRIES[] = {
     {"PracticeTutorial", [] { return RunPracticeBattle(1); }},
 };
 
+// What the battle screen showed, by the flip it was drawn in: the pilots
+// read it as a player's eye would.  One record for every pilot alive.
+struct Shown {
+    int promptFlip = -100;
+    std::string prompt;
+    int meterFlip = -100;
+    int meter = 0, meterBefore = 0;
+    int listFlip = -100;
+    int listRow = 0;
+    int targetFlip = -100;
+};
+Shown gShown;
+int gPilots = 0;
+
+void WatchTheScreen() {
+    if (gPilots++ > 0) return;
+    gShown = Shown();
+    SetShownPieceObserver([](ShownPiece piece, int value, const char* text) {
+        const int flip = GetFlipCount();
+        switch (piece) {
+            case ShownPiece::ACTION_PROMPT:
+                gShown.promptFlip = flip;
+                gShown.prompt = text ? text : "";
+                break;
+            case ShownPiece::POWER_METER:
+                if (gShown.meterFlip != flip) gShown.meterBefore = gShown.meterFlip == flip - 1 ? gShown.meter : 0;
+                gShown.meterFlip = flip;
+                gShown.meter = value;
+                break;
+            case ShownPiece::LIST_CURSOR:
+                gShown.listFlip = flip;
+                gShown.listRow = value;
+                break;
+            case ShownPiece::TARGET_CURSOR: gShown.targetFlip = flip; break;
+        }
+    });
+}
+
+void StopWatching() {
+    if (--gPilots == 0) SetShownPieceObserver(nullptr);
+}
+
+// Drawn on this frame or the one before (the loops read the pad before or
+// after they draw).
+bool JustShown(int flip) { return flip >= GetFlipCount() - 1; }
+
+constexpr const char* METER_PROMPT = "メーターが最大になるタイミングでAを押せ！";
+constexpr const char* STOMP_PROMPT = "敵を踏む直前にAを押せ！";
+constexpr const char* DRILL_PROMPT = "十字キーを時計回りにぐりぐりしろ！";
+constexpr int TOP_METER = 100;
+// Long enough for the swing's hit window and the B shot's after it.
+constexpr int COMBO_FRAMES = 240;
+
+bool InReach(const EnemySlot& e) { return e.alive > 0 && IsReachableAltitude(e.altitude); }
+
+// The heal items by strength, the smallest first.
+constexpr int HEAL_ITEMS[] = {1, 2, 3};
+
+// The bag row of the healing item to use: the weakest that heals what is
+// missing, else the strongest there is; -1 with none.
+int HealRow() {
+    const PlayerState& p = gPlayerState;
+    const int missing = p.maxHp - p.hp;
+    const int heals[] = {0, 5, 15, 50};
+    int best = -1;
+    for (size_t i = 0; i < p.bag.size(); ++i) {
+        const int id = p.bag[i].id;
+        if (std::find(std::begin(HEAL_ITEMS), std::end(HEAL_ITEMS), id) == std::end(HEAL_ITEMS)) continue;
+        if (best < 0) {
+            best = static_cast<int>(i);
+            continue;
+        }
+        const int was = p.bag[static_cast<size_t>(best)].id;
+        const bool better = heals[was] < missing ? heals[id] > heals[was] : heals[id] < heals[was] && heals[id] >= missing;
+        if (better) best = static_cast<int>(i);
+    }
+    return best;
+}
+
 std::string FileName(const std::string& path) {
     const size_t cut = path.find_last_of("\\/");
     return cut == std::string::npos ? path : path.substr(cut + 1);
@@ -66,7 +150,9 @@ int RunEventBattleByName(const std::string& name) {
     return -1;
 }
 
-BattlePilot::BattlePilot(Tactic tactic) : tactic_(tactic), lastCounter_(gFrameRate.counter) {}
+BattlePilot::BattlePilot(Tactic tactic) : tactic_(tactic), lastCounter_(gFrameRate.counter) { WatchTheScreen(); }
+
+BattlePilot::~BattlePilot() { StopWatching(); }
 
 uint32_t BattlePilot::Read() {
     const int frame = GetFlipCount();
@@ -90,6 +176,9 @@ uint32_t BattlePilot::Decide() {
     lastCounter_ = gFrameRate.counter;
     const BattlePhase phase = inMenu ? gBattlePhase : BATTLE_PHASE_NONE;
     if (phase != menuPhase_ && phase == BATTLE_PHASE_PLAYER) {
+        ++playerTurns;
+        choice_ = Choice::NONE;
+        meterTakenAt_ = -1000;
         modesAtMenus.push_back(gBattleMode);
         defeatedCountsAtMenus.push_back(gDefeatedCount);
         if (onPlayerMenu) onPlayerMenu();
@@ -104,17 +193,104 @@ uint32_t BattlePilot::Decide() {
                    d = static_cast<uint32_t>(gConfig.buttonD);
     const bool odd = frame_ % 2 != 0;
     if (gBattlePhase == BATTLE_PHASE_ENEMY) return 0;
+    if (tactic_ == Tactic::FIGHT && !inMenu) return ActionInput(odd);
+    if (tactic_ == Tactic::FIGHT && gBattlePhase == BATTLE_PHASE_PARTNER) return PartnerCommand(odd);
     // Out of the menus A turns the pages, drives the meters and the race.
     if (!inMenu) return odd ? a : 0;
     // The partner charges, which passes its turn.
     if (gBattlePhase == BATTLE_PHASE_PARTNER) return odd ? PAD_LEFT | c : PAD_LEFT;
     switch (tactic_) {
+        case Tactic::FIGHT: return PlayerCommand(odd);
         case Tactic::ATTACK:
         case Tactic::CLOSE_AT_MENU: return odd ? a : 0;
         case Tactic::DEFEND: return odd ? PAD_LEFT | c : PAD_LEFT;
         case Tactic::FLEE: return odd ? PAD_LEFT | d : PAD_LEFT;
     }
     return 0;
+}
+
+uint32_t BattlePilot::PlayerCommand(bool odd) {
+    const PlayerState& p = gPlayerState;
+    const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), b = static_cast<uint32_t>(gConfig.buttonB),
+                   c = static_cast<uint32_t>(gConfig.buttonC);
+    const int healRow = HealRow();
+    bool reachable = false;
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) reachable = reachable || InReach(gEnemies[i]);
+    if (healRow >= 0 && p.hp * 3 <= p.maxHp) {
+        choice_ = Choice::ITEM;
+        itemRow_ = healRow;
+        return odd ? PAD_LEFT | a : PAD_LEFT;
+    }
+    if (reachable) {
+        choice_ = Choice::HAMMER;
+        return odd ? a : 0;
+    }
+    if (p.jumpCommand || (p.spiritPower >= 1.0 && !gBlind)) {
+        choice_ = Choice::SHOT_OR_JUMP;
+        return odd ? b : 0;
+    }
+    choice_ = Choice::DEFEND;
+    return odd ? PAD_LEFT | c : PAD_LEFT;
+}
+
+uint32_t BattlePilot::PartnerCommand(bool odd) {
+    const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), c = static_cast<uint32_t>(gConfig.buttonC);
+    bool reachable = false;
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) reachable = reachable || InReach(gEnemies[i]);
+    // Omra drills into an enemy in reach; the others charge, which passes
+    // the turn.
+    if (gPlayerState.currentPartner == PARTNER_OMRA && reachable && !gWorld.darkRoom) {
+        choice_ = Choice::PARTNER_ATTACK;
+        return odd ? a : 0;
+    }
+    choice_ = Choice::NONE;
+    return odd ? PAD_LEFT | c : PAD_LEFT;
+}
+
+uint32_t BattlePilot::ActionInput(bool odd) {
+    const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), b = static_cast<uint32_t>(gConfig.buttonB),
+                   c = static_cast<uint32_t>(gConfig.buttonC);
+    const PlayerState& p = gPlayerState;
+    // The meter: A so that the value it takes, one step on from the one
+    // shown, is at the top.
+    if (JustShown(gShown.meterFlip)) {
+        meterTakenAt_ = frame_ + 1;
+        const int step = gShown.meter - gShown.meterBefore;
+        return gShown.meter + step >= TOP_METER ? a : 0;
+    }
+    // After the hammer's meter: B in the hit's window chains the B shot,
+    // and C in the B shot's the C shot, while the spirit lasts.
+    if (choice_ == Choice::HAMMER && frame_ - meterTakenAt_ < COMBO_FRAMES && p.comboUnlocked &&
+        p.spiritPower >= 1.0 && gDefeatedCount < gEnemyCount && !JustShown(gShown.promptFlip))
+        return frame_ % 4 == 1 ? b : frame_ % 4 == 3 ? c : 0u;
+    // The drill: the pad turned clockwise, a quarter a frame.
+    if (JustShown(gShown.promptFlip) && gShown.prompt == DRILL_PROMPT && !JustShown(gShown.targetFlip)) {
+        constexpr uint32_t CLOCKWISE[] = {PAD_UP, PAD_RIGHT, PAD_DOWN, PAD_LEFT};
+        return CLOCKWISE[frame_ % 4];
+    }
+    // A list: down to the row wanted, then A.
+    if (JustShown(gShown.listFlip)) {
+        const int row = choice_ == Choice::ITEM ? itemRow_ : 0;
+        if (gShown.listRow != row) return odd ? PAD_DOWN : 0;
+        return odd ? a : 0;
+    }
+    if (JustShown(gShown.targetFlip)) return odd ? a : 0;
+    // A stomp: A in the frame the feet meet an enemy.
+    if (JustShown(gShown.promptFlip) && gShown.prompt == STOMP_PROMPT) {
+        if (p.vy <= 0) return 0;
+        for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) {
+            const EnemySlot& e = gEnemies[i];
+            if (e.alive <= 0) continue;
+            int w = 0, h = 0;
+            GetEnemyImageSize(i, &w, &h);
+            if (std::abs(e.y - p.y) <= h / 2 + 10 && std::abs(e.x - p.x) <= w + 60) return a;
+        }
+        return 0;
+    }
+    // The hammer's walk and swing ask nothing more of the meter prompt.
+    if (JustShown(gShown.promptFlip) && gShown.prompt == METER_PROMPT) return 0;
+    // Pages, mashes and the rest: A.
+    return odd ? a : 0;
 }
 
 void EventBattleTest::SetUp() {

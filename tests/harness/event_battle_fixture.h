@@ -29,11 +29,22 @@ enum class Tactic : uint8_t {
     ATTACK,          // A, then A through the target choice and the meter
     DEFEND,          // the player defends, the partner charges
     FLEE,            // the player flees (left-hand D, then mashes A)
+    // Plays to win as a player does, from what the screen shows: a healing
+    // item from the bag when HP runs low, the hammer at an enemy in reach
+    // with its meter stopped at the top and the combo chained while the
+    // spirit lasts, a shot (or the jump, with its badge) at one out of
+    // reach, a defence when nothing else is left; Omra drills (the pad
+    // turned clockwise), the other partners charge.  A stomp is pressed in
+    // its frame of contact.
+    FIGHT,
 };
 
 class BattlePilot {
 public:
     explicit BattlePilot(Tactic tactic);
+    ~BattlePilot();
+    BattlePilot(const BattlePilot&) = delete;
+    BattlePilot& operator=(const BattlePilot&) = delete;
     // The pad for this frame (the same for every read within a frame).
     uint32_t Read();
     void SetTactic(Tactic tactic) { tactic_ = tactic; }
@@ -50,9 +61,19 @@ public:
     std::function<void()> onPlayerMenu;
     std::function<void()> onPartnerMenu;
 
+    // The player's menus seen (FIGHT and the others alike).
+    int playerTurns = 0;
+
 private:
+    enum class Choice : uint8_t { NONE, HAMMER, SHOT_OR_JUMP, ITEM, DEFEND, PARTNER_ATTACK };
     uint32_t Decide();
+    uint32_t PlayerCommand(bool odd);
+    uint32_t PartnerCommand(bool odd);
+    uint32_t ActionInput(bool odd);
     Tactic tactic_;
+    Choice choice_ = Choice::NONE;
+    int itemRow_ = 0;
+    int meterTakenAt_ = -1000;
     int frame_ = -1;
     uint32_t pad_ = 0;
     int lastCounter_ = -1;

@@ -15,9 +15,6 @@
 // second field and down its middle pipe, off the next edges into the
 // harvest sisters' area and back; and round again through the fields to
 // the far edge, where Lupine's finale ends in the square.  Saved there.
-// The scenes' battles are won by counting every enemy beaten as the
-// player's menu comes up (the story pilot's way), and the field battles on
-// the way at once.
 #include "field/places.h"
 #include "harness/story_chapters.h"
 

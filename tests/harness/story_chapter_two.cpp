@@ -10,9 +10,9 @@
 // hammer from the clearing's chest, Wenna's challenge on leaving the
 // corridor (3/10) to the right, Grenn on coming back into the entrance
 // hall (3/6), the remedy on entering the laboratory (3/15), and the
-// rematch at the corridor's end again.  Both of Wenna's battles are won
-// at their first command menu, as every scene battle of the story pilot:
-// the first is not fled.
+// rematch at the corridor's end again.  Fought, Wenna's first battle, in
+// which she heals faster than the party can hurt her, is fled, as the
+// scene after it tells; the rematch is fought to the end.
 #include "events/story_progress.h"
 #include "field/places.h"
 #include "harness/story_chapters.h"
@@ -32,6 +32,7 @@ ChapterScript ChapterTwo() {
     ChapterScript s;
     s.name = "chapter two";
     s.frameCap = 14000;
+    s.fleeScenes = {"PlayWennaChallengeEvent"};
     s.legs = {
         // The second chapter's card, then the forest's upper paths.
         {Leg::TRAVEL, BAMBOO_ROW, bamboo(1)},

@@ -22,8 +22,21 @@
 #include "shell/player_state.h"
 #include "shell/save_file.h"
 #include "shell/sound_bank.h"
+#include "shell/title.h"
 
 namespace {
+
+// The state as the program holds it when it starts.
+void StartedProgram() {
+    gWorld = GameWorld();
+    gPlayerState = PlayerState();
+    gSoundBank = SoundBank();
+    gBattlePhase = BATTLE_PHASE_NONE;
+    ResetBattleState();
+    ResetButtonEdgeDetector();
+    LoadSoundBank();
+    gConfig = DefaultConfig();
+}
 
 // The state as the program holds it when it starts, slot 1 chosen.
 void FreshProgram() {
@@ -47,30 +60,50 @@ ChapterRun PlayChapter(const std::string& folder, const ChapterScript& script) {
         ADD_FAILURE() << script.name << ": the platform did not start";
         return run;
     }
-    FreshProgram();
-    if (!script.newGame && !SaveFileExists(1)) ADD_FAILURE() << script.name << ": no save to continue from";
-    gWorld.continueFromSave = script.newGame ? 0 : 1;
+    StartedProgram();
+    if (script.newGame == SaveFileExists(1))
+        ADD_FAILURE() << script.name << (script.newGame ? ": slot 1 is not empty" : ": no save to continue from");
 
     {
         StoryPilot pilot(script.legs);
         pilot.scenePads = script.scenePads;
         pilot.fieldScenes = script.fieldScenes;
+        pilot.fleeScenes = script.fleeScenes;
+        pilot.fight = script.fight;
         pilot.onSceneMenu = script.onSceneMenu;
         pilot.onFlip = script.onFlip;
         pilot.padOverride = script.padOverride;
         pilot.Install(script.frameCap);
         const int start = game.Frame();
-        RunGame();
+        // As the program runs once its window is up: the title, and the
+        // game on the slot the file select chose.
+        pilot.SetOnTitle(true);
+        const bool chosen = RunTitle() != -1;
+        pilot.SetOnTitle(false);
+        if (!chosen) ADD_FAILURE() << script.name << ": the title did not lead into the game";
+        if (gWorld.saveSlot != 1) ADD_FAILURE() << script.name << ": slot " << int{gWorld.saveSlot} << " was chosen";
+        if (chosen) RunGame();
         run.frames = game.Frame() - start;
         run.roadDone = pilot.Road().Done();
         run.capReached = pilot.CapReached();
         run.fieldBattles = pilot.FieldBattles();
+        run.battles = pilot.Battles();
+        run.turns = pilot.Turns();
+        run.lowestHp = pilot.LowestHp();
+        run.level = gPlayerState.level;
+        run.stall = pilot.Stall();
         run.story = gWorld.storyProgress;
         run.scenes = pilot.Scenes();
         run.visited = pilot.Road().Visited();
     }
     gWorld = GameWorld();
     return run;
+}
+
+std::string SittingLine(const ChapterScript& script, const ChapterRun& run) {
+    return std::string(script.name) + ": " + std::to_string(run.frames) + " frames, " + std::to_string(run.battles) +
+           " battles fought, " + std::to_string(run.turns) + " turns, lowest HP " + std::to_string(run.lowestHp) +
+           ", level " + std::to_string(run.level);
 }
 
 void WriteStartSave(const std::string& folder, const std::function<void()>& arrange) {

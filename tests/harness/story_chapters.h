@@ -1,9 +1,10 @@
 // The story's chapters played through the whole game with scripted input.
-// Each chapter is one sitting at the game: the platform starts on the game
-// folder as the program does, slot 1 is chosen, the slot's save is
-// continued (the opening starts a new game), and the chapter's road ends
-// at a save block struck and answered "はい", so that the next sitting
-// goes on from the file this one wrote.
+// Each chapter is one sitting at the game: the program starts on the game
+// folder, its title's START is pressed and slot 1 chosen on the file
+// select, which continues the slot's save (the opening, on an empty slot,
+// starts a new game), and the chapter's road ends at a save block struck
+// and answered "はい", so that the next sitting goes on from the file this
+// one wrote.
 #pragma once
 
 #include <functional>
@@ -21,17 +22,20 @@ struct ChapterScript {
     std::vector<Leg> legs;
     int frameCap = 30000;
     // As StoryPilot's: scenes played with their own pad, a scene battle's
-    // menu (unset: every enemy counted beaten), a hook on every flip.
+    // menu, a hook on every flip, scenes whose battle is fled.
     std::map<std::string, std::function<uint32_t()>> scenePads;
     // As StoryPilot's: scenes that are a field of their own, walked by the
     // road pilot between their battles.
     std::set<std::string> fieldScenes;
     std::function<void()> onSceneMenu;
     std::function<void()> onFlip;
+    std::set<std::string> fleeScenes;
     // Asked first on every frame out of a scene: true with `pad` set takes
     // the frame from the road pilot (the opening's pages before any scene
     // is told of).
     std::function<bool(uint32_t& pad)> padOverride;
+    // As StoryPilot's: every battle fought by the battle pilot.
+    bool fight = false;
 };
 
 struct ChapterRun {
@@ -39,6 +43,11 @@ struct ChapterRun {
     bool capReached = false;
     int frames = 0;
     int fieldBattles = 0;
+    int battles = 0;         // every battle fought, the scenes' too
+    int turns = 0;           // the player's turns in them
+    int lowestHp = 0;        // the lowest HP the player fell to
+    int level = 0;           // as the sitting ended
+    std::string stall;       // the battle, turn and phase the cap struck in
     int story = -1;          // the story value as the sitting ended
     std::vector<std::string> scenes;
     std::vector<Stage> visited;
@@ -47,6 +56,9 @@ struct ChapterRun {
 // Plays `script` on the game in `folder` (a private copy: the sitting
 // writes its save there).
 ChapterRun PlayChapter(const std::string& folder, const ChapterScript& script);
+// "<sitting>: <frames> frames, <battles> battles fought, <turns> turns,
+// lowest HP <hp>, level <level>"
+std::string SittingLine(const ChapterScript& script, const ChapterRun& run);
 
 // A sitting that only writes slot 1's save: a new game's state with
 // `arrange` applied over it, written by the game's own save.  The first

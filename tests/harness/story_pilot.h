@@ -1,11 +1,13 @@
-// The pad of the story played with scripted input.  The road pilot walks
-// the field; from the moment the game tells of a scene (a crossing's, a
-// ladder rung's or a trip's arrival) until the field runs again, a battle
-// pilot turns the scene's pages and fights its battles, every enemy
-// counted beaten as the player's command menu comes up; the scene's last
-// key is then held for a few frames, as a player's finger would be, and
-// the field must not take it as a new press.  Field battles on the way are
-// won at once: they are not the story's.
+// The pad of the story played with scripted input, from the title on.  On
+// the title the pilot presses START and then A on the file select's first
+// slot; the road pilot walks the field; from the moment the game tells of
+// a scene (a crossing's, a ladder rung's or a trip's arrival) until the
+// field runs again, a battle pilot turns the scene's pages and fights its
+// battles; the scene's last key is then held for a few frames, as a
+// player's finger would be, and the field must not take it as a new press.
+// With `fight` set, the battles the road meets on the field are fought by
+// a battle pilot of their own, and nothing is decided for the player: no
+// enemy is counted beaten and no HP is given.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +30,19 @@ public:
     StoryPilot(const StoryPilot&) = delete;
     StoryPilot& operator=(const StoryPilot&) = delete;
 
-    // Sets the scripted pad, the three scene observers, the field battles'
-    // outcome and a flip hook that keeps the player's HP full (the pilot
-    // does not dodge) and closes the window after `frameCap` frames.
+    // Sets the scripted pad, the three scene observers and a flip hook that
+    // keeps the tally and closes the window after `frameCap` frames (a
+    // failure saying which battle, turn and phase it stopped in).
     void Install(int frameCap);
+    // While set, the pad answers the title and the file select.
+    void SetOnTitle(bool onTitle) { onTitle_ = onTitle; }
+
+    // Every battle fought by a battle pilot that plays to win.  When
+    // false (for now the chapters' way, until their road is playable
+    // fought), field battles are won at once, every scene battle's enemies
+    // are counted beaten as the player's menu comes up, and the player's
+    // HP is kept full.
+    bool fight = false;
 
     RoadPilot& Road() { return road_; }
     // Every scene the game told of, by name, in order.
@@ -39,6 +50,13 @@ public:
     bool InScene() const { return scene_.has_value(); }
     bool CapReached() const { return capReached_; }
     int FieldBattles() const { return fieldBattles_; }
+    // Every battle fought (the field's and the scenes'), the player's
+    // turns in them, and the lowest HP the player fell to.
+    int Battles() const { return battles_; }
+    int Turns() const;
+    int LowestHp() const { return lowestHp_; }
+    // Where the frame cap struck, when it struck in a battle.
+    const std::string& Stall() const { return stall_; }
 
     // A scene played with its own pad instead of the battle pilot's (a
     // chase played by hand), by the scene's name.
@@ -47,9 +65,10 @@ public:
     // road pilot walks them on its current leg, and the scene's battle
     // pilot fights the battles met on the way.
     std::set<std::string> fieldScenes;
-    // Called as a scene battle's player menu comes up; when unset every
-    // enemy on the field is counted beaten there.
+    // Called as a scene battle's player menu comes up.
     std::function<void()> onSceneMenu;
+    // Scenes whose battle the story wants fled, by name: their pilot flees.
+    std::set<std::string> fleeScenes;
     // Called on every flip after the pilot's own work.
     std::function<void()> onFlip;
     // Asked first on every frame out of a scene: true with the pad set
@@ -61,15 +80,24 @@ public:
 private:
     uint32_t Pad();
     void SceneBegins(const char* name);
+    void Tally();
+    std::string BattleName() const;
 
     RoadPilot road_;
     std::vector<std::string> scenes_;
     struct Scene {
         std::string name;
         int fieldFrame;   // the field frame the scene runs inside
-        BattlePilot pilot{Tactic::ATTACK};
+        BattlePilot pilot{Tactic::FIGHT};
     };
     std::optional<Scene> scene_;
+    std::optional<BattlePilot> fieldPilot_;
+    bool onTitle_ = false;
+    bool inBattle_ = false;
+    int battles_ = 0;
+    int turnsBefore_ = 0;   // of pilots let go
+    int lowestHp_ = 0;
+    std::string stall_;
     int padFrame_ = -1;
     uint32_t pad_ = 0;
     int held_ = 0;
