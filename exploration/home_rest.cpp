@@ -60,14 +60,13 @@ void DrawFieldBehindQuestion() {
 }
 
 // The layer orders of the door frames.  Going in, the door opens behind the
-// party and closes in front of it; coming out, the door is in front of the
-// player while it opens and closes, as when leaving a village house.
+// player and closes in front of him; coming out, the door is in front of the
+// player while it opens and closes, as when leaving a village house.  The
+// partner hopped into the player's arms: it is in none of them.
 constexpr DoorLayer WAY_IN[] = {DOOR_LAYER_BACKGROUND, DOOR_LAYER_SMOOTH, DOOR_LAYER_OBJECTS_BUT_DOORS,
-                                DOOR_LAYER_NPCS,       DOOR_LAYER_DOOR,   DOOR_LAYER_PARTNER,
-                                DOOR_LAYER_PLAYER};
+                                DOOR_LAYER_NPCS,       DOOR_LAYER_DOOR,   DOOR_LAYER_PLAYER};
 constexpr DoorLayer SHUTTING_IN[] = {DOOR_LAYER_BACKGROUND, DOOR_LAYER_SMOOTH, DOOR_LAYER_OBJECTS_BUT_DOORS,
-                                     DOOR_LAYER_NPCS,       DOOR_LAYER_PARTNER, DOOR_LAYER_PLAYER,
-                                     DOOR_LAYER_DOOR};
+                                     DOOR_LAYER_NPCS,       DOOR_LAYER_PLAYER, DOOR_LAYER_DOOR};
 constexpr DoorLayer WAY_OUT[] = {DOOR_LAYER_BACKGROUND, DOOR_LAYER_SMOOTH, DOOR_LAYER_OBJECTS_BUT_DOORS,
                                  DOOR_LAYER_NPCS, DOOR_LAYER_PLAYER, DOOR_LAYER_DOOR};
 

@@ -221,10 +221,13 @@ int ButtonNumberOfMask(int mask) {
 
 int* KeyConfigMask(GameConfig& config, int row) { return MaskField(config, row); }
 
-bool KeyMaskCollides(const GameConfig& config, int row, uint32_t mask) {
-    for (int other = 0; other < KEY_CONFIG_MASK_ROWS; ++other)
-        if (other != row && (static_cast<uint32_t>(*MaskField(config, other)) & mask) != 0) return true;
-    return false;
+bool KeyMaskLocksOut(const GameConfig& config, int row, uint32_t mask) {
+    GameConfig after = config;
+    int* field = MaskField(after, row);
+    if (!field) return false;
+    *field = static_cast<int>(mask);
+    const uint32_t a = static_cast<uint32_t>(after.buttonA), b = static_cast<uint32_t>(after.buttonB);
+    return (a & ~b) == 0;
 }
 
 void RunKeyConfig() {
@@ -251,12 +254,14 @@ void RunKeyConfig() {
             PlaySound(gSoundBank.confirmSound);
             return LoopStep::Exit;
         } else if (s != 0) {
+            // All the buttons newly pressed together become the mask; rows
+            // may share buttons.  Only a mask that would shut the player out
+            // of this page for good is refused.
             int* mask = KeyConfigMask(gConfig, row);
-            if (mask && KeyMaskCollides(gConfig, row, s)) {
+            if (KeyMaskLocksOut(gConfig, row, s)) {
                 PlaySound(gSoundBank.refusalSound);
             } else {
                 PlaySound(gSoundBank.confirmSound);
-                // All the buttons newly pressed together become the mask.
                 if (mask) *mask = static_cast<int>(s);
             }
         }

@@ -34,11 +34,12 @@ int ButtonNumberOfMask(int mask);
 // The mask of key-configuration row `row` (0..7); nullptr for any other row.
 int* KeyConfigMask(GameConfig& config, int row);
 
-// Whether `mask` shares a button with the mask of another row than `row`.
-// Two rows on one button would make one press do both (B given A's button
-// closes the tab bar before A is tested, so the config page could never be
-// entered again), so the key configuration refuses such a mask.
-bool KeyMaskCollides(const GameConfig& config, int row, uint32_t mask);
+// Whether giving row `row` the mask `mask` would leave every button of A
+// also one of B's.  The tab bars test B before A, so no press of A could
+// then enter a page of the menu, this one included, and the settings file
+// would keep it so: the key configuration refuses such a mask.  Any other
+// sharing of buttons between rows is allowed.
+bool KeyMaskLocksOut(const GameConfig& config, int row, uint32_t mask);
 
 // The key configuration: until A on its last row, or a closed window.
 void RunKeyConfig();

@@ -185,8 +185,12 @@ void PeachPuzzle::RunPuzzleModeSelect() {
     constexpr int TOP = 200;
     static const char* const ENTRIES[] = {MODE_ROWS[0].entry, MODE_ROWS[1].entry, MODE_ROWS[2].entry,
                                           MODE_ROWS[3].entry};
-    // A retry from the game over comes back here for a fresh choice rather
-    // than opening one more choice inside the game over.
+    // A retry plays its choice and its game inside the game over it was
+    // chosen on, and that game over still waits for a key once they have
+    // ended.  The choices follow one another here instead of nesting, so a
+    // long run of retries does not deepen the stack: each retry adds one
+    // key wait owed, paid when the last choice returns.
+    int keyWaitsOwed = 0;
     for (;;) {
         WaitMilliseconds(500);
         menuRow = 0;
@@ -222,8 +226,11 @@ void PeachPuzzle::RunPuzzleModeSelect() {
         });
         // The game's last pad stays the previous one, not this menu's A.
         if (played) prevPad = afterGame;
-        if (!open || !played || end != PuzzleGameEnd::RETRY) return;
+        if (!open || end == PuzzleGameEnd::WINDOW_CLOSED) return;
+        if (!played || end != PuzzleGameEnd::RETRY) break;
+        ++keyWaitsOwed;
     }
+    for (; keyWaitsOwed > 0 && PumpWindowMessages() == 0; --keyWaitsOwed) WaitAnyKey();
 }
 
 // ---------------------------------------------------------------------------
@@ -441,6 +448,8 @@ PuzzleGameEnd PeachPuzzle::RunPuzzleGameOver() {
         end = menuRow == 0 ? PuzzleGameEnd::RETRY : PuzzleGameEnd::BACK_TO_TITLE;
         return LoopStep::Exit;
     });
+    // A retry's key wait comes after the retried choice and its games: the
+    // mode choice owes it.
     if (end == PuzzleGameEnd::BACK_TO_TITLE) WaitAnyKey();
     if (PumpWindowMessages() != 0) return PuzzleGameEnd::WINDOW_CLOSED;
     return end;

@@ -1,5 +1,5 @@
-// The config tab: the volumes, the key configuration and its refusal of a
-// button another row holds, loading a saved game from the menu, the battle
+// The config tab: the volumes, the key configuration and its refusal of an
+// A that B would cover, loading a saved game from the menu, the battle
 // practice, and the enemy encyclopedia with its list, panel and comments.
 #include <gtest/gtest.h>
 
@@ -134,7 +134,7 @@ TEST_F(ConfigTabTest, ButtonNumbersNameSingleButtonsOnly) {
     for (const auto& c : cases) EXPECT_EQ(ButtonNumberOfMask(c.mask), c.number) << std::hex << c.mask;
 }
 
-TEST_F(ConfigTabTest, KeyConfigTakesFreshButtonsAndRefusesOnesAnotherRowHolds) {
+TEST_F(ConfigTabTest, KeyConfigLetsRowsShareButtonsAndRefusesOnlyAnAThatBCovers) {
     struct Case {
         const char* name;
         std::vector<uint32_t> pads;   // from the entry read; the page must have left by their end
@@ -143,23 +143,36 @@ TEST_F(ConfigTabTest, KeyConfigTakesFreshButtonsAndRefusesOnesAnotherRowHolds) {
         GameConfig after;
     };
     const GameConfig d = DefaultConfig();
-    GameConfig freshC = d, pairC = d, newA = d;
+    GameConfig freshC = d, pairC = d, sharedC = d, freeAndD = d, newA = d, aOverB = d, startOnA = d;
     freshC.buttonC = static_cast<int>(FREE_5);
     pairC.buttonC = static_cast<int>(FREE_5 | FREE_6);
+    sharedC.buttonC = 0x30;   // the first and second pad buttons, A's and B's
+    freeAndD.buttonC = static_cast<int>(FREE_5 | PadButtonBit(4));
     newA.buttonA = static_cast<int>(FREE_11);
+    aOverB.buttonA = static_cast<int>(B | FREE_5);
+    startOnA.buttonStart = static_cast<int>(A);
     // Row r to the last row takes r + 1 presses of up; the old A does
     // nothing there once A has a new button.
     const Case cases[] = {
         {"C on a free button", Join({{0}, Taps(DOWN, 2), {FREE_5, 0}, Taps(UP, 3), {A}}), 5, 1, freshC},
         {"C on two free buttons at once", Join({{0}, Taps(DOWN, 2), {FREE_5 | FREE_6, 0}, Taps(UP, 3), {A}}), 5, 1,
          pairC},
-        {"B on A's button", Join({{0}, Taps(DOWN, 1), {A, 0}, Taps(UP, 2), {A}}), 3, -1, d},
-        {"C on A's and B's buttons at once", Join({{0}, Taps(DOWN, 2), {A | B, 0}, Taps(UP, 3), {A}}), 5, -1, d},
+        {"C on A's and B's buttons at once", Join({{0}, Taps(DOWN, 2), {A | B, 0}, Taps(UP, 3), {A}}), 5, 1,
+         sharedC},
         {"C on one free button and D's", Join({{0}, Taps(DOWN, 2), {FREE_5 | PadButtonBit(4), 0}, Taps(UP, 3), {A}}),
-         5, -1, d},
+         5, 1, freeAndD},
+        {"START on A's button", Join({{0}, Taps(DOWN, 6), {A, 0}, Taps(DOWN, 2), {A}}), 13, 1, startOnA},
         {"A on its own button again", Join({{0}, {A, 0}, Taps(UP, 1), {A}}), 1, 1, d},
         {"A on a free button, then left with it", Join({{0}, {FREE_11, 0}, Taps(UP, 1), {A, 0, FREE_11}}), 1, 1,
          newA},
+        // A keeps a button of its own beside B's: that one still enters
+        // the pages, and it leaves here.
+        {"A on B's button and a free one", Join({{0}, {B | FREE_5, 0}, Taps(UP, 1), {FREE_5}}), 1, 1, aOverB},
+        // Every button of A also B's: B, tested first on the tab bars,
+        // would take every press of A, and no page could be entered again.
+        {"B on A's button", Join({{0}, Taps(DOWN, 1), {A, 0}, Taps(UP, 2), {A}}), 3, -1, d},
+        {"B on A's button and a free one", Join({{0}, Taps(DOWN, 1), {A | FREE_5, 0}, Taps(UP, 2), {A}}), 3, -1, d},
+        {"A on B's button", Join({{0}, {B, 0}, Taps(UP, 1), {A}}), 1, -1, d},
         // Held sideways the page stands still: the down and the button
         // pressed meanwhile do nothing.
         {"right held", Join({{0, RIGHT, RIGHT | DOWN, RIGHT | FREE_5, 0}, Taps(UP, 1), {A}}), 3, 0, d},

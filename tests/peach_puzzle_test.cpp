@@ -314,10 +314,14 @@ namespace {
 // Presses keys as the screens come: from the title into a simple game with
 // the slide control; L held through play (drops at full speed) with a move
 // now and then; at each game over either A held through the wait (a retry)
-// or back to the title, a key for the wait, and "ゲーム終了".
+// or back to the title and `keys` As for the key waits, the last of which
+// the title, still on the game over's row, takes for "ゲーム終了".  With
+// `backOut` the last retry's choice is left with B instead (the title's
+// row is then the first): a down for the key wait, which the title takes
+// too, and A.
 class PuzzleDriver {
 public:
-    explicit PuzzleDriver(int retries) : retries_(retries) {
+    PuzzleDriver(int retries, int keys, bool backOut = false) : retries_(retries), keys_(keys), backOut_(backOut) {
         Press(2, A);   // title: 1P
         Press(40, A);  // simple
         Press(46, A);  // slide
@@ -328,21 +332,27 @@ public:
         const bool over = gPeachPuzzle.gameOver != 0;
         if (over && !inGameOver_) {
             ++gameOvers_;
-            if (gameOvers_ <= retries_) {
+            if (gameOvers_ < retries_ || (gameOvers_ == retries_ && !backOut_)) {
                 Hold(frame + 2, frame + 135, A);  // the menu's first frame takes it
                 Press(frame + 170, A);
                 Press(frame + 176, A);
+            } else if (gameOvers_ == retries_) {
+                Hold(frame + 2, frame + 135, A);
+                Press(frame + 170, B);  // back out of the retried choice
+                lookAt_ = frame + 190;
+                Press(frame + 196, PAD_DOWN);
+                Press(frame + 202, A);
+                lastKey_ = frame + 202;
             } else {
                 Press(frame + 130, PAD_DOWN);
                 Press(frame + 136, A);  // back to the title
-                Press(frame + 142, A);  // the wait for a key
-                Press(frame + 148, PAD_DOWN);
-                Press(frame + 154, A);  // "ゲーム終了"
+                for (int k = 0; k < keys_; ++k) Press(lastKey_ = frame + 142 + 6 * k, A);
             }
         }
+        if (frame == lookAt_) choiceStillShown_ = ModeRowsShown();
         inGameOver_ = over;
         uint32_t pad = 0;
-        for (const Key& k : keys_)
+        for (const Key& k : pressed_)
             if (frame >= k.from && frame < k.to) pad |= k.mask;
         if (!over && frame > 46 && gameOvers_ <= retries_) {
             pad |= L;
@@ -352,6 +362,12 @@ public:
         return pad;
     }
     int GameOvers() const { return gameOvers_; }
+    // The frame of the key meant for "ゲーム終了".
+    int LastKey() const { return lastKey_; }
+    // Whether, 20 frames after the B that left the retried choice, the
+    // screen still showed the choice's third and fourth rows (the title has
+    // two rows).
+    bool ChoiceStillShown() const { return choiceStillShown_; }
 
 private:
     struct Key {
@@ -359,12 +375,25 @@ private:
         uint32_t mask;
     };
     void Press(int frame, uint32_t mask) { Hold(frame, frame + 2, mask); }
-    void Hold(int from, int to, uint32_t mask) { keys_.push_back({from, to, mask}); }
+    void Hold(int from, int to, uint32_t mask) { pressed_.push_back({from, to, mask}); }
+    static bool ModeRowsShown() {
+        std::vector<uint32_t> screen;
+        if (!ReadBackBuffer(screen)) return false;
+        for (int y = 260; y < 310; ++y)
+            for (int x = 270; x < 520; ++x)
+                if (Rgb(screen[static_cast<size_t>(y * SCREEN_WIDTH + x)]) == 0xFFFFFF) return true;
+        return false;
+    }
 
     int retries_;
+    int keys_;
+    bool backOut_;
     int gameOvers_ = 0;
+    int lastKey_ = 0;
+    int lookAt_ = -1;
+    bool choiceStillShown_ = false;
     bool inGameOver_ = false;
-    std::vector<Key> keys_;
+    std::vector<Key> pressed_;
 };
 
 constexpr int VISIT_FRAME_CAP = 6000;
@@ -373,6 +402,9 @@ struct Visit {
     int score = 0;
     int gameOvers = 0;
     bool windowOpen = false;
+    int endFrame = 0;   // the flip count when the visit returned
+    int lastKey = 0;    // the driver's key for "ゲーム終了"
+    bool choiceStillShown = false;
 };
 
 // One visit from RunPeachPuzzle under `pad`, with a clock four times as
@@ -389,28 +421,58 @@ Visit PlayVisit(uint32_t seed, const std::function<uint32_t()>& pad) {
     Visit v;
     v.score = RunPeachPuzzle();
     v.windowOpen = PumpWindowMessages() == 0;
+    v.endFrame = GetFlipCount();
     EXPECT_EQ(CountLiveHandles(), 0) << "the puzzle releases what it loaded";
     SetScriptedPad(nullptr);
     gPeachPuzzle = PeachPuzzle();
     return v;
 }
 
-Visit PlayVisit(uint32_t seed, int retries) {
-    PuzzleDriver driver(retries);
+Visit PlayVisit(uint32_t seed, int retries, int keys = 1, bool backOut = false) {
+    PuzzleDriver driver(retries, keys, backOut);
     Visit v = PlayVisit(seed, [&] { return driver.Pad(); });
     v.gameOvers = driver.GameOvers();
+    v.lastKey = driver.LastKey();
+    v.choiceStillShown = driver.ChoiceStillShown();
     return v;
 }
 
 }  // namespace
 
-TEST(PeachPuzzleVisit, ThreeRetriesInARowLeaveOneKeyBetweenTheLastGameOverAndTheTitle) {
-    const Visit v = PlayVisit(3, 3);
-    EXPECT_EQ(v.gameOvers, 4);
-    // Back to the title after one key, then "ゲーム終了": the visit ends with
-    // the window still open.  Games nested in game overs would still be
-    // waiting for keys here.
-    EXPECT_TRUE(v.windowOpen) << "the visit ran to the frame cap";
+TEST(PeachPuzzleVisit, EachGameOverLeftWithARetryWaitsForAKeyBeforeTheTitle) {
+    // Every game over waits for a key on its way back to the title, the
+    // ones left with a retry too, once the choice and the games played
+    // inside them have ended: after three retries the title comes on the
+    // fourth key.  A title shown sooner takes an earlier A on "ゲーム終了"
+    // and ends the visit before the last key; one shown later takes the
+    // last A as a wait and never ends.
+    const struct {
+        const char* name;
+        int retries, keys;
+        int gameOvers;
+    } cases[] = {
+        {"no retry: one key", 0, 1, 1},
+        {"one retry: two keys", 1, 2, 2},
+        {"three retries: four keys", 3, 4, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Visit v = PlayVisit(3, c.retries, c.keys);
+        EXPECT_EQ(v.gameOvers, c.gameOvers);
+        EXPECT_TRUE(v.windowOpen) << "the visit ran to the frame cap";
+        EXPECT_EQ(v.endFrame, v.lastKey) << "the title took the last key";
+    }
+    {
+        // B from the retried choice goes back into the game over that
+        // retried, which waits for its key: the choice stays on screen
+        // until then.
+        SCOPED_TRACE("B from the retried choice");
+        const Visit v = PlayVisit(3, 1, 0, true);
+        EXPECT_EQ(v.gameOvers, 1);
+        EXPECT_TRUE(v.choiceStillShown) << "the title was already drawn";
+        EXPECT_TRUE(v.windowOpen) << "the visit ran to the frame cap";
+        EXPECT_EQ(v.endFrame, v.lastKey);
+    }
 }
 
 TEST(PeachPuzzleVisit, AGameUnderTheSameInputAndSeedScoresTheSame) {

@@ -129,6 +129,44 @@ TEST_F(HomeRest, TheNightRestoresThePartyAndTheMusicComesBackExactly) {
     }
 }
 
+// After the hop into the player's arms the partner is out of sight until
+// the rest puts it back: the door frames going in show only the player.
+TEST_F(HomeRest, ThePartnerIsNotSeenFromTheHopUntilTheRestEnds) {
+    constexpr uint32_t MARK = 0xFF00FF;
+    const int partner = gPlayerState.currentPartner;
+    FrameList kept[PARTNER_POSES_EACH];
+    const int mark = FlatPicture(300, 300, MARK);
+    for (int pose = 0; pose < PARTNER_POSES_EACH; ++pose) {
+        FrameList& list = gView.partnerPoses[partner * PARTNER_POSES_EACH + pose];
+        kept[pose] = list;
+        list = {mark};
+    }
+    std::vector<int> marked;   // pixels of the partner's colour in each frame
+    const int start = game_.Frame();
+    for (int f = start + 1; f <= start + 400; ++f)
+        game_.AtFrame(f, [&marked] {
+            std::vector<uint32_t> screen;
+            ReadBackBuffer(screen);
+            marked.push_back(static_cast<int>(
+                std::count_if(screen.begin(), screen.end(), [](uint32_t px) { return Rgb(px) == MARK; })));
+        });
+    ScriptFromNow({0, 0, A});
+    RestAtHome();
+    for (int pose = 0; pose < PARTNER_POSES_EACH; ++pose)
+        gView.partnerPoses[partner * PARTNER_POSES_EACH + pose] = kept[pose];
+    ReleaseHandle(mark);
+
+    // The question (2 frames), the hop (20), the door opening and the walk
+    // in (24 + 20), the door shutting (24), the night (60) and the way out
+    // (24 + 20 + 24).
+    constexpr size_t QUESTION = 2, HOP = 20;
+    ASSERT_EQ(marked.size(), QUESTION + HOP + 24 + 20 + 24 + 60 + 24 + 20 + 24);
+    EXPECT_GT(marked[0], 0) << "the partner stands behind the question";
+    EXPECT_GT(marked[QUESTION], 0) << "and hops";
+    for (size_t i = QUESTION + HOP; i < marked.size(); ++i)
+        ASSERT_EQ(marked[i], 0) << "frame " << i << " of the rest";
+}
+
 TEST_F(HomeRest, NoOrAClosedWindowChangesNothing) {
     PlaySoundHandle(gSoundBank.areaMusic, PLAY_LOOP);
     SetSoundVolume(gConfig.bgmVolume, gSoundBank.areaMusic);
