@@ -67,6 +67,8 @@ TEST(ChapterTwoScenario, FromTheDoctorDecisionToWennaBeatenAndBackInTheSquare) {
     uint8_t hammerLevel = 0, bootsLevel = 0;
     two.onFlip = [&] {
         const int story = gWorld.storyProgress;
+        // The title and the file select come before the save is loaded.
+        if (stories.empty() && story == 0) return;
         if (stories.empty() || stories.back() != story) stories.push_back(story);
         if (story == STORY_GRENN_JOINED) bagBeforeRemedy = BagIds();
         if (story == STORY_REMEDY_PEACH_RECEIVED && bagAfterRemedy.empty()) bagAfterRemedy = BagIds();
