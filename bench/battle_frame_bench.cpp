@@ -94,21 +94,7 @@ void FillBattle() {
 
 // The platform started headless, the stage and the battle pictures loaded.
 bool StartBattle() {
-    const std::string folder = BusyGameFolder();
-    if (folder.empty()) return false;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SetGameFolder(folder);
-    SetFramePacing(false);
-    SetManualAudio(true);
-    SeedRandom(1);
-    SetClockSource([] { return GetFlipCount() * 1000 / 60; });
-    SetScriptedPad([] { return 0u; });
-    SetWindowedMode(1);
-    if (InitPlatform() != 0) return false;
-    SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, 60);
-    SetRunWhenInactive(1);
-    SetDrawTarget(DRAW_TARGET_BACK_BUFFER);
+    if (!StartHeadlessPlatform()) return false;
     gConfig = DefaultConfig();
     gWorld.StartGame();
     gWorld.world = BATTLE_WORLD;

@@ -20,6 +20,12 @@ enum class BusyWindow {
 // The generated game folder; "" when it cannot be made.
 std::string BusyGameFolder();
 
+// Starts the platform as the game runs it on the generated folder,
+// headless: SDL's dummy drivers unless the environment names others, the
+// fake clock, no pacing, no pad, no audio device.  False when there is no
+// game folder or no window.
+bool StartHeadlessPlatform();
+
 // Starts the platform as the game runs it, loads the stage, fills it and
 // settles it with `warmUpFrames` field frames, each flipped.  Sound is never
 // heard: no audio device is opened.  False when there is no game folder or

@@ -26,20 +26,7 @@ constexpr Place FIRST_STAGE = PLACE_HOME;
 
 bool StartHeadless() {
     static const bool started = [] {
-        const std::string folder = BusyGameFolder();
-        if (folder.empty()) return false;
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        SetGameFolder(folder);
-        SetFramePacing(false);
-        SetManualAudio(true);
-        SeedRandom(1);
-        SetClockSource([] { return GetFlipCount() * 1000 / 60; });
-        SetScriptedPad([] { return 0u; });
-        SetWindowedMode(1);
-        if (InitPlatform() != 0) return false;
-        SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, 60);
-        SetDrawTarget(DRAW_TARGET_BACK_BUFFER);
+        if (!StartHeadlessPlatform()) return false;
         gWorld.StartGame();
         return true;
     }();
