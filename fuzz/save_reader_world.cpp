@@ -7,6 +7,7 @@
 #include "field/game_world.h"
 #include "field/master_lists.h"
 #include "field/stage_data.h"
+#include "menus/badges_and_deck.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/globals.h"
@@ -34,6 +35,9 @@ BadgeRecord MakeBadgeRecord(int id) {
     record.id = id;
     return record;
 }
+
+// A loaded game counts the BP its worn badges cost, as the badges tab does.
+int BadgeBp(const BadgeRecord& badge) { return static_cast<int8_t>(badge.bp); }
 
 std::string StageTablePath(int world, int area, const char* table) {
     char path[64];

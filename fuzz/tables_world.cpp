@@ -86,6 +86,7 @@ int GetImageSize(int handle, int* width, int* height) {
 void SetColorKey(int, int, int) {}
 uint32_t ReadPadState(int) { return 0; }
 void StopSoundHandle(int) {}
+void ReleaseHandle(int) {}
 void ShutdownPlatform() {}
 
 // ---- the field and the battle's pictures -------------------------------------
