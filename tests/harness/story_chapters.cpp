@@ -40,14 +40,7 @@ void StartedProgram() {
 
 // The state as the program holds it when it starts, slot 1 chosen.
 void FreshProgram() {
-    gWorld = GameWorld();
-    gPlayerState = PlayerState();
-    gSoundBank = SoundBank();
-    gBattlePhase = BATTLE_PHASE_NONE;
-    ResetBattleState();
-    ResetButtonEdgeDetector();
-    LoadSoundBank();
-    gConfig = DefaultConfig();
+    StartedProgram();
     gWorld.saveSlot = 1;
 }
 
