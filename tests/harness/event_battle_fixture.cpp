@@ -1,6 +1,8 @@
 #include "harness/event_battle_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -96,12 +98,62 @@ bool JustShown(int flip) { return flip >= GetFlipCount() - 1; }
 
 constexpr const char* METER_PROMPT = "メーターが最大になるタイミングでAを押せ！";
 constexpr const char* STOMP_PROMPT = "敵を踏む直前にAを押せ！";
+constexpr const char* KAMIKAZE_PROMPT = "Aでジャンプさせつつ目当ての敵にろりむをぶつけろ！";
 constexpr const char* DRILL_PROMPT = "十字キーを時計回りにぐりぐりしろ！";
 constexpr int TOP_METER = 100;
 // Long enough for the swing's hit window and the B shot's after it.
 constexpr int COMBO_FRAMES = 240;
 
 bool InReach(const EnemySlot& e) { return e.alive > 0 && IsReachableAltitude(e.altitude); }
+
+// The enemy the attacks aimed at the first one in reach strike; -1 with none.
+int FirstInReach() {
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+        if (InReach(gEnemies[i])) return i;
+    return -1;
+}
+
+// A bullet of the volley in flight that will meet the player within a few
+// frames, as the eye follows it: A then grazes the volley.  The graze lasts
+// long enough for the bullets that follow the first.
+constexpr int GRAZE_LEAD_FRAMES = 3;
+constexpr double GRAZE_NEAR_X = 40, GRAZE_NEAR_Y = 50;
+bool BulletAboutToHit() {
+    const EnemyVolley& v = gEnemyVolley;
+    const PlayerState& p = gPlayerState;
+    const size_t n = std::min({v.x.size(), v.y.size(), v.vx.size(), v.vy.size(), static_cast<size_t>(std::max<int>(v.released, 0))});
+    for (size_t i = 0; i < n; ++i) {
+        if (v.x[i] < 0) continue;   // out of play
+        for (int k = 0; k <= GRAZE_LEAD_FRAMES; ++k) {
+            const double x = v.x[i] + v.vx[i] * k, y = v.y[i] + v.vy[i] * k;
+            if (std::abs(x - p.x) < GRAZE_NEAR_X && std::abs(y - p.y) < GRAZE_NEAR_Y) return true;
+        }
+    }
+    return false;
+}
+
+// Lorrim's run as the eye follows it: a jump taken now (her rise and fall
+// as her run shows them) meets an enemy on the way up or down.
+constexpr float LORRIM_RUN_SPEED = 4, LORRIM_JUMP_SPEED = -15, LORRIM_GRAVITY = 1;
+bool LorrimJumpMeetsEnemy() {
+    if (gPartnerVy != 0) return false;   // already in the air
+    float x = gPartnerX, y = gPartnerY, vy = LORRIM_JUMP_SPEED;
+    const float floor = gPartnerY;
+    for (int t = 0; t < 60; ++t) {
+        x += LORRIM_RUN_SPEED;
+        y += vy;
+        if (y > floor) return false;
+        vy += LORRIM_GRAVITY;
+        for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) {
+            const EnemySlot& e = gEnemies[i];
+            if (e.alive <= 0 || e.altitude == ALTITUDE_GROUND) continue;
+            int w = 0, h = 0;
+            GetEnemyImageSize(i, &w, &h);
+            if (std::abs(x - e.x) < w / 2 && std::abs(y - e.y) < h / 2) return true;
+        }
+    }
+    return false;
+}
 
 // The heal items by strength, the smallest first.
 constexpr int HEAL_ITEMS[] = {1, 2, 3};
@@ -133,6 +185,11 @@ std::string FileName(const std::string& path) {
 }
 
 }  // namespace
+
+bool PilotTraceOn() {
+    static const bool on = std::getenv("STORY_PILOT_LOG") != nullptr;
+    return on;
+}
 
 const std::vector<std::string>& EventBattleNames() {
     static const std::vector<std::string> names = [] {
@@ -177,11 +234,22 @@ uint32_t BattlePilot::Decide() {
     const BattlePhase phase = inMenu ? gBattlePhase : BATTLE_PHASE_NONE;
     if (phase != menuPhase_ && phase == BATTLE_PHASE_PLAYER) {
         ++playerTurns;
+        tracedPhase_ = BATTLE_PHASE_NONE;
         choice_ = Choice::NONE;
         meterTakenAt_ = -1000;
         modesAtMenus.push_back(gBattleMode);
         defeatedCountsAtMenus.push_back(gDefeatedCount);
         if (onPlayerMenu) onPlayerMenu();
+        if (PilotTraceOn()) {
+            std::string enemies;
+            for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) {
+                const EnemySlot& e = gEnemies[i];
+                enemies += " " + std::to_string(e.kind) + "(hp " + std::to_string(e.hp) + (e.alive > 0 ? "" : ", down") +
+                           ", altitude " + std::to_string(int{e.altitude}) + ")";
+            }
+            std::fprintf(stderr, "[pilot]   turn %d: hp %d sp %.1f, %d beaten, enemies%s\n", gTurnCount,
+                         gPlayerState.hp, gPlayerState.spiritPower, int{gDefeatedCount}, enemies.c_str());
+        }
     }
     if (phase != menuPhase_ && phase == BATTLE_PHASE_PARTNER && onPartnerMenu) onPartnerMenu();
     menuPhase_ = phase;
@@ -192,21 +260,41 @@ uint32_t BattlePilot::Decide() {
     const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), c = static_cast<uint32_t>(gConfig.buttonC),
                    d = static_cast<uint32_t>(gConfig.buttonD);
     const bool odd = frame_ % 2 != 0;
-    if (gBattlePhase == BATTLE_PHASE_ENEMY) return 0;
+    // The enemies' phase asks nothing of the pad; the victory screen that
+    // may follow it (its music plays from its start to its end) and the
+    // scene after the battle (its pictures freed) do.
+    if (gBattlePhase == BATTLE_PHASE_ENEMY && gBattleView.menuWindow != 0 && !IsSoundPlaying(gSoundBank.victoryMusic))
+        return tactic_ == Tactic::FIGHT && BulletAboutToHit() && !(pad_ & a) ? a : 0u;
     if (tactic_ == Tactic::FIGHT && !inMenu) return ActionInput(odd);
-    if (tactic_ == Tactic::FIGHT && gBattlePhase == BATTLE_PHASE_PARTNER) return PartnerCommand(odd);
+    if (tactic_ == Tactic::FIGHT && gBattlePhase == BATTLE_PHASE_PARTNER) {
+        const uint32_t pad = PartnerCommand(odd);
+        TraceChoice(phase, "partner");
+        return pad;
+    }
     // Out of the menus A turns the pages, drives the meters and the race.
     if (!inMenu) return odd ? a : 0;
     // The partner charges, which passes its turn.
     if (gBattlePhase == BATTLE_PHASE_PARTNER) return odd ? PAD_LEFT | c : PAD_LEFT;
     switch (tactic_) {
-        case Tactic::FIGHT: return PlayerCommand(odd);
+        case Tactic::FIGHT: {
+            const uint32_t pad = PlayerCommand(odd);
+            TraceChoice(phase, "player");
+            return pad;
+        }
         case Tactic::ATTACK:
         case Tactic::CLOSE_AT_MENU: return odd ? a : 0;
         case Tactic::DEFEND: return odd ? PAD_LEFT | c : PAD_LEFT;
         case Tactic::FLEE: return odd ? PAD_LEFT | d : PAD_LEFT;
     }
     return 0;
+}
+
+void BattlePilot::TraceChoice(BattlePhase phase, const char* who) {
+    if (!PilotTraceOn() || phase == tracedPhase_) return;
+    tracedPhase_ = phase;
+    static const char* const NAMES[] = {"none", "the hammer", "the shot or the jump", "an item", "defence",
+                                        "the partner's attack"};
+    std::fprintf(stderr, "[pilot]     %s: %s\n", who, NAMES[static_cast<int>(choice_)]);
 }
 
 uint32_t BattlePilot::PlayerCommand(bool odd) {
@@ -235,11 +323,18 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
 
 uint32_t BattlePilot::PartnerCommand(bool odd) {
     const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), c = static_cast<uint32_t>(gConfig.buttonC);
-    bool reachable = false;
-    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) reachable = reachable || InReach(gEnemies[i]);
-    // Omra drills into an enemy in reach; the others charge, which passes
-    // the turn.
-    if (gPlayerState.currentPartner == PARTNER_OMRA && reachable && !gWorld.darkRoom) {
+    // Omra drills into the first enemy in reach when her drill gets through
+    // its defence; Lorrim runs into the first enemy on the ground; the
+    // others charge, which passes the turn.
+    const int partner = gPlayerState.currentPartner;
+    const int first = FirstInReach();
+    const bool drills = partner == PARTNER_OMRA && first >= 0 && !gWorld.darkRoom &&
+                        gEnemies[first].defence < gPartners[PARTNER_OMRA].attack;
+    bool standing = false;   // in her reach, running or jumping
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+        standing = standing || (gEnemies[i].alive > 0 && gEnemies[i].altitude != ALTITUDE_HIGH_AIR);
+    const bool runs = partner == PARTNER_LORRIM && standing;
+    if (drills || runs) {
         choice_ = Choice::PARTNER_ATTACK;
         return odd ? a : 0;
     }
@@ -287,6 +382,10 @@ uint32_t BattlePilot::ActionInput(bool odd) {
         }
         return 0;
     }
+    // Lorrim runs along the floor into the first enemy standing on it, and
+    // jumps where a jump from here meets one in the air.
+    if (JustShown(gShown.promptFlip) && gShown.prompt == KAMIKAZE_PROMPT)
+        return LorrimJumpMeetsEnemy() && !(pad_ & a) ? a : 0u;
     // The hammer's walk and swing ask nothing more of the meter prompt.
     if (JustShown(gShown.promptFlip) && gShown.prompt == METER_PROMPT) return 0;
     // Pages, mashes and the rest: A.

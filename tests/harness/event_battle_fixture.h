@@ -39,6 +39,11 @@ enum class Tactic : uint8_t {
     FIGHT,
 };
 
+// With STORY_PILOT_LOG set in the environment the pilots trace on stderr
+// every battle met, every player menu and every choice: what tuning the
+// generated enemies and stages reads.
+bool PilotTraceOn();
+
 class BattlePilot {
 public:
     explicit BattlePilot(Tactic tactic);
@@ -70,6 +75,7 @@ private:
     uint32_t PlayerCommand(bool odd);
     uint32_t PartnerCommand(bool odd);
     uint32_t ActionInput(bool odd);
+    void TraceChoice(BattlePhase phase, const char* who);
     Tactic tactic_;
     Choice choice_ = Choice::NONE;
     int itemRow_ = 0;
@@ -78,6 +84,7 @@ private:
     uint32_t pad_ = 0;
     int lastCounter_ = -1;
     BattlePhase menuPhase_ = BATTLE_PHASE_NONE;
+    BattlePhase tracedPhase_ = BATTLE_PHASE_NONE;   // the menu whose choice was traced
 };
 
 class EventBattleTest : public BattleTest {

@@ -14,12 +14,14 @@
 #include "field/game_world.h"
 #include "field/player_control.h"
 #include "field/stage_records.h"
+#include "menus/shop_services.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "shell/config.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/save_file.h"
+#include "shell/sound_bank.h"
 
 namespace {
 
@@ -92,6 +94,10 @@ uint32_t RoadPilot::Decide() {
         storyBefore_ = w.storyProgress;
         pushDir_ = 0;
         struck_ = false;
+        talked_ = false;
+        counterSkipped_ = false;
+        counterKeys_.clear();
+        counterKey_ = 0;
     }
     if (Arrived(leg)) {
         ++leg_;
@@ -120,6 +126,7 @@ uint32_t RoadPilot::Decide() {
     else still_ = 0;
     lastX_ = p.x;
     lastY_ = p.y;
+    if (leg.kind == Leg::BUY || leg.kind == Leg::REST) return AtCounter(leg);
     if (still_ > STILL_FRAMES) {
         // The travel menu opens on its first row as the player stands at
         // the square's right edge: down to the leg's row first, one press
@@ -133,6 +140,8 @@ uint32_t RoadPilot::Decide() {
         return (still_ & 1) ? A : 0;
     }
 
+    if (const int block = HealBlockToUse(); block >= 0) return StrikeHealBlock(block);
+
     switch (leg.kind) {
         case Leg::WALK: return Walk(leg.value);
         case Leg::RUN: return Run(leg.value);
@@ -145,6 +154,8 @@ uint32_t RoadPilot::Decide() {
         case Leg::PUSH: return PushBlock(leg.value);
         case Leg::LEVER: return StrikeFromBelow(leg.value);
         case Leg::FETCH: return Fetch(leg.value);
+        case Leg::BUY:
+        case Leg::REST: break;   // taken above, at the counter
     }
     return 0;
 }
@@ -175,6 +186,9 @@ bool RoadPilot::Arrived(const Leg& leg) {
         case Leg::LEVER: return there && struck_ && screenSeen_;
         case Leg::FETCH:
             return there && leg.value >= 0 && leg.value < ITEM_FLAG_COUNT && w.itemTakenFlags[leg.value] != 0;
+        case Leg::BUY:
+        case Leg::REST:
+            return counterSkipped_ || (talked_ && counterKey_ >= counterKeys_.size() && !heldField_);
     }
     return false;
 }
@@ -440,4 +454,155 @@ uint32_t RoadPilot::StrikeSaveBlock(int index) {
     if (std::fabs(dx) > RUN_TO_BLOCK) return Run(dx > 0 ? 1 : -1);
     if (jumping_ || (std::fabs(dx) < 6 && std::fabs(p.vx) < 0.3 && !w.airborne)) return Jump(0);
     return StandBy(p.x + dx);
+}
+
+namespace {
+
+constexpr int INN_PRICE = 1000;
+constexpr int SMALL_HEAL = 1;
+constexpr size_t BAG_ROOM = 10;
+// A key no screen answered with its sound in this long is taken as heard.
+constexpr int KEY_WAIT_FRAMES = 90;
+// Well within a keeper's reach (an eighth of the picture's width and 14 px).
+constexpr double KEEPER_STAND_OFF = 10;
+
+// The counter's screens sound one of these as they take a key.
+bool KeyHeard() {
+    bool heard = false;
+    for (int sound : {gSoundBank.confirmSound, gSoundBank.cursorSound, gSoundBank.cancelSound}) {
+        if (!IsSoundPlaying(sound)) continue;
+        heard = true;
+        StopSoundHandle(sound);
+    }
+    return heard;
+}
+
+}  // namespace
+
+// The keys as a player presses them through the keeper's pages, chosen as
+// the talk begins.  The shop: the greeting and the question, then for each
+// heal the menu's first row, the shop's question, the heal (the list's
+// first row), its price asked and answered yes, the thanks and the next
+// question; at last the menu's last row ("なんでもない", up from the first).
+// The inn: the greeting, yes, the night, the morning and the farewell.
+std::vector<uint32_t> RoadPilot::CounterKeys(const Leg& leg) const {
+    const PlayerState& p = gPlayerState;
+    if (leg.kind == Leg::REST) return {A, A, A, A, A};
+    std::vector<uint32_t> keys = {A, A};
+    int coins = p.coins;
+    const int bought = gWorld.itemBuyCount[SMALL_HEAL];
+    constexpr int BASE = 500, STEP = 100;   // as the shop's price list rises
+    for (size_t n = 0; p.bag.size() + n < BAG_ROOM; ++n) {
+        const int price = BASE + STEP * (bought + static_cast<int>(n));
+        if (coins - price < leg.value) break;
+        coins -= price;
+        for (int k = 0; k < 7; ++k) keys.push_back(A);
+    }
+    keys.push_back(PAD_UP);
+    keys.push_back(A);
+    return keys;
+}
+
+uint32_t RoadPilot::AtCounter(const Leg& leg) {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    if (!talked_) {
+        const bool wanted = leg.kind == Leg::BUY || (p.coins >= INN_PRICE && (p.hp < p.maxHp ||
+                                                                                 p.spiritPower < p.maxSpiritPower));
+        if (!wanted || w.npcs.empty()) {
+            counterSkipped_ = true;
+            return 0;
+        }
+        // Within the keeper's reach (as the field measures it, by the
+        // picture's width) on the ground: A.
+        int width = 0, height = 0;
+        if (!gView.npcFrames.empty()) GetImageSize(FirstPicture(gView.npcFrames[0]), &width, &height);
+        const double reach = width / 8.0 + 14 - 2;
+        const double dx = w.npcs[0].x - p.x;
+        if (std::fabs(dx) < reach && !w.airborne) {
+            if (pad_ & A) return 0;
+            talked_ = true;
+            counterKeys_ = CounterKeys(leg);
+            counterKey_ = 0;
+            keyFrames_ = 0;
+            KeyHeard();
+            return A;
+        }
+        return StandBy(w.npcs[0].x + (dx > 0 ? -KEEPER_STAND_OFF : KEEPER_STAND_OFF));
+    }
+    if (counterKey_ >= counterKeys_.size()) return 0;
+    if (!heldField_ && counterKey_ == 0 && keyFrames_ < 2) {
+        ++keyFrames_;
+        return 0;
+    }
+    if (KeyHeard() || ++keyFrames_ > KEY_WAIT_FRAMES) {
+        ++counterKey_;
+        keyFrames_ = 0;
+        return 0;
+    }
+    return keyFrames_ % 2 == 0 ? counterKeys_[counterKey_] : 0u;
+}
+
+namespace {
+
+// A player goes out of the way to a heal block once a fifth of the HP or
+// half the spirit is gone, if it lies this near.
+constexpr double HEAL_BLOCK_REACH = 500;
+// A block standing over ground about as high as the player's, within a
+// jump of it (on stairs the ground under the block lies higher or lower).
+constexpr double HEAL_BLOCK_BELOW = 260, HEAL_BLOCK_ABOVE = 40;
+constexpr int HEAL_BLOCK_FRAMES = 400;
+
+bool WantsHealing() {
+    const PlayerState& p = gPlayerState;
+    return p.hp * 5 < p.maxHp * 4 || p.spiritPower * 2 < p.maxSpiritPower;
+}
+
+}  // namespace
+
+int RoadPilot::HealBlockToUse() {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    const Stage here{w.world, w.area};
+    if (!(here == healStage_)) {
+        healStage_ = here;
+        healSkipped_.clear();
+        healBlock_ = -1;
+    }
+    if (healBlock_ >= 0) {
+        const StageObject* o = ObjectAt(healBlock_);
+        const bool healed = p.hp >= p.maxHp && p.spiritPower >= p.maxSpiritPower;
+        if (!o || o->type != OBJECT_HEAL_BLOCK || healed || ++healFrames_ > HEAL_BLOCK_FRAMES) {
+            if (!healed) healSkipped_.push_back(healBlock_);
+            healBlock_ = -1;
+        }
+        return healBlock_;
+    }
+    if (heldField_ || w.houseInterior != 0 || w.airborne || !WantsHealing()) return -1;
+    for (size_t i = 0; i < w.stageObjects.size(); ++i) {
+        const StageObject& o = w.stageObjects[i];
+        const int index = static_cast<int>(i);
+        if (o.type != OBJECT_HEAL_BLOCK ||
+            std::find(healSkipped_.begin(), healSkipped_.end(), index) != healSkipped_.end())
+            continue;
+        if (std::fabs(o.x - p.x) > HEAL_BLOCK_REACH || o.y > p.y + HEAL_BLOCK_ABOVE || p.y - o.y > HEAL_BLOCK_BELOW)
+            continue;
+        healBlock_ = index;
+        healFrames_ = 0;
+        return index;
+    }
+    return -1;
+}
+
+// Under the block, at rest, then a full jump into it.
+uint32_t RoadPilot::StrikeHealBlock(int index) {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    const StageObject* o = ObjectAt(index);
+    if (!o) return 0;
+    const double dx = o->x - p.x;
+    constexpr double UNDER = 6;
+    if (std::fabs(dx) < UNDER && jumping_) return Jump(0);
+    if (std::fabs(dx) < UNDER && std::fabs(p.vx) < 0.3 && !w.airborne && !heldField_) return Jump(0);
+    return Steer(dx);
 }

@@ -37,9 +37,14 @@ std::string Describe(const std::vector<Stage>& stages);
 //   on, done once it has moved its own width;
 // - LEVER: jump into an object from below, done once the screen it opens
 //   has come and gone;
-// - FETCH the lying item that sets item flag `value`, done once it is taken.
+// - FETCH the lying item that sets item flag `value`, done once it is taken;
+// - BUY small heals from the keeper inside the shop, as many as the bag
+//   holds and the coins pay for keeping `value` coins back, done once the
+//   counter is left;
+// - REST at the inn (the keeper inside it), when the coins pay for it and
+//   HP or spirit is short, done once the counter is left.
 struct Leg {
-    enum Kind { WALK, PIPE, DOOR, SAVE, CONFIRM, RUN, STRIKE, TRAVEL, PUSH, LEVER, FETCH } kind;
+    enum Kind { WALK, PIPE, DOOR, SAVE, CONFIRM, RUN, STRIKE, TRAVEL, PUSH, LEVER, FETCH, BUY, REST } kind;
     // WALK, RUN: -1 left, +1 right; TRAVEL: the row; FETCH: the item flag;
     // the others: the object's index.
     int value;
@@ -74,6 +79,13 @@ private:
     uint32_t PushBlock(int index);
     uint32_t StrikeFromBelow(int index);
     uint32_t Fetch(int flag);
+    // A heal block near the road, when HP or spirit runs short: -1 with
+    // none (or while a screen holds the field).
+    int HealBlockToUse();
+    uint32_t StrikeHealBlock(int index);
+    // BUY and REST: to the keeper, A, then the counter's keys one by one.
+    uint32_t AtCounter(const Leg& leg);
+    std::vector<uint32_t> CounterKeys(const Leg& leg) const;
     uint32_t Steer(double dx);
     bool Arrived(const Leg& leg);
     bool SaveWritten();
@@ -108,4 +120,17 @@ private:
     bool heldField_ = false;   // this frame is a screen's, not the field's
     int lastFlip_ = -1;
     std::vector<Stage> visited_;
+    // The counter's keys, the one pressed now, and the frames it has been
+    // waiting for the sound that tells a screen took it.
+    std::vector<uint32_t> counterKeys_;
+    size_t counterKey_ = 0;
+    int keyFrames_ = 0;
+    bool talked_ = false;
+    bool counterSkipped_ = false;
+    // The heal block being gone to, the frames spent on it, and the blocks
+    // of this stage given up on.
+    int healBlock_ = -1;
+    int healFrames_ = 0;
+    Stage healStage_{};
+    std::vector<int> healSkipped_;
 };

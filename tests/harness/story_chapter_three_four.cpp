@@ -97,5 +97,7 @@ ChapterScript ChaptersThreeAndFour() {
     };
     // About 21,600 frames as played.
     s.frameCap = 25000;
+    // Not fought yet, as the second chapter.
+    s.fight = false;
     return s;
 }

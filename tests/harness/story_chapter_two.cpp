@@ -26,14 +26,22 @@ ChapterScript ChapterTwo() {
     constexpr int ENTRANCE_DOOR = 2;       // the entrance hall's door to the wing
     constexpr int WING_DOOR = 1;           // and the wing's back
     constexpr int SQUARE_SAVE_BLOCK = 1;
+    constexpr int INN_DOOR = 2, SHOP_DOOR = 3;
     const Stage square{WORLD_VILLAGE, AREA_VILLAGE_SQUARE};
     auto bamboo = [](int area) { return Stage{WORLD_BAMBOO, area}; };
 
     ChapterScript s;
     s.name = "chapter two";
-    s.frameCap = 14000;
+    s.frameCap = 18000;
+    // Not fought yet: Wenna's rematch is not won by the party the first
+    // chapter leaves.
+    s.fight = false;
     s.fleeScenes = {"PlayWennaChallengeEvent"};
     s.legs = {
+        // A night at the inn and heals from the shop, with what the first
+        // chapter paid.
+        {Leg::DOOR, INN_DOOR, square}, {Leg::REST, 0, square}, {Leg::DOOR, INN_DOOR, square},
+        {Leg::DOOR, SHOP_DOOR, square}, {Leg::BUY, 0, square}, {Leg::DOOR, SHOP_DOOR, square},
         // The second chapter's card, then the forest's upper paths.
         {Leg::TRAVEL, BAMBOO_ROW, bamboo(1)},
         {Leg::RUN, R, bamboo(2)},

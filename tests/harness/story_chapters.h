@@ -35,7 +35,7 @@ struct ChapterScript {
     // is told of).
     std::function<bool(uint32_t& pad)> padOverride;
     // As StoryPilot's: every battle fought by the battle pilot.
-    bool fight = false;
+    bool fight = true;
 };
 
 struct ChapterRun {

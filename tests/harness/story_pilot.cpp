@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 #include "battle/battle_entry.h"
@@ -15,6 +16,8 @@
 #include "field/field_frame.h"
 #include "field/game_world.h"
 #include "field/stage_exits.h"
+#include "menus/items_tab.h"
+#include "menus/pause_menu.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "shell/config.h"
@@ -47,6 +50,48 @@ const char* PhaseName(BattlePhase phase) {
         case BATTLE_PHASE_NONE: break;
     }
     return "no";
+}
+
+// The menu's pictures are loaded while it is open.
+bool PauseMenuOpen() { return gMenuResources.cursorIcon != 0; }
+
+int FieldHealRow();
+
+// The enemies with their HP, the bag and the coins, for the trace.
+std::string DescribeBattle() {
+    std::string s;
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+        s += " " + std::to_string(gEnemies[i].kind) + "(" + std::to_string(gEnemies[i].hp) + ")";
+    s += ", bag";
+    for (const ItemRecord& item : gPlayerState.bag) s += " " + std::to_string(item.id);
+    return s + ", coins " + std::to_string(gPlayerState.coins);
+}
+
+// A player tops up on the field once half the HP is gone, or once the
+// item at hand would be spent whole.
+bool HpLow() {
+    const PlayerState& p = gPlayerState;
+    const int row = FieldHealRow();
+    if (row < 0 || p.hp >= p.maxHp) return false;
+    return p.hp * 2 <= p.maxHp || p.maxHp - p.hp >= MenuHealAmount(p.bag[static_cast<size_t>(row)].id, false);
+}
+
+// The bag row of the item that heals best what is missing, as the menu
+// heals: the weakest that fills the gap, else the strongest; -1 with none.
+int FieldHealRow() {
+    const PlayerState& p = gPlayerState;
+    const int missing = p.maxHp - p.hp;
+    int best = -1, bestHeal = 0;
+    for (size_t i = 0; i < p.bag.size(); ++i) {
+        const int heal = MenuHealAmount(p.bag[i].id, false);
+        if (heal <= 0) continue;
+        const bool better = best < 0 || (bestHeal < missing ? heal > bestHeal : heal < bestHeal && heal >= missing);
+        if (better) {
+            best = static_cast<int>(i);
+            bestHeal = heal;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -104,11 +149,29 @@ std::string StoryPilot::BattleName() const {
 
 void StoryPilot::Tally() {
     const bool runs = BattleRuns();
+    if (PilotTraceOn() && runs != inBattle_)
+        std::fprintf(stderr, "[pilot] %s %s: hp %d/%d sp %.1f lv %d exp %.0f turn %d enemies%s lost %d\n",
+                     runs ? "begin" : "end", BattleName().c_str(), gPlayerState.hp, gPlayerState.maxHp,
+                     gPlayerState.spiritPower, gPlayerState.level, gPlayerState.nextExp, gTurnCount,
+                     DescribeBattle().c_str(), int{gBattleLost});
+    if (PilotTraceOn() && !runs && gPlayerState.hp != tracedHp_)
+        std::fprintf(stderr, "[pilot] field hp %d in %d/%d at (%.0f, %.0f), frame %d\n", gPlayerState.hp,
+                     gWorld.world, gWorld.area, gPlayerState.x, gPlayerState.y, GetFlipCount());
+    tracedHp_ = gPlayerState.hp;
+    if (!runs && !onTitle_ && gPlayerState.hp <= 0 && stall_.empty()) {
+        // Down on the field: the game over follows, the sitting cannot go on.
+        stall_ = "down on the field in " + std::to_string(gWorld.world) + "/" + std::to_string(gWorld.area);
+        capReached_ = true;
+        RequestWindowClose();
+    }
     if (runs && !inBattle_) {
         ++battles_;
         if (!scene_) {
             ++fieldBattles_;
-            if (fight) fieldPilot_.emplace(Tactic::FIGHT);
+            if (fight) {
+                fieldPilot_.emplace(Tactic::FIGHT);
+                fieldBattleFrame_ = FieldFramesBegun();
+            }
         }
     }
     if (!runs && inBattle_ && gBattleLost && stall_.empty()) {
@@ -116,10 +179,6 @@ void StoryPilot::Tally() {
         stall_ = BattleName() + " lost at turn " + std::to_string(gTurnCount);
         capReached_ = true;
         RequestWindowClose();
-    }
-    if (!runs && inBattle_ && fieldPilot_) {
-        turnsBefore_ += fieldPilot_->playerTurns;
-        fieldPilot_.reset();
     }
     inBattle_ = runs;
     if (!onTitle_) lowestHp_ = std::min(lowestHp_, static_cast<int>(gPlayerState.hp));
@@ -155,18 +214,81 @@ uint32_t StoryPilot::Pad() {
         scene_.reset();
         held_ = KEY_HELD_AFTER_SCENE;
     }
+    if (fieldPilot_ && FieldFramesBegun() != fieldBattleFrame_) {
+        turnsBefore_ += fieldPilot_->playerTurns;
+        fieldPilot_.reset();
+        held_ = KEY_HELD_AFTER_SCENE;
+    }
     if (scene_) {
         const auto own = scenePads.find(scene_->name);
         if (own != scenePads.end()) pad_ = own->second();
         else if (fieldScenes.count(scene_->name) != 0 && !BattleRuns()) pad_ = road_.Pad();
         else pad_ = scene_->pilot.Read();
-    } else if (fieldPilot_ && BattleRuns()) {
+    } else if (fieldPilot_ && FieldFramesBegun() == fieldBattleFrame_) {
+        // The battle, its victory and level-up screens, until the field
+        // runs again.
         pad_ = fieldPilot_->Read();
     } else if (held_ > 0) {
         --held_;
+    } else if (FieldHeal(pad_)) {
     } else if (padOverride && padOverride(pad_)) {
     } else {
         pad_ = road_.Pad();
     }
     return pad_;
+}
+
+bool StoryPilot::FieldHeal(uint32_t& pad) {
+    const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), b = static_cast<uint32_t>(gConfig.buttonB),
+                   start = static_cast<uint32_t>(gConfig.buttonStart);
+    const bool odd = GetFlipCount() % 2 != 0;
+    if (!PauseMenuOpen()) {
+        healing_ = false;
+        if (!fight || BattleRuns() || !HpLow() || FieldHealRow() < 0) return false;
+        // START on the field, once its frames run again.
+        pad = odd ? start : 0u;
+        return true;
+    }
+    const PauseMenu& menu = gPauseMenu;
+    if (menu.tab != TAB_ITEMS) {
+        pad = odd ? (menu.tab == TAB_STATUS ? PAD_RIGHT : PAD_LEFT) : 0u;
+        return true;
+    }
+    if (menu.itemsState != PAUSE_MENU_STATE_PAGE) {
+        // The tab bar: into the list while there is more to heal, else out.
+        healing_ = false;
+        pad = odd ? (HpLow() && FieldHealRow() >= 0 && gPlayerState.hp < gPlayerState.maxHp ? a : b) : 0u;
+        return true;
+    }
+    if (!healing_) {
+        // The list starts on its first item: the cursor is walked by ear,
+        // a move for every cursor sound.
+        healing_ = true;
+        healRow_ = FieldHealRow();
+        cursorMoves_ = 0;
+        healUsed_ = false;
+        StopSoundHandle(gSoundBank.cursorSound);
+        pad = 0;
+        return true;
+    }
+    if (IsSoundPlaying(gSoundBank.cursorSound)) {
+        ++cursorMoves_;
+        StopSoundHandle(gSoundBank.cursorSound);
+    }
+    const int downs = healRow_ / 2, rights = healRow_ % 2;
+    if (healUsed_ || healRow_ < 0) {
+        // Used (the list comes back on its first item) or nothing to use.
+        pad = odd ? b : 0u;
+    } else if (cursorMoves_ < downs) {
+        pad = odd ? PAD_DOWN : 0u;
+    } else if (cursorMoves_ < downs + rights) {
+        pad = odd ? PAD_RIGHT : 0u;
+    } else {
+        pad = odd ? a : 0u;
+        if (odd) {
+            healUsed_ = true;
+            ++healsInField_;
+        }
+    }
+    return true;
 }

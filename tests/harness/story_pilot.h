@@ -55,6 +55,8 @@ public:
     int Battles() const { return battles_; }
     int Turns() const;
     int LowestHp() const { return lowestHp_; }
+    // Items the player used from the pause menu on the field.
+    int FieldHeals() const { return healsInField_; }
     // Where the frame cap struck, when it struck in a battle.
     const std::string& Stall() const { return stall_; }
 
@@ -79,6 +81,9 @@ public:
 
 private:
     uint32_t Pad();
+    // The pause menu's items used to heal on the field, as a player does
+    // when HP runs low between battles: false when there is nothing to do.
+    bool FieldHeal(uint32_t& pad);
     void SceneBegins(const char* name);
     void Tally();
     std::string BattleName() const;
@@ -92,6 +97,7 @@ private:
     };
     std::optional<Scene> scene_;
     std::optional<BattlePilot> fieldPilot_;
+    int fieldBattleFrame_ = -1;   // the field frame a field battle runs inside
     bool onTitle_ = false;
     bool inBattle_ = false;
     int battles_ = 0;
@@ -103,4 +109,12 @@ private:
     int held_ = 0;
     int fieldBattles_ = 0;
     bool capReached_ = false;
+    // The field heal: the bag row chosen as the item list came up, the
+    // cursor moves heard on the way to it, and whether A was given.
+    bool healing_ = false;
+    int healRow_ = -1;
+    int cursorMoves_ = 0;
+    bool healUsed_ = false;
+    int healsInField_ = 0;
+    int tracedHp_ = -1;
 };
