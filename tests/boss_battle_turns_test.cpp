@@ -8,6 +8,8 @@
 // knocked-out partner's turn, but not over the player's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -121,7 +123,8 @@ class WennaTurns : public BossBattleTurns, public ::testing::WithParamInterface<
 
 TEST_P(WennaTurns, SheHealsAfterEveryEnemyPhaseAndTalksOnceAtHerTurn) {
     const WennaTurnsCase& c = GetParam();
-    AfterSetUp([] { ASSERT_GE(gEnemies[0].maxHp, HP_LEFT + 30) << "room for the heal"; });
+    // Room for the heal, whatever HP the generated data gives her.
+    AfterSetUp([] { gEnemies[0].maxHp = std::max<int16_t>(gEnemies[0].maxHp, HP_LEFT + 30); });
     SetEventEnemyPhaseStandIn([this] {
         Log("enemies");
         gEnemies[0].hp = HP_LEFT;

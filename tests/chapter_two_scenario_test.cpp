@@ -29,12 +29,16 @@ namespace {
 constexpr int BAG_FIRST = 1, BAG_SECOND = 3;   // two bag items carried in from chapter one
 
 // As chapter one leaves the player: the doctor decided on in the square,
-// Omra and Lorrim in the party with Lorrim leading, two items in the bag.
-// Combo and paper mode come back from the story value when the save is
-// read.
+// Omra and Lorrim in the party with Lorrim leading, two items in the bag,
+// the level and the coins of a party that fought its way there.  Combo and
+// paper mode come back from the story value when the save is read.
 void AtTheDoctorDecision() {
     GameWorld& w = gWorld;
     PlayerState& p = gPlayerState;
+    p.level = 6;
+    p.hp = p.maxHp = 35;
+    p.nextExp = 60;
+    p.coins = 13000;
     w.world = WORLD_VILLAGE;
     w.area = AREA_VILLAGE_SQUARE;
     w.storyProgress = STORY_DOCTOR_VISIT_DECIDED;
@@ -62,13 +66,14 @@ TEST(ChapterTwoScenario, FromTheDoctorDecisionToWennaBeatenAndBackInTheSquare) {
     // doctor's gift, and the treasures as the sitting ends.
     ChapterScript two = ChapterTwo();
     std::vector<int> stories;
-    std::vector<int> bagBeforeRemedy, bagAfterRemedy;
+    std::vector<int> bagAtStart, bagBeforeRemedy, bagAfterRemedy;
     int wennaMenus = 0;
     uint8_t hammerLevel = 0, bootsLevel = 0;
     two.onFlip = [&] {
         const int story = gWorld.storyProgress;
         // The title and the file select come before the save is loaded.
         if (stories.empty() && story == 0) return;
+        if (stories.empty()) bagAtStart = BagIds();
         if (stories.empty() || stories.back() != story) stories.push_back(story);
         if (story == STORY_GRENN_JOINED) bagBeforeRemedy = BagIds();
         if (story == STORY_REMEDY_PEACH_RECEIVED && bagAfterRemedy.empty()) bagAfterRemedy = BagIds();
@@ -92,11 +97,10 @@ TEST(ChapterTwoScenario, FromTheDoctorDecisionToWennaBeatenAndBackInTheSquare) {
     EXPECT_GE(wennaMenus, 2);
     EXPECT_EQ(hammerLevel, 1) << "the super hammer";
     EXPECT_EQ(bootsLevel, 0) << "the boots' chest is the underground's";
-    // What the road picked up on the way (an item block struck by the
-    // stairs of the princess's corridor) comes after the carried items.
-    ASSERT_GE(bagBeforeRemedy.size(), 2u);
-    EXPECT_EQ(bagBeforeRemedy[0], BAG_FIRST);
-    EXPECT_EQ(bagBeforeRemedy[1], BAG_SECOND);
+    // The carried items come back with the save (the fights on the road
+    // may use them up later).
+    EXPECT_EQ(bagAtStart, (std::vector<int>{BAG_FIRST, BAG_SECOND}));
+    EXPECT_FALSE(bagBeforeRemedy.empty());
     EXPECT_EQ(bagAfterRemedy, bagBeforeRemedy) << "the remedy peach is no bag item";
 
     // The save the chapter ends on.

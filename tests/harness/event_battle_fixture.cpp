@@ -11,6 +11,7 @@
 #include "battle/battle_slots.h"
 #include "battle/battle_view.h"
 #include "battle_actions/event_battles.h"
+#include "battle_actions/hammer.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "field/game_world.h"
@@ -98,6 +99,7 @@ bool JustShown(int flip) { return flip >= GetFlipCount() - 1; }
 
 constexpr const char* METER_PROMPT = "メーターが最大になるタイミングでAを押せ！";
 constexpr const char* STOMP_PROMPT = "敵を踏む直前にAを押せ！";
+constexpr const char* PILKA_SHOT_PROMPT = "弾が当たる直前にAを押せ！";
 constexpr const char* KAMIKAZE_PROMPT = "Aでジャンプさせつつ目当ての敵にろりむをぶつけろ！";
 constexpr const char* DRILL_PROMPT = "十字キーを時計回りにぐりぐりしろ！";
 constexpr int TOP_METER = 100;
@@ -153,6 +155,23 @@ bool LorrimJumpMeetsEnemy() {
         }
     }
     return false;
+}
+
+// Pilka's shot leaves 20 px right of her and flies 10 px a frame; it meets
+// an enemy 20 px short of its picture's half: the frames from its leaving
+// to the meeting, by the nearest enemy ahead on its line.
+constexpr double PILKA_MUZZLE = 20, PILKA_SHOT_STEP = 10, PILKA_SHOT_REACH = 20;
+constexpr int PILKA_PRESS_LEAD = 2;
+int PilkaShotFrames() {
+    double nearest = 1e9;
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) {
+        const EnemySlot& e = gEnemies[i];
+        if (e.alive <= 0) continue;
+        int w = 0, h = 0;
+        GetEnemyImageSize(i, &w, &h);
+        nearest = std::min(nearest, e.x - w / 2 - PILKA_SHOT_REACH - (gPartnerX + PILKA_MUZZLE));
+    }
+    return static_cast<int>(std::ceil(nearest / PILKA_SHOT_STEP));
 }
 
 // The heal items by strength, the smallest first.
@@ -310,6 +329,10 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
         return odd ? PAD_LEFT | a : PAD_LEFT;
     }
     if (reachable) {
+        // The spirit is kept for enemies the hammer alone leaves standing.
+        const int t = FirstInReach();
+        comboWorthIt_ = t < 0 || gEnemies[t].hp > HammerDamage(0, TOP_METER, p.attackBonus + p.hammerPower,
+                                                               gEnemies[t].defence, false);
         choice_ = Choice::HAMMER;
         return odd ? a : 0;
     }
@@ -334,7 +357,8 @@ uint32_t BattlePilot::PartnerCommand(bool odd) {
     for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
         standing = standing || (gEnemies[i].alive > 0 && gEnemies[i].altitude != ALTITUDE_HIGH_AIR);
     const bool runs = partner == PARTNER_LORRIM && standing;
-    if (drills || runs) {
+    const bool shoots = partner == PARTNER_PILKA && first >= 0;
+    if (drills || runs || shoots) {
         choice_ = Choice::PARTNER_ATTACK;
         return odd ? a : 0;
     }
@@ -356,7 +380,7 @@ uint32_t BattlePilot::ActionInput(bool odd) {
     // After the hammer's meter: B in the hit's window chains the B shot,
     // and C in the B shot's the C shot, while the spirit lasts.
     if (choice_ == Choice::HAMMER && frame_ - meterTakenAt_ < COMBO_FRAMES && p.comboUnlocked &&
-        p.spiritPower >= 1.0 && gDefeatedCount < gEnemyCount && !JustShown(gShown.promptFlip))
+        p.spiritPower >= 1.0 && gDefeatedCount < gEnemyCount && comboWorthIt_ && !JustShown(gShown.promptFlip))
         return frame_ % 4 == 1 ? b : frame_ % 4 == 3 ? c : 0u;
     // The drill: the pad turned clockwise, a quarter a frame.
     if (JustShown(gShown.promptFlip) && gShown.prompt == DRILL_PROMPT && !JustShown(gShown.targetFlip)) {
@@ -382,6 +406,17 @@ uint32_t BattlePilot::ActionInput(bool odd) {
         }
         return 0;
     }
+    // Pilka's shot: heard leaving, followed by eye; A two frames before it
+    // meets the first enemy in its line.
+    if (JustShown(gShown.promptFlip) && gShown.prompt == PILKA_SHOT_PROMPT && !JustShown(gShown.targetFlip)) {
+        if (IsSoundPlaying(gSoundBank.shotSound)) {
+            StopSoundHandle(gSoundBank.shotSound);
+            if (shotLeftAt_ < 0) shotLeftAt_ = frame_;
+        }
+        if (shotLeftAt_ < 0) return 0;
+        return frame_ - shotLeftAt_ >= PilkaShotFrames() - PILKA_PRESS_LEAD && !(pad_ & a) ? a : 0u;
+    }
+    shotLeftAt_ = -1;
     // Lorrim runs along the floor into the first enemy standing on it, and
     // jumps where a jump from here meets one in the air.
     if (JustShown(gShown.promptFlip) && gShown.prompt == KAMIKAZE_PROMPT)

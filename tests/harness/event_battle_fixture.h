@@ -80,6 +80,8 @@ private:
     Choice choice_ = Choice::NONE;
     int itemRow_ = 0;
     int meterTakenAt_ = -1000;
+    bool comboWorthIt_ = true;
+    int shotLeftAt_ = -1;   // the frame Pilka's shot was heard leaving
     int frame_ = -1;
     uint32_t pad_ = 0;
     int lastCounter_ = -1;

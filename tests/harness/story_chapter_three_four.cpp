@@ -97,7 +97,8 @@ ChapterScript ChaptersThreeAndFour() {
     };
     // About 21,600 frames as played.
     s.frameCap = 25000;
-    // Not fought yet, as the second chapter.
+    // Not fought yet: Dakka's battle is not won by the party the second
+    // chapter leaves.
     s.fight = false;
     return s;
 }

@@ -32,10 +32,8 @@ ChapterScript ChapterTwo() {
 
     ChapterScript s;
     s.name = "chapter two";
-    s.frameCap = 18000;
-    // Not fought yet: Wenna's rematch is not won by the party the first
-    // chapter leaves.
-    s.fight = false;
+    // About 27,000 frames as fought.
+    s.frameCap = 35000;
     s.fleeScenes = {"PlayWennaChallengeEvent"};
     s.legs = {
         // A night at the inn and heals from the shop, with what the first
