@@ -557,4 +557,5 @@ void DrawPartnerList(int cursor) {
         DrawTextWithFont(90, 82 + 40 * i, PARTNER_BATTLE_NAMES[i], BLACK, gView.listFont);
     }
     DrawImage(20, 75 + 40 * cursor, gView.nextCursor, 1);
+    TellShownPiece(ShownPiece::LIST_CURSOR, cursor);
 }

@@ -337,6 +337,7 @@ PunchMeter ChargePunch(uint32_t& previous, const ActionPictures& pictures, bool&
         }
         DrawPowerMeterFrame();
         DrawRectShape(30, 80, v + 30 + PUNCH_BAR_EXTRA, 100, METER_GREEN, 1);
+        TellShownPiece(ShownPiece::POWER_METER, v);
         if (v > NICE_UNTIL) {
             v = FAILED_METER;
             return LoopStep::Last;

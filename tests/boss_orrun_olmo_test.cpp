@@ -194,7 +194,7 @@ TEST_F(OlmoActions, HerSelfHealRestores30UpToHerMaximum) {
 }
 
 TEST_F(OlmoActions, ASmallOlmoDropsIntoTheHighestHiddenSlotBesideItsNeighbour) {
-    // The generated small Olmo is 64 x 64 on the ground (16 HP); the big
+    // The generated small Olmo is 64 x 64 on the ground (10 HP); the big
     // one is a strip of two 96 px pictures, so 96 wide.
     UseWorldBank(OLMO_WORLD);
     struct Case {
@@ -226,7 +226,7 @@ TEST_F(OlmoActions, ASmallOlmoDropsIntoTheHighestHiddenSlotBesideItsNeighbour) {
         EXPECT_EQ(e.kind, SMALL_OLMO_KIND);
         EXPECT_EQ(e.alive, 1);
         EXPECT_EQ(e.defeatShown, 0);
-        EXPECT_EQ(e.hp, 16);
+        EXPECT_EQ(e.hp, 10);
         EXPECT_TRUE(e.statuses.empty());
         EXPECT_TRUE(e.bShotSchedule.empty());
         EXPECT_TRUE(e.cShotSchedule.empty());

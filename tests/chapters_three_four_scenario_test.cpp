@@ -40,10 +40,11 @@ void AsTheSecondChapterLeavesIt() {
     r.area = AREA_VILLAGE_SQUARE;
     r.storyProgress = STORY_WENNA_BEATEN;
     r.y = 373;   // standing under the save block
-    r.level = 6;
-    r.hp = r.maxHp = 30;
-    r.nextExp = 180;
-    r.coins = 1500;
+    // The level and the coins of a party that fought its way there.
+    r.level = 7;
+    r.hp = r.maxHp = 40;
+    r.nextExp = 100;
+    r.coins = 13000;
     r.peachCoins = 5;
     r.bag = {1, 1};
     for (int card : {1, 2, 3, 4, 5}) r.ownedCards[card - 1] = 1;

@@ -19,8 +19,8 @@ namespace {
 constexpr int SUMMONER_KIND = 47;
 constexpr int DOLL_KIND = 48;
 constexpr float SUMMONER_X = 540, SUMMONER_Y = 300;
-// The generated doll: 64 x 64 pictures, on the ground, 20 HP, melee 6,
-// defence 2.
+// The generated doll: 64 x 64 pictures, on the ground, 6 HP, melee 3,
+// defence 0.
 constexpr float DOLL_HOME_Y = 360 - 32;
 constexpr float SLOT_0_HOME_X = 317;
 
@@ -84,10 +84,10 @@ TEST_F(Summons, ADollForSlot0FliesFromSlot3ToX317AndJoinsOnTheTwelfthCall) {
     EXPECT_EQ(doll.kind, DOLL_KIND);
     EXPECT_EQ(doll.alive, 0);
     EXPECT_EQ(doll.defeatShown, 0);
-    EXPECT_EQ(doll.hp, 20);
-    EXPECT_EQ(doll.maxHp, 20);
-    EXPECT_EQ(doll.melee, 6);
-    EXPECT_EQ(doll.baseDefence, 2);
+    EXPECT_EQ(doll.hp, 6);
+    EXPECT_EQ(doll.maxHp, 6);
+    EXPECT_EQ(doll.melee, 3);
+    EXPECT_EQ(doll.baseDefence, 0);
     EXPECT_TRUE(doll.statuses.empty());
     EXPECT_TRUE(doll.bShotSchedule.empty());
     EXPECT_TRUE(doll.cShotSchedule.empty());

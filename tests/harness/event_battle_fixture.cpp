@@ -99,6 +99,10 @@ bool JustShown(int flip) { return flip >= GetFlipCount() - 1; }
 
 constexpr const char* METER_PROMPT = "メーターが最大になるタイミングでAを押せ！";
 constexpr const char* STOMP_PROMPT = "敵を踏む直前にAを押せ！";
+constexpr const char* KICK_PROMPT = "キックが当たる直前にAを押せ！";
+constexpr float GRENN_KICK_STEP = 10;
+constexpr int GRENN_KICK_PRESS_AT = 7;
+constexpr const char* PUNCH_PROMPT = "Aを押してメーターが最大になる直前で放せ！";
 constexpr const char* PILKA_SHOT_PROMPT = "弾が当たる直前にAを押せ！";
 constexpr const char* KAMIKAZE_PROMPT = "Aでジャンプさせつつ目当ての敵にろりむをぶつけろ！";
 constexpr const char* DRILL_PROMPT = "十字キーを時計回りにぐりぐりしろ！";
@@ -172,6 +176,21 @@ int PilkaShotFrames() {
         nearest = std::min(nearest, e.x - w / 2 - PILKA_SHOT_REACH - (gPartnerX + PILKA_MUZZLE));
     }
     return static_cast<int>(std::ceil(nearest / PILKA_SHOT_STEP));
+}
+
+// What a partner's basic attack takes off an enemy of defence `defence`,
+// as a player learns it: Omra's drill goes on hitting once it gets
+// through, Pilka's timed shot hits twice, the others hit once.
+int PartnerBlow(int partner, int defence) {
+    const PartnerRecord& r = gPartners[partner];
+    switch (partner) {
+        case PARTNER_OMRA: return r.attack > defence ? r.attack - defence + 8 : 0;
+        case PARTNER_PILKA: return std::max(0, 2 * (r.attack + r.rank - defence) + 1);
+        case PARTNER_GRENN: return std::max(0, 2 + r.rank * 3 / 2 - defence);
+        case PARTNER_LORRIM:
+        case PARTNER_DAKKA: return std::max(0, r.attack + r.rank * 3 / 2 - defence);
+        default: return 0;
+    }
 }
 
 // The heal items by strength, the smallest first.
@@ -254,6 +273,7 @@ uint32_t BattlePilot::Decide() {
     if (phase != menuPhase_ && phase == BATTLE_PHASE_PLAYER) {
         ++playerTurns;
         tracedPhase_ = BATTLE_PHASE_NONE;
+        refused_ = false;
         choice_ = Choice::NONE;
         meterTakenAt_ = -1000;
         modesAtMenus.push_back(gBattleMode);
@@ -279,6 +299,10 @@ uint32_t BattlePilot::Decide() {
     const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), c = static_cast<uint32_t>(gConfig.buttonC),
                    d = static_cast<uint32_t>(gConfig.buttonD);
     const bool odd = frame_ % 2 != 0;
+    if (inMenu && gBattlePhase == BATTLE_PHASE_PLAYER && IsSoundPlaying(gSoundBank.refusalSound)) {
+        StopSoundHandle(gSoundBank.refusalSound);
+        refused_ = true;
+    }
     // The enemies' phase asks nothing of the pad; the victory screen that
     // may follow it (its music plays from its start to its end) and the
     // scene after the battle (its pictures freed) do.
@@ -311,8 +335,8 @@ uint32_t BattlePilot::Decide() {
 void BattlePilot::TraceChoice(BattlePhase phase, const char* who) {
     if (!PilotTraceOn() || phase == tracedPhase_) return;
     tracedPhase_ = phase;
-    static const char* const NAMES[] = {"none", "the hammer", "the shot or the jump", "an item", "defence",
-                                        "the partner's attack"};
+    static const char* const NAMES[] = {"none",    "the hammer",           "the shot or the jump", "an item",
+                                        "defence", "the partner's attack", "a partner change"};
     std::fprintf(stderr, "[pilot]     %s: %s\n", who, NAMES[static_cast<int>(choice_)]);
 }
 
@@ -323,6 +347,32 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
     const int healRow = HealRow();
     bool reachable = false;
     for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) reachable = reachable || InReach(gEnemies[i]);
+    // A command the battle refused (the hammer in the dark, a shot without
+    // the spirit): defence, the one always there.
+    if (refused_) {
+        choice_ = Choice::DEFEND;
+        return odd ? PAD_LEFT | c : PAD_LEFT;
+    }
+    // In the dark the hammer needs the torch: Grenn, where she has joined.
+    if (gWorld.darkRoom && p.currentPartner != PARTNER_GRENN && p.partnerCount > PARTNER_GRENN) {
+        choice_ = Choice::CHANGE;
+        itemRow_ = PARTNER_GRENN;
+        return odd ? PAD_LEFT | b : PAD_LEFT;
+    }
+    // At a battle's first menu, the partner whose attack does most against
+    // the first enemy in reach, when it does clearly more.
+    if (playerTurns == 1 && !changeTried_ && !gWorld.darkRoom) {
+        changeTried_ = true;
+        const int t = FirstInReach();
+        int best = p.currentPartner;
+        for (int k = 0; t >= 0 && k < std::min<int>(p.partnerCount, PARTNER_COUNT); ++k)
+            if (PartnerBlow(k, gEnemies[t].defence) > PartnerBlow(best, gEnemies[t].defence)) best = k;
+        if (t >= 0 && PartnerBlow(best, gEnemies[t].defence) >= PartnerBlow(p.currentPartner, gEnemies[t].defence) + 3) {
+            choice_ = Choice::CHANGE;
+            itemRow_ = best;
+        }
+    }
+    if (choice_ == Choice::CHANGE) return odd ? PAD_LEFT | b : PAD_LEFT;
     if (healRow >= 0 && p.hp * 3 <= p.maxHp) {
         choice_ = Choice::ITEM;
         itemRow_ = healRow;
@@ -358,7 +408,9 @@ uint32_t BattlePilot::PartnerCommand(bool odd) {
         standing = standing || (gEnemies[i].alive > 0 && gEnemies[i].altitude != ALTITUDE_HIGH_AIR);
     const bool runs = partner == PARTNER_LORRIM && standing;
     const bool shoots = partner == PARTNER_PILKA && first >= 0;
-    if (drills || runs || shoots) {
+    const bool punches = partner == PARTNER_DAKKA && first >= 0;
+    const bool kicks = partner == PARTNER_GRENN && first >= 0;
+    if (drills || runs || shoots || punches || kicks) {
         choice_ = Choice::PARTNER_ATTACK;
         return odd ? a : 0;
     }
@@ -370,6 +422,13 @@ uint32_t BattlePilot::ActionInput(bool odd) {
     const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), b = static_cast<uint32_t>(gConfig.buttonB),
                    c = static_cast<uint32_t>(gConfig.buttonC);
     const PlayerState& p = gPlayerState;
+    // Dakka's punch: A held until the meter, one step on from the one
+    // shown, reaches the top, then let go.
+    if (JustShown(gShown.promptFlip) && gShown.prompt == PUNCH_PROMPT && !JustShown(gShown.targetFlip)) {
+        if (!JustShown(gShown.meterFlip)) return a;
+        const int step = gShown.meter - gShown.meterBefore;
+        return gShown.meter + step >= TOP_METER ? 0u : a;
+    }
     // The meter: A so that the value it takes, one step on from the one
     // shown, is at the top.
     if (JustShown(gShown.meterFlip)) {
@@ -389,7 +448,7 @@ uint32_t BattlePilot::ActionInput(bool odd) {
     }
     // A list: down to the row wanted, then A.
     if (JustShown(gShown.listFlip)) {
-        const int row = choice_ == Choice::ITEM ? itemRow_ : 0;
+        const int row = choice_ == Choice::ITEM || choice_ == Choice::CHANGE ? itemRow_ : 0;
         if (gShown.listRow != row) return odd ? PAD_DOWN : 0;
         return odd ? a : 0;
     }
@@ -417,6 +476,13 @@ uint32_t BattlePilot::ActionInput(bool odd) {
         return frame_ - shotLeftAt_ >= PilkaShotFrames() - PILKA_PRESS_LEAD && !(pad_ & a) ? a : 0u;
     }
     shotLeftAt_ = -1;
+    // Grenn's kick: she flies 10 px a frame for its 11 frames; A on its
+    // seventh lands within the press's last frames.
+    if (JustShown(gShown.promptFlip) && gShown.prompt == KICK_PROMPT && !JustShown(gShown.targetFlip)) {
+        kickFrames_ = gPartnerX - kickLastX_ == GRENN_KICK_STEP ? kickFrames_ + 1 : 0;
+        kickLastX_ = gPartnerX;
+        return kickFrames_ == GRENN_KICK_PRESS_AT ? a : 0u;
+    }
     // Lorrim runs along the floor into the first enemy standing on it, and
     // jumps where a jump from here meets one in the air.
     if (JustShown(gShown.promptFlip) && gShown.prompt == KAMIKAZE_PROMPT)

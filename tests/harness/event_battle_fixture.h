@@ -70,7 +70,7 @@ public:
     int playerTurns = 0;
 
 private:
-    enum class Choice : uint8_t { NONE, HAMMER, SHOT_OR_JUMP, ITEM, DEFEND, PARTNER_ATTACK };
+    enum class Choice : uint8_t { NONE, HAMMER, SHOT_OR_JUMP, ITEM, DEFEND, PARTNER_ATTACK, CHANGE };
     uint32_t Decide();
     uint32_t PlayerCommand(bool odd);
     uint32_t PartnerCommand(bool odd);
@@ -81,6 +81,10 @@ private:
     int itemRow_ = 0;
     int meterTakenAt_ = -1000;
     bool comboWorthIt_ = true;
+    bool refused_ = false;   // the battle refused a command of this menu
+    bool changeTried_ = false;
+    int kickFrames_ = 0;
+    float kickLastX_ = 0;
     int shotLeftAt_ = -1;   // the frame Pilka's shot was heard leaving
     int frame_ = -1;
     uint32_t pad_ = 0;

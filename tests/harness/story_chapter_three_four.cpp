@@ -38,6 +38,8 @@ constexpr int FLOODED_LEVER = 4;     // the flooded room's lever
 constexpr int BOOTS_CHEST = 6;       // after the boots' room's six pipes
 constexpr int BOOTS_KEY_FLAG = 51;   // the item flag the boots' key sets
 constexpr int SQUARE_SAVE_BLOCK = 1;
+constexpr int INN_DOOR = 2, SHOP_DOOR = 3;
+constexpr Stage SQUARE{WORLD_VILLAGE, AREA_VILLAGE_SQUARE};
 
 }  // namespace
 
@@ -47,6 +49,9 @@ ChapterScript ChaptersThreeAndFour() {
     s.name = "chapters three and four";
     // Pipes by their index in their area's objects.
     s.legs = {
+        // A night at the inn and heals from the shop.
+        {Leg::DOOR, INN_DOOR, SQUARE}, {Leg::REST, 0, SQUARE}, {Leg::DOOR, INN_DOOR, SQUARE},
+        {Leg::DOOR, SHOP_DOOR, SQUARE}, {Leg::BUY, 0, SQUARE}, {Leg::DOOR, SHOP_DOOR, SQUARE},
         // The third card, then Dakka on arrival; her block off the pipe.
         {Leg::TRAVEL, W4 - WORLD_FOREST, {W4, AREA_UNDERGROUND_ENTRANCE}},
         {Leg::PUSH, SEALING_BLOCK, {W4, AREA_UNDERGROUND_ENTRANCE}},
@@ -71,6 +76,9 @@ ChapterScript ChaptersThreeAndFour() {
         // Olmo's rampage before the last room is seen; the fog scene after
         // it leaves the party in the square.
         {Leg::WALK, R, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
+        // The inn and the shop again, in the fogged square.
+        {Leg::DOOR, INN_DOOR, SQUARE}, {Leg::REST, 0, SQUARE}, {Leg::DOOR, INN_DOOR, SQUARE},
+        {Leg::DOOR, SHOP_DOOR, SQUARE}, {Leg::BUY, 0, SQUARE}, {Leg::DOOR, SHOP_DOOR, SQUARE},
         // The fourth card, then the figure at the field's far end; Sorrel
         // glimpsed in the next field.
         {Leg::TRAVEL, W5 - WORLD_FOREST, {W5, 1}},
@@ -95,10 +103,7 @@ ChapterScript ChaptersThreeAndFour() {
         {Leg::WALK, R, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
         {Leg::SAVE, SQUARE_SAVE_BLOCK, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
     };
-    // About 21,600 frames as played.
-    s.frameCap = 25000;
-    // Not fought yet: Dakka's battle is not won by the party the second
-    // chapter leaves.
-    s.fight = false;
+    // About 67,000 frames as fought.
+    s.frameCap = 85000;
     return s;
 }

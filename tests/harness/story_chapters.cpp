@@ -62,7 +62,6 @@ ChapterRun PlayChapter(const std::string& folder, const ChapterScript& script) {
         pilot.scenePads = script.scenePads;
         pilot.fieldScenes = script.fieldScenes;
         pilot.fleeScenes = script.fleeScenes;
-        pilot.fight = script.fight;
         pilot.onSceneMenu = script.onSceneMenu;
         pilot.onFlip = script.onFlip;
         pilot.padOverride = script.padOverride;

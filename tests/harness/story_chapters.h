@@ -34,8 +34,6 @@ struct ChapterScript {
     // the frame from the road pilot (the opening's pages before any scene
     // is told of).
     std::function<bool(uint32_t& pad)> padOverride;
-    // As StoryPilot's: every battle fought by the battle pilot.
-    bool fight = true;
 };
 
 struct ChapterRun {

@@ -12,7 +12,6 @@
 #include "battle/battle_view.h"
 #include "events/story_ladder.h"
 #include "exploration/travel_menu.h"
-#include "field/field_battle.h"
 #include "field/field_frame.h"
 #include "field/game_world.h"
 #include "field/stage_exits.h"
@@ -25,18 +24,6 @@
 #include "shell/player_state.h"
 
 namespace {
-
-// By the count and by the slots alike: some battles are won on the count,
-// the bosses' on their slots.
-void CountEveryEnemyBeaten() {
-    if (gEnemyCount <= 0) return;
-    for (EnemySlot& e : gEnemies) {
-        if (e.alive <= 0) continue;
-        e.alive = 0;
-        e.defeatShown = 1;
-    }
-    gDefeatedCount = static_cast<int8_t>(gEnemyCount);
-}
 
 // A battle's own pictures are loaded from its set-up to its end.
 bool BattleRuns() { return gBattleView.menuWindow != 0; }
@@ -103,7 +90,6 @@ StoryPilot::~StoryPilot() {
     SetCrossingSceneObserver(nullptr);
     SetRungSceneObserver(nullptr);
     SetTravelArrivalObserver(nullptr);
-    SetBattleOutcome(nullptr);
     SetFlipHook(nullptr);
 }
 
@@ -113,16 +99,9 @@ void StoryPilot::Install(int frameCap) {
     SetRungSceneObserver(begins);
     SetTravelArrivalObserver(begins);
     SetScriptedPad([this] { return Pad(); });
-    if (!fight)
-        SetBattleOutcome([this](int, EncounterType) {
-            ++fieldBattles_;
-            ++battles_;
-            return static_cast<int>(BATTLE_WON);
-        });
     lowestHp_ = INT16_MAX;
     const int lastFrame = GetFlipCount() + frameCap;
     SetFlipHook([this, lastFrame] {
-        if (!fight && !onTitle_) gPlayerState.hp = gPlayerState.maxHp;
         Tally();
         if (onFlip) onFlip();
         if (GetFlipCount() >= lastFrame && !capReached_) {
@@ -168,10 +147,8 @@ void StoryPilot::Tally() {
         ++battles_;
         if (!scene_) {
             ++fieldBattles_;
-            if (fight) {
-                fieldPilot_.emplace(Tactic::FIGHT);
-                fieldBattleFrame_ = FieldFramesBegun();
-            }
+            fieldPilot_.emplace(Tactic::FIGHT);
+            fieldBattleFrame_ = FieldFramesBegun();
         }
     }
     if (!runs && inBattle_ && gBattleLost && stall_.empty()) {
@@ -190,10 +167,9 @@ void StoryPilot::SceneBegins(const char* name) {
     scene_.emplace();
     scene_->name = name;
     scene_->fieldFrame = FieldFramesBegun();
-    scene_->pilot.SetTactic(!fight ? Tactic::ATTACK : fleeScenes.count(name) != 0 ? Tactic::FLEE : Tactic::FIGHT);
+    scene_->pilot.SetTactic(fleeScenes.count(name) != 0 ? Tactic::FLEE : Tactic::FIGHT);
     scene_->pilot.onPlayerMenu = [this] {
         if (onSceneMenu) onSceneMenu();
-        if (!fight) CountEveryEnemyBeaten();
     };
 }
 
@@ -244,7 +220,7 @@ bool StoryPilot::FieldHeal(uint32_t& pad) {
     const bool odd = GetFlipCount() % 2 != 0;
     if (!PauseMenuOpen()) {
         healing_ = false;
-        if (!fight || BattleRuns() || !HpLow() || FieldHealRow() < 0) return false;
+        if (BattleRuns() || !HpLow() || FieldHealRow() < 0) return false;
         // START on the field, once its frames run again.
         pad = odd ? start : 0u;
         return true;

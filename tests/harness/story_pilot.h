@@ -5,9 +5,10 @@
 // field runs again, a battle pilot turns the scene's pages and fights its
 // battles; the scene's last key is then held for a few frames, as a
 // player's finger would be, and the field must not take it as a new press.
-// With `fight` set, the battles the road meets on the field are fought by
-// a battle pilot of their own, and nothing is decided for the player: no
-// enemy is counted beaten and no HP is given.
+// The battles the road meets on the field are fought by a battle pilot of
+// their own, through their victory and level-up screens; on the field the
+// pilot heals from the pause menu's bag when HP runs low.  Nothing is
+// decided for the player: no enemy is counted beaten and no HP is given.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,7 @@
 class StoryPilot {
 public:
     explicit StoryPilot(std::vector<Leg> legs);
-    // Takes the scripted pad, the scene observers, the battle outcome and
-    // the flip hook back.
+    // Takes the scripted pad, the scene observers and the flip hook back.
     ~StoryPilot();
     StoryPilot(const StoryPilot&) = delete;
     StoryPilot& operator=(const StoryPilot&) = delete;
@@ -36,13 +36,6 @@ public:
     void Install(int frameCap);
     // While set, the pad answers the title and the file select.
     void SetOnTitle(bool onTitle) { onTitle_ = onTitle; }
-
-    // Every battle fought by a battle pilot that plays to win.  When
-    // false (for now the chapters' way, until their road is playable
-    // fought), field battles are won at once, every scene battle's enemies
-    // are counted beaten as the player's menu comes up, and the player's
-    // HP is kept full.
-    bool fight = false;
 
     RoadPilot& Road() { return road_; }
     // Every scene the game told of, by name, in order.
