@@ -4,8 +4,8 @@
 // into the village and the arrival there, and the first trip of the travel
 // menu with the first chapter's title card.  The road is walked by the road
 // pilot; the scenes' pages are turned with A as soon as they are up, and
-// the king's battle is fought from the pad with its enemy counted beaten
-// at the first command menu.  At each step the story, the party, the place
+// the road's battles and the king's are fought from the pad as a player
+// fights them.  At each step the story, the party, the place
 // and the music are read off the field a few frames after it.
 #include <gtest/gtest.h>
 
