@@ -272,7 +272,6 @@ uint32_t BattlePilot::Decide() {
     const BattlePhase phase = inMenu ? gBattlePhase : BATTLE_PHASE_NONE;
     if (phase != menuPhase_ && phase == BATTLE_PHASE_PLAYER) {
         ++playerTurns;
-        tracedPhase_ = BATTLE_PHASE_NONE;
         refused_ = false;
         choice_ = Choice::NONE;
         meterTakenAt_ = -1000;
@@ -333,8 +332,9 @@ uint32_t BattlePilot::Decide() {
 }
 
 void BattlePilot::TraceChoice(BattlePhase phase, const char* who) {
-    if (!PilotTraceOn() || phase == tracedPhase_) return;
-    tracedPhase_ = phase;
+    int& traced = phase == BATTLE_PHASE_PARTNER ? tracedPartnerTurn_ : tracedPlayerTurn_;
+    if (!PilotTraceOn() || traced == playerTurns) return;
+    traced = playerTurns;
     static const char* const NAMES[] = {"none",    "the hammer",           "the shot or the jump", "an item",
                                         "defence", "the partner's attack", "a partner change"};
     std::fprintf(stderr, "[pilot]     %s: %s\n", who, NAMES[static_cast<int>(choice_)]);
@@ -396,9 +396,9 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
 
 uint32_t BattlePilot::PartnerCommand(bool odd) {
     const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), c = static_cast<uint32_t>(gConfig.buttonC);
-    // Omra drills into the first enemy in reach when her drill gets through
-    // its defence; Lorrim runs into the first enemy on the ground; the
-    // others charge, which passes the turn.
+    // The partner's basic attack at the first enemy in reach (Omra's drill
+    // only where it gets through the defence; Lorrim's run at anything not
+    // high in the air); else the charge, which passes the turn.
     const int partner = gPlayerState.currentPartner;
     const int first = FirstInReach();
     const bool drills = partner == PARTNER_OMRA && first >= 0 && !gWorld.darkRoom &&

@@ -90,7 +90,7 @@ private:
     uint32_t pad_ = 0;
     int lastCounter_ = -1;
     BattlePhase menuPhase_ = BATTLE_PHASE_NONE;
-    BattlePhase tracedPhase_ = BATTLE_PHASE_NONE;   // the menu whose choice was traced
+    int tracedPlayerTurn_ = 0, tracedPartnerTurn_ = 0;   // the turns whose choices were traced
 };
 
 class EventBattleTest : public BattleTest {
