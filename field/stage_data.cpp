@@ -325,9 +325,10 @@ void LoadStageObjects(bool continuing) {
     // A pipe that leads to a pipe of the same area names it by index + 1.
     for (size_t i = 0; i < w.stageObjects.size();) {
         const StageObject& o = w.stageObjects[i];
-        const int target = o.flagIndex - 1;
+        // Wide enough for any index the file gives, the lowest included.
+        const long long target = static_cast<long long>(o.flagIndex) - 1;
         if (IsPipe(o.type) && o.flagIndex != 0 &&
-            (target < 0 || target >= static_cast<int>(w.stageObjects.size()))) {
+            (target < 0 || target >= static_cast<long long>(w.stageObjects.size()))) {
             WarnBadEntry(path, lines[i],
                          "pipe target " + std::to_string(o.flagIndex) + " names no object; entry dropped");
             w.stageObjects.erase(w.stageObjects.begin() + static_cast<long>(i));

@@ -723,7 +723,9 @@ void UsePipeInArea(int pipe) {
     GameWorld& w = gWorld;
     if (!ValidObject(pipe)) return;
     // The target comes from the stage file: only a pipe of this area will do.
-    const int target = Object(pipe).flagIndex - 1;
+    const int flag = Object(pipe).flagIndex;
+    if (flag <= 0) return;
+    const int target = flag - 1;
     if (!ValidObject(target) || Object(target).type != OBJECT_PIPE) return;
 
     if (!PlayPipeEnterAnimation(pipe, Object(pipe).param)) return;

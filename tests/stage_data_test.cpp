@@ -202,7 +202,8 @@ TEST(StageData, BadIndicesInTablesAreDroppedWithAWarning) {
                  "1 30 30 0 0 0 0 1 192\n"    // item flags hold 192
                  "35 40 40 0 0 0 0 0 0\n"     // no such type
                  "8 50 50 0 0 0 0 0 9\n"      // a pipe to object 8 of 4
-                 "8 60 60 0 0 0 0 0 1\n",     // a pipe to object 0
+                 "8 60 60 0 0 0 0 0 1\n"      // a pipe to object 0
+                 "8 70 70 0 0 0 0 0 -7777777775\n",   // a pipe to the lowest index and below
                  "",
                  "0 1 100 100 3\n"
                  "0 8 100 100 4\n"     // bag items 1..7
@@ -221,7 +222,7 @@ TEST(StageData, BadIndicesInTablesAreDroppedWithAWarning) {
     EXPECT_EQ(gWorld.lyingItems[1].flagIndex, 6);
     EXPECT_EQ(gWorld.lyingItems[2].flagIndex, 8);
     for (const char* where : {"Stage1-4Object.txt, line 3", "Stage1-4Object.txt, line 4", "Stage1-4Object.txt, line 5",
-                              "Stage1-4Object.txt, line 6", "Stage1-4_Item.txt, line 3", "Stage1-4_Item.txt, line 4",
+                              "Stage1-4Object.txt, line 6", "Stage1-4Object.txt, line 8", "Stage1-4_Item.txt, line 3", "Stage1-4_Item.txt, line 4",
                               "Stage1-4_Item.txt, line 6", "Stage1-4_Item.txt, line 7"})
         EXPECT_NE(warnings.find(where), std::string::npos) << where << "\n" << warnings;
 }
