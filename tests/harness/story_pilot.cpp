@@ -42,8 +42,6 @@ const char* PhaseName(BattlePhase phase) {
 // The menu's pictures are loaded while it is open.
 bool PauseMenuOpen() { return gMenuResources.cursorIcon != 0; }
 
-int FieldHealRow();
-
 // The enemies with their HP, the bag and the coins, for the trace.
 std::string DescribeBattle() {
     std::string s;
@@ -52,15 +50,6 @@ std::string DescribeBattle() {
     s += ", bag";
     for (const ItemRecord& item : gPlayerState.bag) s += " " + std::to_string(item.id);
     return s + ", coins " + std::to_string(gPlayerState.coins);
-}
-
-// A player tops up on the field once half the HP is gone, or once the
-// item at hand would be spent whole.
-bool HpLow() {
-    const PlayerState& p = gPlayerState;
-    const int row = FieldHealRow();
-    if (row < 0 || p.hp >= p.maxHp) return false;
-    return p.hp * 2 <= p.maxHp || p.maxHp - p.hp >= MenuHealAmount(p.bag[static_cast<size_t>(row)].id, false);
 }
 
 // The bag row of the item that heals best what is missing, as the menu
@@ -79,6 +68,15 @@ int FieldHealRow() {
         }
     }
     return best;
+}
+
+// A player tops up on the field once half the HP is gone, or once the
+// item at hand would be spent whole.
+bool HpLow() {
+    const PlayerState& p = gPlayerState;
+    const int row = FieldHealRow();
+    if (row < 0 || p.hp >= p.maxHp) return false;
+    return p.hp * 2 <= p.maxHp || p.maxHp - p.hp >= MenuHealAmount(p.bag[static_cast<size_t>(row)].id, false);
 }
 
 }  // namespace
