@@ -490,14 +490,18 @@ std::vector<uint32_t> RoadPilot::CounterKeys(const Leg& leg) const {
     if (leg.kind == Leg::REST) return {A, A, A, A, A};
     std::vector<uint32_t> keys = {A, A};
     int coins = p.coins;
-    const int bought = gWorld.itemBuyCount[SMALL_HEAL];
-    constexpr int BASE = 500, STEP = 100;   // as the shop's price list rises
+    // The shop's own prices, as each purchase raises the next: the count
+    // is raised here only to read them, and put back.
+    uint8_t& bought = gWorld.itemBuyCount[SMALL_HEAL];
+    const uint8_t boughtBefore = bought;
     for (size_t n = 0; p.bag.size() + n < BAG_ROOM; ++n) {
-        const int price = BASE + STEP * (bought + static_cast<int>(n));
+        const int price = ShopItemPrice(SMALL_HEAL);
         if (coins - price < leg.value) break;
         coins -= price;
+        if (bought < UINT8_MAX) ++bought;
         for (int k = 0; k < 7; ++k) keys.push_back(A);
     }
+    bought = boughtBefore;
     keys.push_back(PAD_UP);
     keys.push_back(A);
     return keys;
