@@ -175,8 +175,96 @@ SDL_Texture* Prepare(Image& img, int trans) {
     return t;
 }
 
+// One axis of a stretched copy cut to its target: `count` pieces, each a
+// run of source pixels and the target pixels it covers.
+struct AxisCut {
+    struct Piece {
+        int src, srcLen, dst, dstLen;
+    };
+    Piece pieces[3];
+    int count = 0;
+};
+
+// Cuts source pixels [s, s + len) stretched over target pixels [d, d + size)
+// to the target's [0, limit), sampling each target pixel at its centre.  The
+// whole source pixels inside make one stretched piece; a source pixel the
+// edge cuts through makes a piece of its own, one pixel stretched over what
+// shows of it, so the result is the same picture as the uncut copy.
+AxisCut CutAxis(int s, int len, int d, int size, int limit) {
+    AxisCut cut;
+    const int lo = std::max(d, 0), hi = std::min(d + size, limit);
+    if (lo >= hi || len <= 0 || size <= 0) return cut;
+    // The source pixel a target pixel shows, and the first target pixel
+    // that shows a given source pixel (both relative to s and d).
+    const auto sourceOf = [&](int64_t t) { return static_cast<int>(((2 * t + 1) * len) / (2 * int64_t{size})); };
+    const auto firstOf = [&](int64_t j) {
+        const int64_t n = 2 * j * size - len;
+        return static_cast<int>(n <= 0 ? 0 : (n + 2 * len - 1) / (2 * int64_t{len}));
+    };
+    const int first = sourceOf(lo - d), last = sourceOf(hi - 1 - d);
+    const int wholeFrom = d + firstOf(first) == lo ? first : first + 1;
+    const int wholeTo = d + firstOf(last + 1) == hi ? last + 1 : last;  // one past
+    const auto add = [&](int j0, int j1, int t0, int t1) {
+        if (j1 > j0 && t1 > t0) cut.pieces[cut.count++] = {s + j0, j1 - j0, t0, t1 - t0};
+    };
+    if (wholeFrom > last) {  // one source pixel fills the visible part
+        add(first, first + 1, lo, hi);
+        return cut;
+    }
+    const int wholeStart = std::max(lo, d + firstOf(wholeFrom));
+    const int wholeEnd = std::min(hi, d + firstOf(wholeTo));
+    add(first, wholeFrom, lo, wholeStart);
+    add(wholeFrom, wholeTo, wholeStart, wholeEnd);
+    add(wholeTo, last + 1, wholeEnd, hi);
+    return cut;
+}
+
+// The size of what the renderer draws into now.
+void TargetSize(int* w, int* h) {
+    SDL_Renderer* r = plat::Renderer();
+    SDL_Texture* target = SDL_GetRenderTarget(r);
+    if (!target || SDL_QueryTexture(target, nullptr, nullptr, w, h) != 0) SDL_GetRendererOutputSize(r, w, h);
+}
+
+bool SoftwareRenderer() {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(plat::Renderer(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// SDL's software renderer scales a copy that runs past its target's edge
+// into a scratch surface the size of the whole copy, made and cleared for
+// every draw: a zoomed full-screen picture then costs several screens of
+// memory traffic a frame.  Such a copy is cut to the target here instead,
+// so that each piece lies inside it.  Returns false where the copy is left
+// to SDL as it stands.
+bool CopyCutToTarget(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst) {
+    // The renderer's own rounding of a float destination.
+    const int dx = static_cast<int>(dst.x), dy = static_cast<int>(dst.y);
+    const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    if (dw == src.w && dh == src.h) return false;  // unscaled copies clip for free
+    int tw = 0, th = 0;
+    TargetSize(&tw, &th);
+    if (dx >= 0 && dy >= 0 && dx + dw <= tw && dy + dh <= th) return false;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(t, &mode);
+    if (mode != SDL_ScaleModeNearest || !SoftwareRenderer()) return false;
+    const AxisCut xs = CutAxis(src.x, src.w, dx, dw, tw);
+    const AxisCut ys = CutAxis(src.y, src.h, dy, dh, th);
+    for (int i = 0; i < ys.count; ++i) {
+        for (int k = 0; k < xs.count; ++k) {
+            const AxisCut::Piece& x = xs.pieces[k];
+            const AxisCut::Piece& y = ys.pieces[i];
+            const SDL_Rect s{x.src, y.src, x.srcLen, y.srcLen};
+            const SDL_Rect d{x.dst, y.dst, x.dstLen, y.dstLen};
+            SDL_RenderCopy(plat::Renderer(), t, &s, &d);
+        }
+    }
+    return true;
+}
+
 void CopyEx(Image& img, int trans, const SDL_Rect& src, const SDL_FRect& dst, double degrees, int flip) {
     SDL_Texture* t = Prepare(img, trans);
+    if (degrees == 0.0 && flip == SDL_FLIP_NONE && CopyCutToTarget(t, src, dst)) return;
     SDL_RenderCopyExF(plat::Renderer(), t, &src, &dst, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 

@@ -246,6 +246,72 @@ TEST(PlatformDraw, PartsAreClippedToThePicture) {
     EXPECT_EQ(Rgb(game.Pixel(300, 300)), kBlue);
 }
 
+// A stretched copy past the screen's edges is cut to the screen by the
+// platform; what shows must be the stretched picture, pixel for pixel the
+// cell that nearest sampling picks (a pixel on a cell's boundary may show
+// either neighbour), with nothing left undrawn.
+TEST(PlatformDraw, StretchedCopiesPastTheEdgesShowTheSamePicture) {
+    HeadlessGame game(HeadlessGame::TempFolder("stretch-edges"));
+    ASSERT_TRUE(game.Started());
+    // Seven by five cells of one pixel each, every one its own colour.
+    constexpr int kCols = 7, kRows = 5;
+    RgbaImage cells;
+    cells.width = kCols;
+    cells.height = kRows;
+    cells.pixels.resize(kCols * kRows * 4);
+    const auto colourOf = [](int col, int row) { return 0x400000u + static_cast<uint32_t>(col * 0x2000 + row * 0x21); };
+    for (int row = 0; row < kRows; ++row) {
+        for (int col = 0; col < kCols; ++col) {
+            uint8_t* p = cells.At(col, row);
+            const uint32_t c = colourOf(col, row);
+            p[0] = (c >> 16) & 0xFF;
+            p[1] = (c >> 8) & 0xFF;
+            p[2] = c & 0xFF;
+            p[3] = 255;
+        }
+    }
+    WritePng(GetGameFolder(), "Cells.png", cells);
+    const int picture = LoadImageFile("Cells.png");
+    ASSERT_GT(picture, 0);
+
+    struct Case {
+        const char* name;
+        int x1, y1, x2, y2;
+    } cases[] = {
+        {"inside", 100, 80, 540, 400},        // for comparison: nothing to cut
+        {"past left and top", -93, -61, 300, 250},
+        {"past right and bottom", 333, 271, 1001, 777},
+        {"past every edge", -165, -130, 805, 610},  // a zoomed backdrop
+        {"one cell shows", -2000, -1500, 900, 700},
+    };
+    for (const Case& c : cases) {
+        ClearDrawTarget();
+        DrawImageStretched(c.x1, c.y1, c.x2, c.y2, picture, 0);
+        const int w = c.x2 - c.x1, h = c.y2 - c.y1;
+        const auto cellAt = [](int t, int size, int count) { return std::clamp((2 * t + 1) * count / (2 * size), 0, count - 1); };
+        int wrong = 0;
+        for (int y = std::max(c.y1, 0); y < std::min(c.y2, SCREEN_HEIGHT); ++y) {
+            for (int x = std::max(c.x1, 0); x < std::min(c.x2, SCREEN_WIDTH); ++x) {
+                const uint32_t got = Rgb(game.Pixel(x, y));
+                bool near = false;
+                for (int ey = -1; ey <= 1 && !near; ++ey)
+                    for (int ex = -1; ex <= 1 && !near; ++ex)
+                        near = got == colourOf(cellAt(x - c.x1 + ex, w, kCols), cellAt(y - c.y1 + ey, h, kRows));
+                if (!near && ++wrong <= 3) ADD_FAILURE() << c.name << ": pixel " << x << "," << y << " is " << std::hex << got;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.name;
+        // The screen's corners show the cells under them exactly.
+        const int cornerX = std::max(c.x1, 0), cornerY = std::max(c.y1, 0);
+        EXPECT_EQ(Rgb(game.Pixel(cornerX, cornerY)),
+                  colourOf(cellAt(cornerX - c.x1, w, kCols), cellAt(cornerY - c.y1, h, kRows)))
+            << c.name;
+        const int farX = std::min(c.x2, SCREEN_WIDTH) - 1, farY = std::min(c.y2, SCREEN_HEIGHT) - 1;
+        EXPECT_EQ(Rgb(game.Pixel(farX, farY)), colourOf(cellAt(farX - c.x1, w, kCols), cellAt(farY - c.y1, h, kRows)))
+            << c.name;
+    }
+}
+
 TEST(PlatformDraw, ShapesCoverHalfOpenAreas) {
     HeadlessGame game;
     ASSERT_TRUE(game.Started());
