@@ -36,6 +36,9 @@ void MapWindowPoint(int wx, int wy, int winW, int winH, int outW, int outH, int*
 // Lets fake time pass when a test's loop polls the pad without flipping.
 void NotePadRead();
 
+// Hands SDL's allocations a few freed large blocks again (once per process).
+void KeepLargeBlocksForReuse();
+
 SDL_Renderer* Renderer();
 SDL_Texture* BackBuffer();
 // Puts the renderer back onto the current draw target.

@@ -173,6 +173,7 @@ void SetWindowTitle(const char* title) {
 
 int InitPlatform() {
     if (gWin.alive) return 0;
+    plat::KeepLargeBlocksForReuse();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return -1;
