@@ -312,6 +312,28 @@ TEST(PlatformDraw, StretchedCopiesPastTheEdgesShowTheSamePicture) {
     }
 }
 
+// SDL's large blocks come back for its next scratch surfaces: only where
+// they fit without great waste, and cleared when they are asked for cleared.
+TEST(PlatformMemory, FreedLargeBlocksAreHandedOutAgainAndCallocClearsThem) {
+    HeadlessGame game;
+    ASSERT_TRUE(game.Started());
+    constexpr size_t kMegabyte = 1 << 20;
+    auto* block = static_cast<unsigned char*>(SDL_malloc(kMegabyte));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0xAB, kMegabyte);
+    SDL_free(block);
+    // Twice the size wanted is kept for a larger request, not this one.
+    void* small = SDL_malloc(kMegabyte / 4);
+    EXPECT_NE(small, block);
+    auto* again = static_cast<unsigned char*>(SDL_calloc(kMegabyte / 8, 8));
+    EXPECT_EQ(again, block);
+    bool clear = true;
+    for (size_t i = 0; i < kMegabyte; ++i) clear = clear && again[i] == 0;
+    EXPECT_TRUE(clear);
+    SDL_free(small);
+    SDL_free(again);
+}
+
 TEST(PlatformDraw, ShapesCoverHalfOpenAreas) {
     HeadlessGame game;
     ASSERT_TRUE(game.Started());
