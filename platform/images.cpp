@@ -244,6 +244,7 @@ bool CopyCutToTarget(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst) 
     if (dw == src.w && dh == src.h) return false;  // unscaled copies clip for free
     int tw = 0, th = 0;
     TargetSize(&tw, &th);
+    if (tw <= 0 || th <= 0) return false;
     if (dx >= 0 && dy >= 0 && dx + dw <= tw && dy + dh <= th) return false;
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     SDL_GetTextureScaleMode(t, &mode);
