@@ -25,7 +25,6 @@ void Play(int sound) { PlaySoundHandle(sound, PLAY_BACKGROUND, 1); }
 // ---------------------------------------------------------------------------
 // The inn
 // ---------------------------------------------------------------------------
-constexpr int INN_PRICE = 1000;
 constexpr const char* REST_MUSIC = ".\\BGM\\Rest.mp3";
 
 // What the inn's keeper says.

@@ -35,6 +35,8 @@ void BurnObstacle(int object);
 void CheckWaterFall();
 void ReadSignboard(int object);
 void RestAtHome();
+// A night at the inn costs this many coins.
+constexpr int INN_PRICE = 1000;
 void VisitInn();
 void VisitShop();
 void EnterVillageHouse(int door);

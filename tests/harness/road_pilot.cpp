@@ -8,6 +8,8 @@
 #include <iterator>
 #include <utility>
 
+#include "battle/battle_items.h"
+#include "exploration/exploration.h"
 #include "field/collision.h"
 #include "field/field_frame.h"
 #include "field/field_view.h"
@@ -458,9 +460,6 @@ uint32_t RoadPilot::StrikeSaveBlock(int index) {
 
 namespace {
 
-constexpr int INN_PRICE = 1000;
-constexpr int SMALL_HEAL = 1;
-constexpr size_t BAG_ROOM = 10;
 // A key no screen answered with its sound in this long is taken as heard.
 constexpr int KEY_WAIT_FRAMES = 90;
 // Well within a keeper's reach (an eighth of the picture's width and 14 px).
@@ -492,10 +491,10 @@ std::vector<uint32_t> RoadPilot::CounterKeys(const Leg& leg) const {
     int coins = p.coins;
     // The shop's own prices, as each purchase raises the next: the count
     // is raised here only to read them, and put back.
-    uint8_t& bought = gWorld.itemBuyCount[SMALL_HEAL];
+    uint8_t& bought = gWorld.itemBuyCount[ITEM_SMALL_HEAL];
     const uint8_t boughtBefore = bought;
-    for (size_t n = 0; p.bag.size() + n < BAG_ROOM; ++n) {
-        const int price = ShopItemPrice(SMALL_HEAL);
+    for (size_t n = 0; p.bag.size() + n < static_cast<size_t>(BAG_CAPACITY); ++n) {
+        const int price = ShopItemPrice(ITEM_SMALL_HEAL);
         if (coins - price < leg.value) break;
         coins -= price;
         if (bought < UINT8_MAX) ++bought;
