@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -46,9 +47,21 @@ void FreshProgram() {
 
 }  // namespace
 
-ChapterRun PlayChapter(const std::string& folder, const ChapterScript& script) {
+uint32_t StoryPilotSeed() {
+    const char* text = std::getenv("STORY_PILOT_SEED");
+    if (text == nullptr || *text == '\0') return 1;
+    char* end = nullptr;
+    const unsigned long seed = std::strtoul(text, &end, 10);
+    if (*end != '\0') {
+        ADD_FAILURE() << "STORY_PILOT_SEED is not a number: " << text;
+        return 1;
+    }
+    return static_cast<uint32_t>(seed);
+}
+
+ChapterRun PlayChapter(const std::string& folder, const ChapterScript& script, uint32_t seed) {
     ChapterRun run;
-    HeadlessGame game(folder);
+    HeadlessGame game(folder, seed);
     if (!game.Started()) {
         ADD_FAILURE() << script.name << ": the platform did not start";
         return run;

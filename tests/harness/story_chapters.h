@@ -7,6 +7,7 @@
 // one wrote.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -51,9 +52,15 @@ struct ChapterRun {
     std::vector<Stage> visited;
 };
 
+// The seed the story's sittings start the random numbers from:
+// STORY_PILOT_SEED in the environment, else 1.  The game seeds from the
+// clock, so a player meets a different one every time; the sittings are
+// played with several to show that the road does not rest on one.
+uint32_t StoryPilotSeed();
+
 // Plays `script` on the game in `folder` (a private copy: the sitting
-// writes its save there).
-ChapterRun PlayChapter(const std::string& folder, const ChapterScript& script);
+// writes its save there), the random numbers seeded with `seed`.
+ChapterRun PlayChapter(const std::string& folder, const ChapterScript& script, uint32_t seed = StoryPilotSeed());
 // "<sitting>: <frames> frames, <battles> battles fought, <turns> turns,
 // lowest HP <hp>, level <level>"
 std::string SittingLine(const ChapterScript& script, const ChapterRun& run);

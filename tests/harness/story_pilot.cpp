@@ -135,6 +135,14 @@ void StoryPilot::Tally() {
         std::fprintf(stderr, "[pilot] field hp %d in %d/%d at (%.0f, %.0f), frame %d\n", gPlayerState.hp,
                      gWorld.world, gWorld.area, gPlayerState.x, gPlayerState.y, GetFlipCount());
     tracedHp_ = gPlayerState.hp;
+    if (!runs && inBattle_ && (gBattleLost || gPlayerState.hp <= 0) && stall_.empty()) {
+        // A lost battle leads to the game over: the sitting cannot go on.
+        // A field battle's defeat raises no flag: the HP it ends on tells.
+        // Told before the field's own check, which that HP would meet.
+        stall_ = BattleName() + " lost at turn " + std::to_string(gTurnCount);
+        capReached_ = true;
+        RequestWindowClose();
+    }
     if (!runs && !onTitle_ && gPlayerState.hp <= 0 && stall_.empty()) {
         // Down on the field: the game over follows, the sitting cannot go on.
         stall_ = "down on the field in " + std::to_string(gWorld.world) + "/" + std::to_string(gWorld.area);
@@ -148,12 +156,6 @@ void StoryPilot::Tally() {
             fieldPilot_.emplace(Tactic::FIGHT);
             fieldBattleFrame_ = FieldFramesBegun();
         }
-    }
-    if (!runs && inBattle_ && gBattleLost && stall_.empty()) {
-        // A lost battle leads to the game over: the sitting cannot go on.
-        stall_ = BattleName() + " lost at turn " + std::to_string(gTurnCount);
-        capReached_ = true;
-        RequestWindowClose();
     }
     inBattle_ = runs;
     if (!onTitle_) lowestHp_ = std::min(lowestHp_, static_cast<int>(gPlayerState.hp));
