@@ -108,6 +108,15 @@ void MoveMenuRow(uint8_t& row, uint32_t pressed, int first, int last, int cursor
 
 bool Pressed(const FrameInput& in, int button) { return (in.pressed & static_cast<uint32_t>(button)) != 0; }
 
+// The game over's wait for a key on its way back to the title.  The key
+// that ends it is taken as read: still held, it would act again on the
+// title's first frame (one press leaving the game over and choosing on
+// the title at once).
+void WaitForAKey(uint32_t& prevPad) {
+    WaitAnyKey();
+    prevPad = ReadPadState(PAD_KEYBOARD_AND_PAD1);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -175,6 +184,10 @@ void PeachPuzzle::RunPuzzleTitle() {
         Play(gSoundBank.confirmSound);
         if (menuRow != 0) return LoopStep::Exit;
         RunPuzzleModeSelect();
+        // The menus of the choice and the game share the row; back on the
+        // title the cursor starts again on "1Pモード", not on the row a
+        // game's "タイトルに戻る" left ("ゲーム終了").
+        menuRow = 0;
         return LoopStep::NextWithoutFlip;
     });
     // Also when the window was closed: nothing of the puzzle outlives it.
@@ -230,7 +243,7 @@ void PeachPuzzle::RunPuzzleModeSelect() {
         if (!played || end != PuzzleGameEnd::RETRY) break;
         ++keyWaitsOwed;
     }
-    for (; keyWaitsOwed > 0 && PumpWindowMessages() == 0; --keyWaitsOwed) WaitAnyKey();
+    for (; keyWaitsOwed > 0 && PumpWindowMessages() == 0; --keyWaitsOwed) WaitForAKey(prevPad);
 }
 
 // ---------------------------------------------------------------------------
@@ -450,7 +463,7 @@ PuzzleGameEnd PeachPuzzle::RunPuzzleGameOver() {
     });
     // A retry's key wait comes after the retried choice and its games: the
     // mode choice owes it.
-    if (end == PuzzleGameEnd::BACK_TO_TITLE) WaitAnyKey();
+    if (end == PuzzleGameEnd::BACK_TO_TITLE) WaitForAKey(prevPad);
     if (PumpWindowMessages() != 0) return PuzzleGameEnd::WINDOW_CLOSED;
     return end;
 }

@@ -30,11 +30,12 @@ void DrawPromptScreen(int promptOpacity, const std::string& keyHints) {
 }  // namespace
 
 // Our own line under the prompt names the keys a new player needs first
-// (START starts the game here and opens the menu in the field).
+// (START starts the game here and opens the menu in the field; SELECT
+// raises the status bar, the only place the field shows the party's HP).
 std::string TitleKeyHints() {
-    return KeyboardKeyName(static_cast<uint32_t>(gConfig.buttonStart)) + "：スタート／メニュー　" +
-           KeyboardKeyName(static_cast<uint32_t>(gConfig.buttonA)) + "：決定　" +
-           KeyboardKeyName(static_cast<uint32_t>(gConfig.buttonB)) + "：キャンセル　矢印キー：移動";
+    const auto key = [](int buttons) { return KeyboardKeyName(static_cast<uint32_t>(buttons)); };
+    return key(gConfig.buttonStart) + "：スタート／メニュー　" + key(gConfig.buttonA) + "：決定　" +
+           key(gConfig.buttonB) + "：キャンセル　" + key(gConfig.buttonSelect) + "：ステータス　矢印キー：移動";
 }
 
 void LoadTitleResources() {

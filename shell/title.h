@@ -23,6 +23,6 @@ void LoadTitleResources();
 // Makes the title fonts again (all but the credit font) after the field's
 // graphics bank has released every font.
 void RecreateTitleFonts();
-// The hint line under the prompt: the keys that start the game, confirm and
-// cancel, as the settings in `gConfig` bind them.
+// The hint line under the prompt: the keys that start the game, confirm,
+// cancel and show the status bar, as the settings in `gConfig` bind them.
 std::string TitleKeyHints();

@@ -314,11 +314,11 @@ namespace {
 // Presses keys as the screens come: from the title into a simple game with
 // the slide control; L held through play (drops at full speed) with a move
 // now and then; at each game over either A held through the wait (a retry)
-// or back to the title and `keys` As for the key waits, the last of which
-// the title, still on the game over's row, takes for "ゲーム終了".  With
-// `backOut` the last retry's choice is left with B instead (the title's
-// row is then the first): a down for the key wait, which the title takes
-// too, and A.
+// or back to the title and `keys` As for the key waits, then down and A on
+// the title, whose cursor stands on its first row again, for "ゲーム終了".
+// With `backOut` the last retry's choice is left with B instead: a down
+// for the key wait, then down and A on the title.  A key that ends a wait
+// is not taken by the title as well.
 class PuzzleDriver {
 public:
     PuzzleDriver(int retries, int keys, bool backOut = false) : retries_(retries), keys_(keys), backOut_(backOut) {
@@ -340,13 +340,15 @@ public:
                 Hold(frame + 2, frame + 135, A);
                 Press(frame + 170, B);  // back out of the retried choice
                 lookAt_ = frame + 190;
-                Press(frame + 196, PAD_DOWN);
-                Press(frame + 202, A);
-                lastKey_ = frame + 202;
+                Press(frame + 196, PAD_DOWN);  // the key wait
+                Press(frame + 202, PAD_DOWN);
+                Press(lastKey_ = frame + 208, A);
             } else {
                 Press(frame + 130, PAD_DOWN);
                 Press(frame + 136, A);  // back to the title
-                for (int k = 0; k < keys_; ++k) Press(lastKey_ = frame + 142 + 6 * k, A);
+                for (int k = 0; k < keys_; ++k) Press(frame + 142 + 6 * k, A);
+                Press(frame + 142 + 6 * keys_, PAD_DOWN);
+                Press(lastKey_ = frame + 148 + 6 * keys_, A);
             }
         }
         if (frame == lookAt_) choiceStillShown_ = ModeRowsShown();
@@ -443,9 +445,11 @@ TEST(PeachPuzzleVisit, EachGameOverLeftWithARetryWaitsForAKeyBeforeTheTitle) {
     // Every game over waits for a key on its way back to the title, the
     // ones left with a retry too, once the choice and the games played
     // inside them have ended: after three retries the title comes on the
-    // fourth key.  A title shown sooner takes an earlier A on "ゲーム終了"
-    // and ends the visit before the last key; one shown later takes the
-    // last A as a wait and never ends.
+    // fourth key.  The title then stands on its first row and takes no key
+    // of the waits: a title shown sooner takes an A of them for "1Pモード",
+    // one that kept the game over's row or took the last wait's A would end
+    // the visit early, and one shown later takes the down as a wait; none
+    // ends the visit on the last key.
     const struct {
         const char* name;
         int retries, keys;
@@ -498,10 +502,14 @@ TEST(PeachPuzzleVisit, BackFromTheControlChoiceAndQuitFromThePauseLeadToTheTitle
     press(206, PAD_DOWN);
     press(212, PAD_DOWN);  // on the last row already: stays
     press(218, A);         // "タイトルに戻る"
-    press(224, A);         // the title kept the row: "ゲーム終了"
+    press(224, A);         // the title's cursor is back on "1Pモード": the choice again
+    press(262, B);         // back to the title
+    press(268, PAD_DOWN);
+    press(274, A);         // "ゲーム終了"
     const Visit v = PlayVisit(2, [&] {
         const size_t frame = static_cast<size_t>(GetFlipCount());
         return frame < pads.size() ? pads[frame] : 0u;
     });
     EXPECT_TRUE(v.windowOpen) << "the visit ran to the frame cap";
+    EXPECT_EQ(v.endFrame, 274);
 }

@@ -297,12 +297,20 @@ TEST(PlaceholderTitle, TheHintLineNamesTheKeysTheSettingsBind) {
     ASSERT_TRUE(game.Started());
     const GameConfig kept = gConfig;
     gConfig = DefaultConfig();
-    EXPECT_EQ(TitleKeyHints(), "Escape：スタート／メニュー　Z：決定　X：キャンセル　矢印キー：移動");
-    // START moved to the Space key, A and B swapped.
+    EXPECT_EQ(TitleKeyHints(),
+              "Escape：スタート／メニュー　Z：決定　X：キャンセル　Space：ステータス　矢印キー：移動");
+    // START and SELECT swapped, A and B swapped.
     gConfig.buttonStart = 8192;
+    gConfig.buttonSelect = 4096;
     gConfig.buttonA = 32;
     gConfig.buttonB = 16;
-    EXPECT_EQ(TitleKeyHints(), "Space：スタート／メニュー　X：決定　Z：キャンセル　矢印キー：移動");
+    EXPECT_EQ(TitleKeyHints(),
+              "Space：スタート／メニュー　X：決定　Z：キャンセル　Escape：ステータス　矢印キー：移動");
+    // The line is centred under the prompt in the credit font: it fits the
+    // screen also with the longest key name on all four keys.
+    LoadTitleResources();
+    gConfig.buttonA = gConfig.buttonB = gConfig.buttonSelect = gConfig.buttonStart = 4096;
+    EXPECT_LE(MeasureTextWithFont(TitleKeyHints().c_str(), gTitle.fonts[TITLE_FONT_CREDIT]), 640);
     gConfig = kept;
 }
 

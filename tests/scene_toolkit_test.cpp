@@ -215,7 +215,7 @@ TEST_F(SceneToolkit, ALostEventBattleEndsInTheGameOver) {
 }
 
 // The village square, as its files and the stage load lay it out: two
-// objects of its own and three doors, one lying peach coin at (1300, 381)
+// objects of its own and three doors, one lying peach coin at (1710, 381)
 // and the villager at (1000, 343).
 TEST_F(SceneToolkit, ARoomChangeLoadsTheNamedStage) {
     struct Case {
@@ -249,7 +249,7 @@ TEST_F(SceneToolkit, ARoomChangeLoadsTheNamedStage) {
         EXPECT_EQ(gWorld.houseInterior, 0);
         EXPECT_EQ(gWorld.stageObjects.size(), 5u);
         ASSERT_EQ(gWorld.lyingItems.size(), 1u);
-        EXPECT_EQ(gWorld.lyingItems[0].x, 1300);
+        EXPECT_EQ(gWorld.lyingItems[0].x, 1710);
         ASSERT_EQ(gWorld.npcs.size(), c.npcs);
         EXPECT_EQ(gView.npcFrames.size(), c.npcs);
         if (c.npcs) {

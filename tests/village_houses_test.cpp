@@ -332,6 +332,42 @@ TEST_F(VillageHouses, TheHutTakesAwayExactlyWhatItBrought) {
     }
 }
 
+TEST_F(VillageHouses, TheSquaresThingsStayOutOfEveryRoom) {
+    // A room draws the square's objects other than the doors at half their
+    // pictures' size, its camera stands still, the player walks between 14 px
+    // from either edge of the view and takes a lying item 56 px either side.
+    GameWorld& w = gWorld;
+    const auto halfDrawn = [](const StageObject& o) {
+        int width = 0, height = 0;
+        GetImageSize(FirstPicture(o.pictures), &width, &height);
+        return width / 4.0;
+    };
+    ASSERT_GT(halfDrawn(w.stageObjects[0]), 0);
+    // The pipe the party comes out of from the cave, the camera at 0.
+    EXPECT_GE(w.stageObjects[0].x - halfDrawn(w.stageObjects[0]), 0);
+    EXPECT_LE(w.stageObjects[0].x + halfDrawn(w.stageObjects[0]), 640);
+    const struct {
+        const char* name;
+        int door, cameraX;
+    } rooms[] = {{"the inn", 2, 160}, {"the shop", 3, 1010}, {"the hut", 4, 2092 - 320}};
+    for (const auto& room : rooms) {
+        SCOPED_TRACE(room.name);
+        ComeUpTo(room.door);
+        EnterVillageHouse(room.door);
+        ASSERT_EQ(w.cameraX, room.cameraX);
+        const double left = room.cameraX, right = room.cameraX + 640.0;
+        for (size_t i = 0; i < square_.size(); ++i) {
+            const StageObject& o = w.stageObjects[i];
+            if (o.type == DOOR) continue;
+            const double half = halfDrawn(o);
+            EXPECT_TRUE(o.x + half <= left || o.x - half >= right) << "object " << i << " at x " << o.x;
+        }
+        for (const LyingItem& item : w.lyingItems)
+            EXPECT_TRUE(item.x <= left + 14 - 56 || item.x >= right - 14 + 56) << "lying item at x " << item.x;
+        LeaveVillageHouse(room.door);
+    }
+}
+
 TEST_F(VillageHouses, TheInnAndTheShopPlayTheirOwnMusicAndTheSquaresGoesOn) {
     // The square's music rises steadily, so its output tells where it plays.
     std::vector<int16_t> ramp(44100);

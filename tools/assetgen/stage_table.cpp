@@ -53,7 +53,13 @@ const std::vector<StageText> kStages = {
      "floor 0 1280 400; pipe 200; item 640 5; badge 1150 2; lift 400 300 2 0 160 0; big 950; "
      "foe 2 500; foe 0 780 0,0,-1,-1; bar 700 150; lying 1 5 1200"},
     {0, 7, 1600, 960, "floor 0 1600 822; pipe 1450; save 600; item 1000 1; lying 3 3 300"},
-    {0, 8, 2560, 480, "norocks; floor 0 2560 421; pipe 200; save 520; lying 4 0 1300"},
+    // The square's houses show the square's stage under their rooms, the
+    // camera fixed on each (inn 160, shop 1010, hut 1772, 640 wide), with the
+    // player walking 14 px inside the view: the square's own things stand
+    // where no room sees or reaches them.  The pipe from the cave's end, to
+    // whose camera at 0 the party comes out, is on the first screen left of
+    // the inn's room; the save block and the peach coin in the gaps between rooms.
+    {0, 8, 2560, 480, "norocks; floor 0 2560 421; pipe 100; save 900; lying 4 0 1710"},
     {0, 9, 960, 480, "norocks; floor 0 960 420; pipe 120; save 800"},
 
     // World 1: under the village.
