@@ -15,6 +15,7 @@
 #include "events/story_progress.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
+#include "field/stage_data.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
 #include "shell/globals.h"
@@ -224,7 +225,6 @@ std::vector<SceneText> BlackBoxTexts() {
 }
 
 void PlayBlackBoxEvent() {
-    GameWorld& w = gWorld;
     PlayerState& p = gPlayerState;
     BoxScene scene;
 
@@ -262,11 +262,7 @@ void PlayBlackBoxEvent() {
     });
     BoxLeaves(scene);
 
-    if (scene.HasBox()) {
-        const auto box = w.stageObjects.begin() + static_cast<long>(BOX_OBJECT);
-        for (int picture : box->pictures) ReleaseHandle(picture);
-        w.stageObjects.erase(box);
-    }
+    if (scene.HasBox()) RemoveStageObject(BOX_OBJECT);
     p.paperUnlocked = 1;
     EndScene(STORY_PAPER_MODE_LEARNED, {scene.sparkle, scene.openBox});
 }

@@ -251,7 +251,7 @@ void ChangeRoom(Place to, RoomReload reload, RoomVillagers villagers) {
     w.area = to.area;
     FreeCollisionGrid();
     ClearStageObjects();
-    w.lyingItems.clear();
+    ClearLyingItems();
     LoadStageData(false);
     if (reload == RoomReload::GRAPHICS_BANK) gView.LoadGraphicsBank();
     else gView.LoadStageGraphics();

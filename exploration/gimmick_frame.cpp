@@ -10,6 +10,7 @@
 #include "field/field_seams.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
+#include "field/stage_data.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
@@ -128,6 +129,5 @@ void ReplaceShownPicture(StageObject& o, const char* file) {
         o.pictures.push_back(picture);
         return;
     }
-    ReleaseHandle(o.pictures[0]);
-    o.pictures[0] = picture;
+    ReplaceStagePicture(o.pictures[0], picture);
 }

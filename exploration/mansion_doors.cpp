@@ -71,7 +71,7 @@ void UseMansionDoor(int door) {
     w.area = doorway->to.area;
     FreeCollisionGrid();
     ClearStageObjects();
-    w.lyingItems.clear();
+    ClearLyingItems();
     LoadStageData(false);
     gView.LoadStageGraphics();
 

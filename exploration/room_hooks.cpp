@@ -20,6 +20,7 @@
 #include "field/game_world.h"
 #include "field/master_lists.h"
 #include "field/places.h"
+#include "field/stage_data.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
 #include "shell/globals.h"
@@ -243,8 +244,9 @@ StageObject MakeHiddenDoor() {
 void LeaveBurntObstacle(StageObject& o) {
     gWorld.grid.Fill(static_cast<int>(o.x) - o.halfWidth, static_cast<int>(o.y) - o.halfHeight,
                      static_cast<int>(o.x) + o.halfWidth, static_cast<int>(o.y) + o.halfHeight, 0);
-    for (int picture : o.pictures) ReleaseHandle(picture);
-    o.pictures.clear();
+    std::vector<int> pictures;
+    pictures.swap(o.pictures);
+    for (int picture : pictures) ReleaseStagePicture(picture);
     o.type = OBJECT_REMOVED;
     o.halfWidth = o.halfHeight = 0;
     o.timer = 0;

@@ -20,6 +20,7 @@
 #include "field/field_enemies.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
+#include "field/stage_data.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
@@ -126,8 +127,7 @@ void ExpireTimerSwitch(StageObject& o) {
     if (o.pictures.empty()) {
         o.pictures.push_back(idle);
     } else {
-        ReleaseHandle(o.pictures[0]);
-        o.pictures[0] = idle;
+        ReplaceStagePicture(o.pictures[0], idle);
     }
     o.timer = 0;
 }

@@ -78,8 +78,14 @@ void PlaceCamera() {
                      static_cast<double>(w.cameraX + SCREEN_WIDTH - HOUSE_WALL_MARGIN));
 }
 
-void PlayFootsteps() {
+// A step sounds where the walk cycle reaches it.  A counter that did not
+// move this frame is a hero who did not walk: a screen opened while walking
+// and the direction let go inside it (the release is never seen as one),
+// the hurt bubble or a hammer swing.  Played again on every such frame, the
+// step would sound as a loop while he stands.
+void PlayFootsteps(int counterBefore) {
     const GameWorld& w = gWorld;
+    if (w.walkCounter == counterBefore) return;
     if ((w.walkCounter / 2) % 8 == 1 && !w.airborne) PlaySound(gSoundBank.walkSound);
 }
 
@@ -644,8 +650,9 @@ void UpdateFieldFrame() {
     CatchFallOut();
     PlaceCamera();
     w.prevFacing = w.facing;
+    const int walkCounterBefore = w.walkCounter;
     UpdatePlayerControl();
-    PlayFootsteps();
+    PlayFootsteps(walkCounterBefore);
     if (gView.hurtTimer > 0) p.vx = 0;
     ApplyPlayerGravity();
     if (p.vx == 0) w.dashing = 0;

@@ -232,7 +232,7 @@ void CheckItemPickups() {
     }
     if (taken.kind == LYING_KEY_ITEM && taken.id == KEY_POWER_PEACH) RunPowerUpMenu();
 
-    if (index < w.lyingItems.size()) w.lyingItems.erase(w.lyingItems.begin() + static_cast<std::ptrdiff_t>(index));
+    RemoveLyingItem(index);
     TakeInputAfterScreen();
 }
 

@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "events/story_events.h"
 #include "events/story_progress.h"
@@ -588,11 +591,58 @@ FieldEnemy MakeVillager(double x, double y, Facing facing) {
     return v;
 }
 
+bool StagePictureShown(int picture) {
+    if (picture <= 0) return false;
+    const GameWorld& w = gWorld;
+    for (const StageObject& o : w.stageObjects)
+        for (int shown : o.pictures)
+            if (shown == picture) return true;
+    for (const LyingItem& item : w.lyingItems)
+        if (item.picture == picture) return true;
+    for (const DecorItem& rock : gView.decor)
+        if (rock.picture == picture) return true;
+    return false;
+}
+
+void ReleaseStagePicture(int picture) {
+    // A picture the bank load released with all the others is a stale
+    // number by now, which releases nothing.
+    if (!StagePictureShown(picture)) ReleaseHandle(picture);
+}
+
 void ClearStageObjects() {
-    std::vector<StageObject>& objects = gWorld.stageObjects;
+    std::vector<StageObject> objects;
+    objects.swap(gWorld.stageObjects);
     for (const StageObject& o : objects)
-        for (int picture : o.pictures) ReleaseHandle(picture);
-    objects.clear();
+        for (int picture : o.pictures) ReleaseStagePicture(picture);
+}
+
+void ClearLyingItems() {
+    std::vector<LyingItem> items;
+    items.swap(gWorld.lyingItems);
+    for (const LyingItem& item : items) ReleaseStagePicture(item.picture);
+}
+
+void RemoveStageObject(size_t index) {
+    std::vector<StageObject>& objects = gWorld.stageObjects;
+    if (index >= objects.size()) return;
+    const std::vector<int> pictures = std::move(objects[index].pictures);
+    objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(index));
+    for (int picture : pictures) ReleaseStagePicture(picture);
+}
+
+void RemoveLyingItem(size_t index) {
+    std::vector<LyingItem>& items = gWorld.lyingItems;
+    if (index >= items.size()) return;
+    const int picture = items[index].picture;
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+    ReleaseStagePicture(picture);
+}
+
+void ReplaceStagePicture(int& shown, int picture) {
+    const int old = shown;
+    shown = picture;
+    if (old != picture) ReleaseStagePicture(old);
 }
 
 void LoadStageData(bool continuing) {
@@ -607,7 +657,7 @@ void LoadStageData(bool continuing) {
     w.partnerVX = w.partnerVY = 0;
     w.partnerBobSpeed = 0.05;
 
-    w.lyingItems.clear();
+    ClearLyingItems();
     ClearStageObjects();
     SetColorKey(KEY_R, KEY_G, KEY_B);
 

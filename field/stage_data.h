@@ -3,6 +3,7 @@
 // per-stage resets and the random floors of the 100-floor dungeon.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -109,7 +110,24 @@ FieldEnemy MakeVillager(double x, double y, Facing facing);
 // program with a message naming the file.
 void LoadStageData(bool continuing);
 
-// Empties GameWorld.stageObjects and releases every object's pictures, so
-// that each crossing does not keep the last stage's pictures loaded until
-// the next graphics bank.
+// The stage's pictures belong to what shows them: the stage objects, the
+// lying items and the decor rocks.  Several may show one picture (the rocks
+// of a kind, the mask's sleeve bars), so a picture is released only once
+// nothing on the stage shows it any more; each crossing and each object
+// removed then leaves no picture loaded until the next graphics bank.
+//
+// Whether a stage object, a lying item or a decor rock shows `picture`.
+bool StagePictureShown(int picture);
+// Releases `picture` unless something on the stage still shows it.
+void ReleaseStagePicture(int picture);
+// Empties GameWorld.stageObjects, or GameWorld.lyingItems, releasing the
+// pictures nothing else shows.
 void ClearStageObjects();
+void ClearLyingItems();
+// Removes one object or lying item (an index past the end removes nothing),
+// releasing its pictures unless something else shows them.
+void RemoveStageObject(size_t index);
+void RemoveLyingItem(size_t index);
+// `shown` shows `picture` from now on; the picture it showed is released
+// unless something else shows it.
+void ReplaceStagePicture(int& shown, int picture);

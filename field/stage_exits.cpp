@@ -466,10 +466,9 @@ void PlaceCamera(const CameraRule& x, const CameraRule& y, int oldX, int oldY, d
 // The old stage is dropped and the one of GameWorld.world and area loaded;
 // the whole graphics bank when the world changed.
 void ReloadStage(bool worldChanged) {
-    GameWorld& w = gWorld;
     FreeCollisionGrid();
     ClearStageObjects();
-    w.lyingItems.clear();
+    ClearLyingItems();
     LoadStageData(false);
     if (worldChanged) gView.LoadGraphicsBank();
     else gView.LoadStageGraphics();

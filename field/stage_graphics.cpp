@@ -183,7 +183,8 @@ void LoadLyingItemPicture(LyingItem& item) {
 }
 
 // The mask's rocks and sleeve bars.  The rock pictures are loaded once per
-// stage load and shared by every rock of that kind.
+// stage load and shared by every rock of that kind, and the sleeve bar's by
+// every bar.
 void PlaceMaskMarkers(const std::vector<MaskMarker>& markers) {
     GameWorld& w = gWorld;
     int rocks[4] = {-1, -1, -1, -1};
@@ -339,7 +340,11 @@ void FieldView::LoadStageGraphics() {
     if (w.IsAt(PLACE_VILLAGE_SQUARE))
         for (ItemRecord& item : gPlayerState.storage) SetItemIcon(item);
 
-    decor.clear();
+    // The rocks of the stage left behind go with it; after a bank load
+    // their pictures are released already.
+    std::vector<DecorItem> rocks;
+    rocks.swap(decor);
+    for (const DecorItem& rock : rocks) ReleaseStagePicture(rock.picture);
     int maskWidth = 0, maskHeight = 0;
     const uint8_t* rgba = GetPixelImageData(w.maskImage, &maskWidth, &maskHeight);
     if (maskWidth != width || maskHeight != height)

@@ -13,6 +13,7 @@
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/master_lists.h"
+#include "field/stage_data.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
 #include "shell/globals.h"
@@ -129,9 +130,7 @@ bool MoveDebris(DebrisParticle (&pieces)[4]) {
     return done;
 }
 
-void RemoveObject(int object) {
-    gWorld.stageObjects.erase(gWorld.stageObjects.begin() + object);
-}
+void RemoveObject(int object) { RemoveStageObject(static_cast<size_t>(object)); }
 
 }  // namespace
 
@@ -291,7 +290,7 @@ void HitItemBlock(int object) {
     block.type = OBJECT_EMPTY_BLOCK;
     const int empty = LoadGraphic("EmptyBlock.png");
     if (block.pictures.empty()) block.pictures.push_back(empty);
-    else block.pictures[0] = empty;
+    else ReplaceStagePicture(block.pictures[0], empty);
 }
 
 void BreakBigBlock(int object, uint8_t update, uint8_t start) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,11 +18,14 @@
 #include "battle/battle_entry.h"
 #include "battle/battle_types.h"
 #include "battle_actions/event_battle_parts.h"
+#include "field/master_lists.h"
 #include "harness/event_battle_fixture.h"
 #include "platform/platform.h"
+#include "platform/seams.h"
 #include "shell/frame_loop.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
+#include "shell/sound_bank.h"
 
 namespace {
 
@@ -139,6 +143,59 @@ TEST_P(WennaTurns, SheHealsAfterEveryEnemyPhaseAndTalksOnceAtHerTurn) {
     for (size_t turn = 1; turn < hpAtMenus.size(); ++turn)
         EXPECT_EQ(hpAtMenus[turn], c.hpAtMenu) << "at the menu of turn " << turn + 1;
     EXPECT_EQ(hpAtRematchTalk, c.hpAtRematchTalk);
+}
+
+// The fourth turn's menu runs three times: a C shot refused for want of
+// spirit, the item list opened from the left-hand page and backed out of
+// with B, then the defence.  Each battle's talk still comes once, on its
+// turn.
+TEST_P(WennaTurns, HerTalkComesOnceThoughTheFourthMenuRunsAgain) {
+    const WennaTurnsCase& c = GetParam();
+    AfterSetUp([] { gEnemies[0].maxHp = std::max<int16_t>(gEnemies[0].maxHp, HP_LEFT + 30); });
+    SetEventEnemyPhaseStandIn([this] {
+        Log("enemies");
+        gEnemies[0].hp = HP_LEFT;
+        gBattlePhase = BATTLE_PHASE_PLAYER;
+    });
+    BattlePilot pilot(Tactic::DEFEND);
+    WatchMenus(false);
+
+    const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), b = static_cast<uint32_t>(gConfig.buttonB),
+                   shot = static_cast<uint32_t>(gConfig.buttonC);
+    std::vector<uint32_t> script = {0, shot, 0, 0, PAD_LEFT, PAD_LEFT | a};
+    script.insert(script.end(), 12, 0u);   // the command's banner, the list coming up
+    script.push_back(b);
+    script.insert(script.end(), 4, 0u);
+    int scriptFrom = -1;
+    bool refused = false, backedOut = false;
+    int readout = gFrameRate.counter;
+    const int from = game_.Frame() + 1;
+    for (int frame = from; frame < from + FRAME_CAP; ++frame)
+        game_.AtFrame(frame, [&] {
+            const bool menuShown = gFrameRate.counter != readout;
+            readout = gFrameRate.counter;
+            if (scriptFrom < 0) {
+                if (!menuShown || gTurnCount != 4 || gBattlePhase != BATTLE_PHASE_PLAYER) return;
+                gPlayerState.spiritPower = 0;
+                gPlayerState.bag = {MakeItemRecord(1)};
+                StopSoundHandle(gSoundBank.refusalSound);
+                StopSoundHandle(gSoundBank.cancelSound);
+                scriptFrom = GetFlipCount();
+                SetScriptedPad([&] {
+                    const size_t i = static_cast<size_t>(GetFlipCount() - scriptFrom);
+                    return i < script.size() ? script[i] : 0u;
+                });
+            } else if (GetFlipCount() - scriptFrom == static_cast<int>(script.size())) {
+                refused = IsSoundPlaying(gSoundBank.refusalSound) != 0;
+                backedOut = IsSoundPlaying(gSoundBank.cancelSound) != 0;
+                SetScriptedPad([&pilot] { return pilot.Read(); });
+            }
+        });
+    EXPECT_EQ(Play(c.name, pilot), BATTLE_WON);
+
+    EXPECT_TRUE(refused) << "the shot was refused";
+    EXPECT_TRUE(backedOut) << "the item list was backed out of";
+    EXPECT_EQ(log, c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBattles, WennaTurns, ::testing::ValuesIn(WENNA_TURNS),

@@ -95,7 +95,12 @@ TEST_F(ShopCounter, TheMenuWrapsAndComesBackOnTheRowLastTaken) {
         pads.insert(pads.end(), menu.begin(), menu.end());
         // The pages' confirm sounds are let go once the menu shows.
         game_.AtFrame(game_.Frame() + 4, [] { Silence(); });
+        const int start = game_.Frame();
         ASSERT_TRUE(RunPads(VisitShop, pads));
+        // Every press was read, each by the page or row the case means: a
+        // row taken other than the case's would end the visit before its
+        // last press.
+        EXPECT_EQ(game_.Frame() - start, static_cast<int>(pads.size()) - 1) << "frames of the visit";
         EXPECT_TRUE(Heard(gSoundBank.cancelSound));
         EXPECT_EQ(Heard(gSoundBank.confirmSound), c.confirm);
         EXPECT_EQ(p.bag.size(), 10u);

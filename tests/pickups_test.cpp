@@ -159,6 +159,24 @@ TEST_F(Pickups, TakesOnlyTheFirstItemWithinReach) {
     EXPECT_EQ(gWorld.itemTakenFlags[32], 0);
 }
 
+// A taken item takes its picture with it, unless another item on the stage
+// still shows that picture.
+TEST_F(Pickups, ATakenItemReleasesItsPictureUnlessAnotherShowsIt) {
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "another item shows it" : "its own picture");
+        gWorld.lyingItems.clear();
+        const int picture = FlatPicture(20, 20, 0xFF0000);
+        AddItem(4, 0).picture = picture;
+        if (shared) AddItem(4, 0, 200).picture = picture;   // out of reach
+        Script({0, A});
+        CheckItemPickups();
+        ASSERT_EQ(gWorld.lyingItems.size(), shared ? 1u : 0u);
+        int width = 0, height = 0;
+        EXPECT_EQ(GetImageSize(picture, &width, &height) == 0, shared);
+        ReleaseHandle(picture);
+    }
+}
+
 TEST_F(Pickups, EleventhItemMustBeUsedOrThrownAway) {
     struct Case {
         int id;

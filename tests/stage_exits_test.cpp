@@ -291,6 +291,37 @@ TEST_F(StageExits, ACrossingReleasesThePicturesOfTheObjectsLeftBehind) {
     }
 }
 
+// A long session crosses the same two stages again and again.  Each stage
+// left behind takes all its pictures with it (its objects', its lying
+// items', its rocks'), so every return finds as many handles held as the
+// first arrival did.
+TEST_F(StageExits, CrossingBackAndForthHoldsNoMoreHandlesThanTheFirstArrival) {
+    constexpr int ROUND_TRIPS = 25;
+    // The road's first two areas, joined by their edges: both have rocks
+    // and lying items.
+    Load(WORLD_VILLAGE, 1);
+    const auto cross = [this](bool right, int toArea) {
+        const int W = gWorld.stageWidth;
+        StandAt(right ? W - EDGE_REACH : EDGE_REACH);
+        gWorld.cameraX = right ? W - 640 : 0;
+        gWorld.cameraY = 0;
+        CheckStageExits();
+        ASSERT_EQ(PumpWindowMessages(), 0);
+        ASSERT_EQ(gWorld.world, WORLD_VILLAGE);
+        ASSERT_EQ(gWorld.area, toArea);
+        ASSERT_FALSE(gView.decor.empty());
+        ASSERT_FALSE(gWorld.lyingItems.empty());
+    };
+    ASSERT_NO_FATAL_FAILURE(cross(true, 2));
+    const int handles = CountLiveHandles();
+    for (int round = 1; round <= ROUND_TRIPS; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(cross(false, 1));
+        ASSERT_NO_FATAL_FAILURE(cross(true, 2));
+        ASSERT_EQ(CountLiveHandles(), handles) << "after " << 2 * round << " more crossings";
+    }
+}
+
 // After its scene a crossing takes the input back (the A that closed the
 // last page does not act again), except for the two scenes at the way into
 // the mansion's far wing.

@@ -321,6 +321,37 @@ TEST_F(StageObjects, PoundBlocksFlyInGroupsThatOneUpdateMovesTogether) {
     EXPECT_TRUE(gWorld.effects.empty());
 }
 
+// A block broken, or an item block struck into an empty one, releases the
+// picture it showed, unless another object still shows that picture (as
+// the rocks of a kind share one).
+TEST_F(StageObjects, ABlockGoneOrEmptiedReleasesItsPictureUnlessAnotherShowsIt) {
+    const struct Case {
+        const char* name;
+        int type;
+        void (*act)();
+    } cases[] = {
+        {"an explosive rock broken", 11, [] { BreakBigBlock(0, 0, 1); }},
+        {"a pound block broken", 26, [] { BreakPoundBlock(0, 0, 1); }},
+        {"an item block struck", 1, [] { HitItemBlock(0); }},
+    };
+    for (const Case& c : cases)
+        for (bool shared : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (shared ? ", another object shows its picture" : ""));
+            gWorld.stageObjects.clear();
+            gWorld.lyingItems.clear();
+            gWorld.effects.clear();
+            const int picture = FlatPicture(50, 50, 0x808080);
+            StageObject& block = AddObject(c.type, 400, 300);
+            block.pictures = {picture};
+            block.param = 1;
+            if (shared) AddObject(c.type, 700, 300).pictures = {picture};
+            c.act();
+            int width = 0, height = 0;
+            EXPECT_EQ(GetImageSize(picture, &width, &height) == 0, shared);
+            ReleaseHandle(picture);
+        }
+}
+
 TEST_F(StageObjects, IndicesOutsideTheObjectsDoNothing) {
     AddObject(7, 400, 300, 115, 115);
     BumpObject(3);
