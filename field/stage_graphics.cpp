@@ -337,8 +337,15 @@ void FieldView::LoadStageGraphics() {
         LoadObjectPictures(o, i);
     }
 
+    // The storage's icons are loaded at every arrival in the square; the
+    // last arrival's go first, or a long session gathers a set a visit.
+    // After a bank load they are released already, and releasing one
+    // again does nothing.
     if (w.IsAt(PLACE_VILLAGE_SQUARE))
-        for (ItemRecord& item : gPlayerState.storage) SetItemIcon(item);
+        for (ItemRecord& item : gPlayerState.storage) {
+            if (item.icon > 0) ReleaseHandle(item.icon);
+            SetItemIcon(item);
+        }
 
     // The rocks of the stage left behind go with it; after a bank load
     // their pictures are released already.

@@ -13,6 +13,7 @@
 #include "harness/harness.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
+#include "platform/seams.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
 
@@ -320,6 +321,28 @@ TEST(StageGraphics, ObjectsAndLyingItemsGetTheirPictures) {
     EXPECT_EQ(gWorld.lyingItems[2].picture, 0);
     ASSERT_EQ(gView.npcFrames.size(), 1u);
     EXPECT_EQ(gView.npcFrames[0].size(), 6u);
+}
+
+// Every arrival in the square loads the storage's icons anew: the ones of
+// the last arrival are let go, so a long session holds one set.
+TEST(StageGraphics, TheStoragesIconsAreHeldOnceHoweverOftenTheSquareLoads) {
+    GraphicsFixture fixture("stage-graphics-storage-icons");
+    ASSERT_TRUE(fixture.Started());
+    fixture.Stage(0, 8, Filled(20, 20, WHITE), Filled(20, 20, WHITE));
+    fixture.Picture("Item-Momo.png");
+    fixture.Picture("Item-Potion.png");
+    ItemRecord peach, potion;
+    peach.id = 1;
+    potion.id = 5;
+    gPlayerState.storage = {peach, potion, peach};
+    gView.LoadStageGraphics();
+    for (const ItemRecord& item : gPlayerState.storage) ASSERT_GT(item.icon, 0);
+    const int handles = CountLiveHandles();
+    for (int arrival = 2; arrival <= 5; ++arrival) {
+        gView.LoadStageGraphics();
+        EXPECT_EQ(CountLiveHandles(), handles) << "arrival " << arrival;
+    }
+    for (const ItemRecord& item : gPlayerState.storage) EXPECT_GT(item.icon, 0);
 }
 
 TEST(StageGraphics, BackgroundsFollowTheWorldAndTheStory) {
