@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "field/game_world.h"
 #include "harness/harness.h"
@@ -238,6 +244,58 @@ TEST(ShellEntry, ClosingOnTheTitleEndsWithoutAGame) {
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(gWorld.saveSlot, 0);
     EXPECT_NE(PumpWindowMessages(), 0);
+}
+
+namespace {
+
+// Sets (or, given null, removes) environment variables for one scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> vars) {
+        for (const auto& [name, value] : vars) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            if (value) setenv(name, value, 1);
+            else unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+            else unsetenv(it->first.c_str());
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+}  // namespace
+
+// With no display to reach, SDL falls back to a driver that shows nothing
+// and the title would run unseen until killed: the game ends at once with a
+// message instead.  Asked for by name, such a driver is used.
+TEST(ShellEntry, WithoutADisplayTheGameEndsAtOnceWithAMessage) {
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "SDL could show the game on this machine's console";
+    {
+        // No driver asked for (SDL takes an empty name as none, and the
+        // harness keeps it), no X server, no Wayland compositor.
+        ScopedEnvironment noDisplay(
+            {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", "solvetta-test-no-such-display"}});
+        HeadlessGame game(HeadlessGame::TempFolder("no-display"));
+        EXPECT_FALSE(game.Started());
+        game.CloseAtFrame(1);  // should a window start after all, the title ends at once
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunProgram(), -1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("no display"), std::string::npos) << said;
+    }
+    // Software drawing: OpenGL would load system libraries that leak.
+    ScopedEnvironment asked({{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_RENDER_DRIVER", "software"}});
+    HeadlessGame game;
+    EXPECT_TRUE(game.Started());
 }
 
 namespace {
