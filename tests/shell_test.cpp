@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -296,6 +297,38 @@ TEST(ShellEntry, WithoutADisplayTheGameEndsAtOnceWithAMessage) {
     ScopedEnvironment asked({{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_RENDER_DRIVER", "software"}});
     HeadlessGame game;
     EXPECT_TRUE(game.Started());
+}
+
+// A save or settings write killed between its temporary file and the
+// rename leaves that file behind; the next start removes those of the
+// game's own files, and nothing else.
+TEST(ShellEntry, AStartRemovesWhatUnfinishedWritesLeftAndNothingElse) {
+    const std::string folder = HeadlessGame::TempFolder("leftovers");
+    const std::set<std::string> leftovers = {"savefile1.pat.tmpAb3dE9", "savefile4.pat.tmpZZZZZZ",
+                                             "Config.ini.tmp0x1Y2z"};
+    const std::set<std::string> kept = {
+        "savefile1.pat",
+        "savefile5.pat.tmpAb3dE9",    // no slot of the game's
+        "savefile1.pat.tmpAb3dE",     // one short of mkstemp's six
+        "savefile1.pat.tmpAb3dE9x",   // one more
+        "savefile1.pat.tmp",
+        "savefile2.pat.tmpAb-dE9",    // not a letter or digit
+        "xsavefile3.pat.tmpAb3dE9",
+        "notes.txt.tmpAb3dE9",
+    };
+    for (const std::set<std::string>* names : {&leftovers, &kept})
+        for (const std::string& name : *names) WriteFile(folder + "/" + name, "1\n");
+    std::filesystem::create_directory(folder + "/savefile2.pat.tmpQwErTy");  // a folder is not a file
+
+    HeadlessGame game(folder);
+    ASSERT_TRUE(game.Started());
+    game.CloseAtFrame(1);
+    EXPECT_EQ(RunProgram(), 0);
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.insert(entry.path().filename());
+    std::set<std::string> expected = kept;
+    expected.insert("savefile2.pat.tmpQwErTy");
+    EXPECT_EQ(left, expected);
 }
 
 namespace {
