@@ -171,11 +171,43 @@ void SetWindowTitle(const char* title) {
     if (gWin.window) SDL_SetWindowTitle(gWin.window, gWin.title.c_str());
 }
 
+namespace {
+
+// True when the video driver SDL started may be used: one that shows a
+// window, or one that shows none ("dummy", "offscreen") when `requested`
+// (SDL_VIDEODRIVER: null, or a comma-separated list) names it.
+bool VideoDriverWanted(const char* driver, const char* requested) {
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "dummy" && name != "offscreen" && name != "evdev") return true;  // one with a window
+    // SDL_VIDEODRIVER may list several drivers, separated by commas.
+    const std::string list = requested ? requested : "";
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
 int InitPlatform() {
     if (gWin.alive) return 0;
     plat::KeepLargeBlocksForReuse();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+        return -1;
+    }
+    // With no display to reach, SDL falls back to a driver that draws into
+    // memory: the game would run where no one can see it or close it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!VideoDriverWanted(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+        std::fprintf(stderr,
+                     "cannot open the game's window: no display could be reached "
+                     "(DISPLAY is not set, or its server refused the connection)\n");
+        SDL_Quit();
         return -1;
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pad support is not fatal
@@ -215,7 +247,6 @@ int InitPlatform() {
         SDL_Quit();
         return -1;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
     gWin.shown = !(driver && std::string(driver) == "dummy");
     gWin.alive = true;
     gWin.closed = false;

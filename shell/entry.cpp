@@ -2,6 +2,7 @@
 
 #include "field/game_driver.h"
 #include "platform/platform.h"
+#include "shell/save_file.h"
 #include "shell/sound_bank.h"
 #include "shell/title.h"
 
@@ -10,6 +11,7 @@ int RunProgram() {
     SetLogOutputEnabled(0);
     SetWindowTitle("ソルベッタ");
     if (InitPlatform() == -1) return -1;
+    RemoveLeftoverTempFiles();  // what a write killed before its rename left behind
     SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, 60);
     SetRunWhenInactive(0);
     SetDrawTarget(DRAW_TARGET_BACK_BUFFER);

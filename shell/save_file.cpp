@@ -674,6 +674,22 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// A replacement is written to the file's name with this suffix, whose X's
+// mkstemp makes unique with letters and digits, and renamed over the file.
+constexpr std::string_view TEMP_SUFFIX = ".tmpXXXXXX";
+constexpr size_t TEMP_UNIQUE_CHARS = 6;
+
+// True when `name` is what mkstemp makes of `base` + TEMP_SUFFIX.
+bool IsTempFileOf(std::string_view name, std::string_view base) {
+    const std::string_view fixed = TEMP_SUFFIX.substr(0, TEMP_SUFFIX.size() - TEMP_UNIQUE_CHARS);
+    if (name.size() != base.size() + TEMP_SUFFIX.size() || !name.starts_with(base) ||
+        name.substr(base.size(), fixed.size()) != fixed)
+        return false;
+    return std::all_of(name.end() - TEMP_UNIQUE_CHARS, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
 // The permissions a new file of this process gets, or the old file's.
 mode_t ModeFor(const std::string& path) {
     struct stat old {};
@@ -686,7 +702,7 @@ mode_t ModeFor(const std::string& path) {
 }  // namespace
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
-    std::string temp = path + ".tmpXXXXXX";
+    std::string temp = path + std::string(TEMP_SUFFIX);
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, ModeFor(path)) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
@@ -706,6 +722,25 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
         ::close(dir);
     }
     return true;
+}
+
+void RemoveLeftoverTempFiles() {
+    std::vector<std::string> ours;
+    for (int slot = 1; slot <= SAVE_SLOT_COUNT; ++slot) ours.push_back(SaveFileName(slot));
+    ours.emplace_back(CONFIG_FILE);
+    for (const std::string& name : ours) {
+        // Beside the file as the game finds it, the name the writes use.
+        const std::filesystem::path file = ResolveGamePath(name.c_str());
+        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+        const std::string base = file.filename().string();
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            const std::string leftover = entry.path().filename().string();
+            if (!IsTempFileOf(leftover, base) || !entry.is_regular_file(ec)) continue;
+            if (!std::filesystem::remove(entry.path(), ec))
+                std::fprintf(stderr, "warning: cannot remove the unfinished write %s\n", entry.path().c_str());
+        }
+    }
 }
 
 SaveLoad LoadSaveFile() {

@@ -32,6 +32,10 @@ std::string SaveFileName(int slot);
 // is left behind then).
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 
+// Removes what a write stopped between its temporary file and the rename
+// left beside the save files and the settings file; nothing else.
+void RemoveLeftoverTempFiles();
+
 // What the file select shows of a slot, read from the file's first lines.
 struct SaveSummary {
     bool exists = false;

@@ -2,11 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "events/story_progress.h"
 #include "field/game_world.h"
+#include "field/places.h"
 #include "harness/harness.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
@@ -242,6 +251,90 @@ TEST(ShellEntry, ClosingOnTheTitleEndsWithoutAGame) {
 
 namespace {
 
+// Sets (or, given null, removes) environment variables for one scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> vars) {
+        for (const auto& [name, value] : vars) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            if (value) setenv(name, value, 1);
+            else unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+            else unsetenv(it->first.c_str());
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+}  // namespace
+
+// With no display to reach, SDL falls back to a driver that shows nothing
+// and the title would run unseen until killed: the game ends at once with a
+// message instead.  Asked for by name, such a driver is used.
+TEST(ShellEntry, WithoutADisplayTheGameEndsAtOnceWithAMessage) {
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "SDL could show the game on this machine's console";
+    {
+        // No driver asked for (SDL takes an empty name as none, and the
+        // harness keeps it), no X server, no Wayland compositor.
+        ScopedEnvironment noDisplay(
+            {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", "solvetta-test-no-such-display"}});
+        HeadlessGame game(HeadlessGame::TempFolder("no-display"));
+        EXPECT_FALSE(game.Started());
+        game.CloseAtFrame(1);  // should a window start after all, the title ends at once
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunProgram(), -1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("no display"), std::string::npos) << said;
+    }
+    // Software drawing: OpenGL would load system libraries that leak.
+    ScopedEnvironment asked({{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_RENDER_DRIVER", "software"}});
+    HeadlessGame game;
+    EXPECT_TRUE(game.Started());
+}
+
+// A save or settings write killed between its temporary file and the
+// rename leaves that file behind; the next start removes those of the
+// game's own files, and nothing else.
+TEST(ShellEntry, AStartRemovesWhatUnfinishedWritesLeftAndNothingElse) {
+    const std::string folder = HeadlessGame::TempFolder("leftovers");
+    const std::set<std::string> leftovers = {"savefile1.pat.tmpAb3dE9", "savefile4.pat.tmpZZZZZZ",
+                                             "Config.ini.tmp0x1Y2z"};
+    const std::set<std::string> kept = {
+        "savefile1.pat",
+        "savefile5.pat.tmpAb3dE9",    // no slot of the game's
+        "savefile1.pat.tmpAb3dE",     // one short of mkstemp's six
+        "savefile1.pat.tmpAb3dE9x",   // one more
+        "savefile1.pat.tmp",
+        "savefile2.pat.tmpAb-dE9",    // not a letter or digit
+        "xsavefile3.pat.tmpAb3dE9",
+        "notes.txt.tmpAb3dE9",
+    };
+    for (const std::set<std::string>* names : {&leftovers, &kept})
+        for (const std::string& name : *names) WriteFile(folder + "/" + name, "1\n");
+    std::filesystem::create_directory(folder + "/savefile2.pat.tmpQwErTy");  // a folder is not a file
+
+    HeadlessGame game(folder);
+    ASSERT_TRUE(game.Started());
+    game.CloseAtFrame(1);
+    EXPECT_EQ(RunProgram(), 0);
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.insert(entry.path().filename());
+    std::set<std::string> expected = kept;
+    expected.insert("savefile2.pat.tmpQwErTy");
+    EXPECT_EQ(left, expected);
+}
+
+namespace {
+
 // A script that presses `mask` for two frames at each of the given frames.
 std::vector<uint32_t> PressesAt(std::initializer_list<std::pair<int, uint32_t>> presses, int length) {
     std::vector<uint32_t> script(static_cast<size_t>(length), 0);
@@ -269,9 +362,10 @@ TEST(ShellEntry, ANewGameStartsFromAnEmptySlot) {
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(gWorld.saveSlot, 1);
     EXPECT_EQ(gWorld.continueFromSave, 0);
-    EXPECT_EQ(gWorld.world, 0);
-    EXPECT_EQ(gWorld.area, 1);          // the prologue's room change
-    EXPECT_EQ(gWorld.storyProgress, 1); // the first partner joined
+    // The window closes in the prologue, which ends there: the game is
+    // still at home, where a new game starts, and at its first story step.
+    EXPECT_TRUE(gWorld.IsAt(PLACE_HOME));
+    EXPECT_EQ(gWorld.storyProgress, STORY_NEW_GAME);
 }
 
 TEST(ShellEntry, AClosedWindowEndsEveryLoopAboveIt) {
