@@ -503,19 +503,15 @@ void Prologue::Play() {
     pic_.music = LoadSoundFile(".\\BGM\\Event01.mp3", 3);
     SetSoundVolume(gConfig.bgmVolume, pic_.music);
 
-    // A closed window ends every page and loop at once, and the scene after
-    // the beat it came in: the beats left would only load what no one will
-    // see (the card's music, the road's whole bank) and hold up the end.
-    for (void (Prologue::*beat)() : {&Prologue::FadeIn, &Prologue::BurstIn, &Prologue::Greetings,
-                                     &Prologue::SleeveZap, &Prologue::DragOff, &Prologue::TitleCard,
-                                     &Prologue::OntoTheRoad}) {
-        if (PumpWindowMessages() != 0) break;
-        (this->*beat)();
-    }
-    // What an early end left loaded; the whole scene has released it all.
-    for (int handle :
-         {pic_.angry, pic_.closedEyes, pic_.omraHate, pic_.sleeve, pic_.sleeveArm, pic_.logo, pic_.music})
-        ReleaseHandle(handle);
+    // A closed window ends every page and loop at once; the room change and
+    // the card's pauses still run.
+    FadeIn();
+    BurstIn();
+    Greetings();
+    SleeveZap();
+    DragOff();
+    TitleCard();
+    OntoTheRoad();
 }
 
 }  // namespace

@@ -36,11 +36,6 @@ int RunGame() {
     w.StartGame();
     gView.LoadGraphicsBank();
     if (!w.continueFromSave) PlayPrologueEvent();
-    // A window closed in the prologue leaves only the clean-up to do.
-    if (PumpWindowMessages() != 0) {
-        CleanUpAfterGame();
-        return 0;
-    }
     for (int i = 0; i < 12; ++i) FlipScreen();
     if (!w.continueFromSave) PlayPartnerJoinsEventOmra();
     if (w.continueFromSave) PlayAreaMusic();

@@ -11,7 +11,6 @@
 #include "events/story_events.h"
 #include "events/story_progress.h"
 #include "field/field_view.h"
-#include "field/game_driver.h"
 #include "field/game_world.h"
 #include "field/places.h"
 #include "field/stage_graphics.h"
@@ -127,27 +126,17 @@ TEST_F(Opening, TheProloguePutsThePartyOnTheRoadAndDecliningThePracticeStillJoin
     EXPECT_EQ(CountLiveHandles(), handles) << "the cursor, the bar and the jingle released";
 }
 
-// A window closed as the title card comes up ends the game at once: no
-// frame is shown and no file read after it (neither the road's stage and
-// whole bank nor the first partner's scene), so the party stays at home.
-TEST_F(Opening, AWindowClosedOnTheTitleCardEndsTheGameWithoutLoadingTheRoad) {
-    KeepPressing(A);
-    int closedAt = -1;
-    std::vector<std::string> readAfterClose;
-    SetGamePathObserver([&](const std::string& path, bool) {
-        if (closedAt >= 0) {
-            readAfterClose.push_back(path);
-        } else if (path == ".\\BGM\\stage_logo_short.mp3") {
-            closedAt = game_.Frame();
-            RequestWindowClose();
-        }
-    });
-    EXPECT_EQ(RunGame(), 0);
-    SetGamePathObserver(nullptr);
-    ASSERT_GE(closedAt, 0) << "the title card never came";
-    EXPECT_EQ(game_.Frame(), closedAt);
-    EXPECT_TRUE(readAfterClose.empty()) << "first read after the close: " << readAfterClose.front();
-    EXPECT_TRUE(gWorld.IsAt(PLACE_HOME));
+// A window closed early: every page and loop ends at once, but the room
+// change still runs; the walk onto the road does not, so the party stands
+// where it was placed.
+TEST_F(Opening, AClosedWindowStillLeavesThePrologueOnTheRoad) {
+    game_.CloseAtFrame(game_.Frame() + 100);
+    PlayPrologueEvent();
+    EXPECT_TRUE(gWorld.IsAt(PLACE_ROAD_START));
+    EXPECT_EQ(gPlayerState.x, 0);
+    EXPECT_EQ(gPlayerState.y, 215);
+    EXPECT_EQ(gWorld.partnerX, -60);
+    EXPECT_EQ(gWorld.partnerY, 175);
     EXPECT_EQ(gWorld.storyProgress, STORY_NEW_GAME);
 }
 

@@ -13,9 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "events/story_progress.h"
 #include "field/game_world.h"
-#include "field/places.h"
 #include "harness/harness.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
@@ -362,10 +360,9 @@ TEST(ShellEntry, ANewGameStartsFromAnEmptySlot) {
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(gWorld.saveSlot, 1);
     EXPECT_EQ(gWorld.continueFromSave, 0);
-    // The window closes in the prologue, which ends there: the game is
-    // still at home, where a new game starts, and at its first story step.
-    EXPECT_TRUE(gWorld.IsAt(PLACE_HOME));
-    EXPECT_EQ(gWorld.storyProgress, STORY_NEW_GAME);
+    EXPECT_EQ(gWorld.world, 0);
+    EXPECT_EQ(gWorld.area, 1);          // the prologue's room change
+    EXPECT_EQ(gWorld.storyProgress, 1); // the first partner joined
 }
 
 TEST(ShellEntry, AClosedWindowEndsEveryLoopAboveIt) {
