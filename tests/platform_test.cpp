@@ -124,6 +124,22 @@ TEST(PlatformLifecycle, WaitAnyKeyWaitsForANewPress) {
     EXPECT_GE(game.Frame(), 5);
 }
 
+// Under the dummy video driver no one sees a frame, but it is drawn at its
+// flip all the same: its draws do not wait in SDL's queue, so a long run of
+// frames holds no more of SDL's memory than a short one.
+TEST(PlatformLifecycle, HeadlessFramesAreDrawnAtTheirFlip) {
+    HeadlessGame game;
+    ASSERT_TRUE(game.Started());
+    const auto frame = [] {
+        for (int i = 0; i < 20; ++i) DrawRectShape(i, i, 100 + i, 50 + i, MakeColor(10 * i, 0, 0), 1);
+        FlipScreen();
+    };
+    for (int i = 0; i < 5; ++i) frame();
+    const int before = SDL_GetNumAllocations();
+    for (int i = 0; i < 100; ++i) frame();
+    EXPECT_LT(SDL_GetNumAllocations() - before, 100) << "allocations held after 2000 more draws";
+}
+
 TEST(PlatformDraw, BlendValuesAndTintsAreClamped) {
     HeadlessGame game(HeadlessGame::TempFolder("clamp"));
     ASSERT_TRUE(game.Started());
