@@ -350,6 +350,54 @@ TEST(PlatformMemory, FreedLargeBlocksAreHandedOutAgainAndCallocClearsThem) {
     SDL_free(again);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The kept blocks do not hide SDL's memory faults from AddressSanitizer: a
+// kept block is out of bounds until it is handed out again, and then only as
+// much of it as was asked for is in bounds; a block freed twice, or resized
+// after its free, is reported.
+TEST(PlatformMemory, TheSanitizerStillSeesFaultsInKeptBlocks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    HeadlessGame game;
+    ASSERT_TRUE(game.Started());
+    static constexpr size_t kMegabyte = 1 << 20, kAsked = 600 * 1024;
+    struct Case {
+        const char* name;
+        void (*misuse)();
+        const char* report;
+    } cases[] = {
+        {"use after free",
+         [] {
+             auto* block = static_cast<volatile char*>(SDL_malloc(kMegabyte));
+             SDL_free(const_cast<char*>(block));
+             block[kMegabyte / 2] = 1;
+         },
+         "use-after-poison"},
+        {"one past the end of a smaller request",
+         [] {
+             SDL_free(SDL_malloc(kMegabyte));
+             auto* block = static_cast<volatile char*>(SDL_malloc(kAsked));
+             block[kAsked] = 1;
+         },
+         "use-after-poison|heap-buffer-overflow"},
+        {"double free",
+         [] {
+             void* block = SDL_malloc(kMegabyte);
+             SDL_free(block);
+             SDL_free(block);
+         },
+         "double-free"},
+        {"realloc after free",
+         [] {
+             void* block = SDL_malloc(kMegabyte);
+             SDL_free(block);
+             SDL_free(SDL_realloc(block, 2 * kMegabyte));
+         },
+         "use-after-poison"},
+    };
+    for (const Case& c : cases) EXPECT_DEATH(c.misuse(), c.report) << c.name;
+}
+#endif
+
 TEST(PlatformDraw, ShapesCoverHalfOpenAreas) {
     HeadlessGame game;
     ASSERT_TRUE(game.Started());
