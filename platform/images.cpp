@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/image_codec.h"
@@ -175,48 +177,134 @@ SDL_Texture* Prepare(Image& img, int trans) {
     return t;
 }
 
-// One axis of a stretched copy cut to its target: `count` pieces, each a
-// run of source pixels and the target pixels it covers.
-struct AxisCut {
-    struct Piece {
-        int src, srcLen, dst, dstLen;
-    };
-    Piece pieces[3];
-    int count = 0;
+// SDL's nearest stretch of `len` source pixels over `size` target pixels,
+// in its own 16.16 fixed point: target pixel t (counted from the copy's
+// first) shows source pixel (half + t * step) >> 16.  Each copy SDL makes
+// steps this way from its own first pixel, a piece of a cut copy included.
+struct Stepping {
+    int64_t step, half;
+    Stepping(int len, int size) : step((int64_t{len} << 16) / size), half(step / 2) {}
+    int SourceOf(int64_t t) const { return static_cast<int>((half + t * step) >> 16); }
 };
 
-// Cuts source pixels [s, s + len) stretched over target pixels [d, d + size)
-// to the target's [0, limit), sampling each target pixel at its centre.  The
-// whole source pixels inside make one stretched piece; a source pixel the
-// edge cuts through makes a piece of its own, one pixel stretched over what
-// shows of it, so the result is the same picture as the uncut copy.
-AxisCut CutAxis(int s, int len, int d, int size, int limit) {
-    AxisCut cut;
-    const int lo = std::max(d, 0), hi = std::min(d + size, limit);
-    if (lo >= hi || len <= 0 || size <= 0) return cut;
-    // The source pixel a target pixel shows, and the first target pixel
-    // that shows a given source pixel (both relative to s and d).
-    const auto sourceOf = [&](int64_t t) { return static_cast<int>(((2 * t + 1) * len) / (2 * int64_t{size})); };
-    const auto firstOf = [&](int64_t j) {
-        const int64_t n = 2 * j * size - len;
-        return static_cast<int>(n <= 0 ? 0 : (n + 2 * len - 1) / (2 * int64_t{len}));
+// Source pixels [src, src + srcLen) stretched over target pixels
+// [dst, dst + dstLen): one piece of one axis of a cut copy.
+struct Piece {
+    int src, srcLen, dst, dstLen;
+};
+
+// The pieces that can start at target pixel p of a copy (counted from the
+// copy's first) and show, stepped on their own, what the whole copy shows
+// there: each length n with its source length m, shortest first.  The
+// pieces longer than one target pixel start at source pixel `first`.
+struct PieceRun {
+    struct End {
+        int n, m;
     };
-    const int first = sourceOf(lo - d), last = sourceOf(hi - 1 - d);
-    const int wholeFrom = d + firstOf(first) == lo ? first : first + 1;
-    const int wholeTo = d + firstOf(last + 1) == hi ? last + 1 : last;  // one past
-    const auto add = [&](int j0, int j1, int t0, int t1) {
-        if (j1 > j0 && t1 > t0) cut.pieces[cut.count++] = {s + j0, j1 - j0, t0, t1 - t0};
-    };
-    if (wholeFrom > last) {  // one source pixel fills the visible part
-        add(first, first + 1, lo, hi);
-        return cut;
+    int first = 0;
+    std::vector<End> ends;
+    int Longest() const { return ends.back().n; }
+};
+
+// How far a piece of step x has gone at its target pixel u, in 1/65536
+// source pixels, and the least step that has gone `target` by then.
+int64_t Travelled(int64_t x, int64_t u) { return x / 2 + u * x; }
+int64_t LeastStepReaching(int64_t u, int64_t target) {
+    if (target <= 0) return 0;
+    int64_t x = 2 * target / (2 * u + 1);
+    while (x > 0 && Travelled(x - 1, u) >= target) --x;
+    while (Travelled(x, u) < target) ++x;
+    return x;
+}
+
+// A piece of n target pixels and m source pixels steps by x = (m << 16) / n.
+// It shows the copy's source pixel at each of its target pixels exactly
+// where its step lies between two bounds set by that pixel, so the steps
+// that serve the first n pixels form a range that only narrows as n grows;
+// a length n works when some m gives a step inside it.  A piece of one
+// target pixel always works: it takes two source pixels where it can, so
+// that SDL stretches it (an unstretched copy goes through SDL's plain blit).
+void ScanPieces(const Stepping& whole, int len, int p, int end, PieceRun& run) {
+    const int shown = whole.SourceOf(p);
+    run.ends.clear();
+    run.ends.push_back({1, shown >= 1 ? 2 : 1});
+    // The whole source pixels the copy's first sample skips; a piece skips
+    // as many.
+    const int64_t skipped = whole.half >> 16;
+    run.first = shown - static_cast<int>(skipped);
+    if (run.first < 0) return;
+    int64_t lo = std::max<int64_t>(1, skipped << 17), hi = ((skipped + 1) << 17) - 1;
+    for (int n = 2; p + n <= end; ++n) {
+        const int64_t u = n - 1, at = whole.SourceOf(p + u) - run.first;
+        if (Travelled(lo, u) < (at << 16)) lo = LeastStepReaching(u, at << 16);
+        if (Travelled(hi, u) >= ((at + 1) << 16)) hi = LeastStepReaching(u, (at + 1) << 16) - 1;
+        if (lo > hi) break;
+        // The least m whose step reaches lo; it must not pass hi.
+        const int64_t m = std::max<int64_t>(1, (lo * n + 0xFFFF) >> 16);
+        if ((m << 16) < (hi + 1) * n && run.first + m <= len) run.ends.push_back({n, static_cast<int>(m)});
     }
-    const int wholeStart = std::max(lo, d + firstOf(wholeFrom));
-    const int wholeEnd = std::min(hi, d + firstOf(wholeTo));
-    add(first, wholeFrom, lo, wholeStart);
-    add(wholeFrom, wholeTo, wholeStart, wholeEnd);
-    add(wholeTo, last + 1, wholeEnd, hi);
-    return cut;
+}
+
+// How far target pixel t's sample lies into its source pixel from where a
+// piece's first sample lies into its own: a piece starting where they are
+// close follows the copy the furthest.
+int64_t PhaseError(const Stepping& whole, int64_t t) {
+    const int64_t e = std::abs(((whole.half + t * whole.step) & 0xFFFF) - (whole.half & 0xFFFF));
+    return std::min<int64_t>(e, 0x10000 - e);
+}
+
+// Cuts source pixels [s, s + len) stretched over target pixels
+// [d, d + size) to the target's [0, limit): pieces that each lie inside the
+// target and, stepped by SDL on their own, show exactly the pixels SDL's
+// stretch of the whole copy shows.  A few short pieces lead to a target
+// pixel where a long piece keeps in step with the copy; of the ends of a
+// piece, the two nearest in step and the furthest are tried, and the one
+// from which the next piece reaches furthest is taken.  Three or four
+// pieces an axis are usual.
+void CutAxis(int s, int len, int d, int size, int limit, std::vector<Piece>& out) {
+    out.clear();
+    const int lo = std::max(d, 0), hi = std::min(d + size, limit);
+    if (lo >= hi || len <= 0 || size <= 0) return;
+    const Stepping whole(len, size);
+    const int end = hi - d;
+    static PieceRun here, next, taken;  // kept, so that their room serves the next draw
+    const auto emit = [&](int p, const PieceRun& run, const PieceRun::End& e) {
+        const int src = e.n == 1 ? whole.SourceOf(p) - (e.m - 1) : run.first;
+        out.push_back({s + src, e.m, d + p, e.n});
+    };
+    int p = lo - d;
+    ScanPieces(whole, len, p, end, here);
+    while (p + here.Longest() < end) {
+        // The ends to try: the furthest, then the two nearest in step.
+        size_t tried[3] = {here.ends.size() - 1, 0, 0};
+        int64_t error[3] = {0, INT64_MAX, INT64_MAX};
+        for (size_t i = 0; i + 1 < here.ends.size(); ++i) {
+            size_t at = i;
+            int64_t e = PhaseError(whole, p + here.ends[i].n);
+            for (int k = 1; k < 3; ++k) {
+                if (e < error[k]) {
+                    std::swap(e, error[k]);
+                    std::swap(at, tried[k]);
+                }
+            }
+        }
+        const int count = 1 + (error[1] != INT64_MAX) + (error[2] != INT64_MAX);
+        int reach = -1;
+        size_t chosen = tried[0];
+        for (int k = 0; k < count; ++k) {
+            const int q = p + here.ends[tried[k]].n;
+            ScanPieces(whole, len, q, end, next);
+            if (q + next.Longest() > reach) {
+                reach = q + next.Longest();
+                chosen = tried[k];
+                std::swap(next, taken);
+            }
+        }
+        emit(p, here, here.ends[chosen]);
+        p += here.ends[chosen].n;
+        std::swap(here, taken);
+    }
+    emit(p, here, here.ends.back());
 }
 
 // The size of what the renderer draws into now.
@@ -235,8 +323,12 @@ bool SoftwareRenderer() {
 // into a scratch surface the size of the whole copy, made and cleared for
 // every draw: a zoomed full-screen picture then costs several screens of
 // memory traffic a frame.  Such a copy is cut to the target here instead,
-// so that each piece lies inside it.  Returns false where the copy is left
-// to SDL as it stands.
+// into pieces that each lie inside it, and it shows what SDL's own copy
+// shows.  That holds pixel for pixel with one exception: a piece that has
+// as many source as target pixels both ways goes through SDL's plain blit,
+// which rounds the blend of a partly clear pixel (with no tint and full
+// opacity) by up to 2 a channel differently from its stretching blit.
+// Returns false where the copy is left to SDL as it stands.
 bool CopyCutToTarget(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst) {
     // The renderer's own rounding of a float destination.
     const int dx = static_cast<int>(dst.x), dy = static_cast<int>(dst.y);
@@ -249,12 +341,11 @@ bool CopyCutToTarget(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst) 
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     SDL_GetTextureScaleMode(t, &mode);
     if (mode != SDL_ScaleModeNearest || !SoftwareRenderer()) return false;
-    const AxisCut xs = CutAxis(src.x, src.w, dx, dw, tw);
-    const AxisCut ys = CutAxis(src.y, src.h, dy, dh, th);
-    for (int i = 0; i < ys.count; ++i) {
-        for (int k = 0; k < xs.count; ++k) {
-            const AxisCut::Piece& x = xs.pieces[k];
-            const AxisCut::Piece& y = ys.pieces[i];
+    static std::vector<Piece> xs, ys;  // kept, so that their room serves the next draw
+    CutAxis(src.x, src.w, dx, dw, tw, xs);
+    CutAxis(src.y, src.h, dy, dh, th, ys);
+    for (const Piece& y : ys) {
+        for (const Piece& x : xs) {
             const SDL_Rect s{x.src, y.src, x.srcLen, y.srcLen};
             const SDL_Rect d{x.dst, y.dst, x.dstLen, y.dstLen};
             SDL_RenderCopy(plat::Renderer(), t, &s, &d);

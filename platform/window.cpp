@@ -308,6 +308,11 @@ void FlipScreen() {
         SDL_SetTextureBlendMode(gWin.backBuffer, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(gWin.renderer, gWin.backBuffer, nullptr, &dst);
         SDL_RenderPresent(gWin.renderer);
+    } else {
+        // No one sees the frame, but it is drawn as a shown one is: SDL
+        // queues draws until the target is shown or read, so without this
+        // every headless frame's draws would wait, and pile up, in the queue.
+        SDL_RenderFlush(gWin.renderer);
     }
     plat::RestoreDrawTarget();
 

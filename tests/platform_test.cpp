@@ -124,6 +124,22 @@ TEST(PlatformLifecycle, WaitAnyKeyWaitsForANewPress) {
     EXPECT_GE(game.Frame(), 5);
 }
 
+// Under the dummy video driver no one sees a frame, but it is drawn at its
+// flip all the same: its draws do not wait in SDL's queue, so a long run of
+// frames holds no more of SDL's memory than a short one.
+TEST(PlatformLifecycle, HeadlessFramesAreDrawnAtTheirFlip) {
+    HeadlessGame game;
+    ASSERT_TRUE(game.Started());
+    const auto frame = [] {
+        for (int i = 0; i < 20; ++i) DrawRectShape(i, i, 100 + i, 50 + i, MakeColor(10 * i, 0, 0), 1);
+        FlipScreen();
+    };
+    for (int i = 0; i < 5; ++i) frame();
+    const int before = SDL_GetNumAllocations();
+    for (int i = 0; i < 100; ++i) frame();
+    EXPECT_LT(SDL_GetNumAllocations() - before, 100) << "allocations held after 2000 more draws";
+}
+
 TEST(PlatformDraw, BlendValuesAndTintsAreClamped) {
     HeadlessGame game(HeadlessGame::TempFolder("clamp"));
     ASSERT_TRUE(game.Started());
@@ -247,23 +263,22 @@ TEST(PlatformDraw, PartsAreClippedToThePicture) {
 }
 
 // A stretched copy past the screen's edges is cut to the screen by the
-// platform; what shows must be the stretched picture, pixel for pixel the
-// cell that nearest sampling picks (a pixel on a cell's boundary may show
-// either neighbour), with nothing left undrawn.
+// platform; what shows must be what SDL's own stretched copy shows, pixel for
+// pixel: the same draw into a target large enough that nothing is cut.
 TEST(PlatformDraw, StretchedCopiesPastTheEdgesShowTheSamePicture) {
     HeadlessGame game(HeadlessGame::TempFolder("stretch-edges"));
     ASSERT_TRUE(game.Started());
-    // Seven by five cells of one pixel each, every one its own colour.
-    constexpr int kCols = 7, kRows = 5;
+    // Every pixel its own colour, so that a copy that takes a neighbour's
+    // shows; some are the key colour, clear when drawn with transparency.
+    constexpr int kCols = 160, kRows = 120;
     RgbaImage cells;
     cells.width = kCols;
     cells.height = kRows;
     cells.pixels.resize(kCols * kRows * 4);
-    const auto colourOf = [](int col, int row) { return 0x400000u + static_cast<uint32_t>(col * 0x2000 + row * 0x21); };
     for (int row = 0; row < kRows; ++row) {
         for (int col = 0; col < kCols; ++col) {
             uint8_t* p = cells.At(col, row);
-            const uint32_t c = colourOf(col, row);
+            const uint32_t c = (col * 7 + row * 3) % 11 == 0 ? kKey : 0x400000u + static_cast<uint32_t>(col * 0x100 + row);
             p[0] = (c >> 16) & 0xFF;
             p[1] = (c >> 8) & 0xFF;
             p[2] = c & 0xFF;
@@ -278,37 +293,49 @@ TEST(PlatformDraw, StretchedCopiesPastTheEdgesShowTheSamePicture) {
         const char* name;
         int x1, y1, x2, y2;
     } cases[] = {
-        {"inside", 100, 80, 540, 400},        // for comparison: nothing to cut
+        {"inside", 100, 80, 540, 400},  // for comparison: nothing to cut
         {"past left and top", -93, -61, 300, 250},
         {"past right and bottom", 333, 271, 1001, 777},
-        {"past every edge", -165, -130, 805, 610},  // a zoomed backdrop
-        {"one cell shows", -2000, -1500, 900, 700},
+        {"past every edge", -165, -130, 805, 610},
+        {"far past the top left", -2000, -1500, 900, 700},
+        {"shrunk past the bottom right", 560, 430, 660, 490},
+        {"a zoomed backdrop", 0, -92, 838, 554},
+    };
+    SDL_Renderer* renderer = plat::Renderer();
+    const auto uncut = [&](const Case& c, int trans) {
+        const int ox = std::max(0, -c.x1), oy = std::max(0, -c.y1);
+        SDL_Texture* whole = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                               ox + std::max(c.x2, SCREEN_WIDTH), oy + std::max(c.y2, SCREEN_HEIGHT));
+        std::vector<uint32_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT);
+        EXPECT_NE(whole, nullptr) << SDL_GetError();
+        if (!whole) return pixels;
+        SDL_SetRenderTarget(renderer, whole);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        DrawImageStretched(c.x1 + ox, c.y1 + oy, c.x2 + ox, c.y2 + oy, picture, trans);
+        const SDL_Rect window{ox, oy, SCREEN_WIDTH, SCREEN_HEIGHT};
+        SDL_RenderReadPixels(renderer, &window, SDL_PIXELFORMAT_ARGB8888, pixels.data(), SCREEN_WIDTH * 4);
+        plat::RestoreDrawTarget();
+        SDL_DestroyTexture(whole);
+        return pixels;
     };
     for (const Case& c : cases) {
-        ClearDrawTarget();
-        DrawImageStretched(c.x1, c.y1, c.x2, c.y2, picture, 0);
-        const int w = c.x2 - c.x1, h = c.y2 - c.y1;
-        const auto cellAt = [](int t, int size, int count) { return std::clamp((2 * t + 1) * count / (2 * size), 0, count - 1); };
-        int wrong = 0;
-        for (int y = std::max(c.y1, 0); y < std::min(c.y2, SCREEN_HEIGHT); ++y) {
-            for (int x = std::max(c.x1, 0); x < std::min(c.x2, SCREEN_WIDTH); ++x) {
-                const uint32_t got = Rgb(game.Pixel(x, y));
-                bool near = false;
-                for (int ey = -1; ey <= 1 && !near; ++ey)
-                    for (int ex = -1; ex <= 1 && !near; ++ex)
-                        near = got == colourOf(cellAt(x - c.x1 + ex, w, kCols), cellAt(y - c.y1 + ey, h, kRows));
-                if (!near && ++wrong <= 3) ADD_FAILURE() << c.name << ": pixel " << x << "," << y << " is " << std::hex << got;
+        for (int trans : {0, 1}) {
+            const std::vector<uint32_t> want = uncut(c, trans);
+            ClearDrawTarget();
+            DrawImageStretched(c.x1, c.y1, c.x2, c.y2, picture, trans);
+            std::vector<uint32_t> got;
+            ASSERT_TRUE(ReadBackBuffer(got));
+            int wrong = 0;
+            for (size_t i = 0; i < got.size(); ++i) {
+                if (Rgb(got[i]) == Rgb(want[i])) continue;
+                if (++wrong <= 3)
+                    ADD_FAILURE() << c.name << (trans ? " (clear key)" : "") << ": pixel " << i % SCREEN_WIDTH << ","
+                                  << i / SCREEN_WIDTH << " is " << std::hex << Rgb(got[i]) << ", SDL shows "
+                                  << Rgb(want[i]);
             }
+            EXPECT_EQ(wrong, 0) << c.name << (trans ? " (clear key)" : "");
         }
-        EXPECT_EQ(wrong, 0) << c.name;
-        // The screen's corners show the cells under them exactly.
-        const int cornerX = std::max(c.x1, 0), cornerY = std::max(c.y1, 0);
-        EXPECT_EQ(Rgb(game.Pixel(cornerX, cornerY)),
-                  colourOf(cellAt(cornerX - c.x1, w, kCols), cellAt(cornerY - c.y1, h, kRows)))
-            << c.name;
-        const int farX = std::min(c.x2, SCREEN_WIDTH) - 1, farY = std::min(c.y2, SCREEN_HEIGHT) - 1;
-        EXPECT_EQ(Rgb(game.Pixel(farX, farY)), colourOf(cellAt(farX - c.x1, w, kCols), cellAt(farY - c.y1, h, kRows)))
-            << c.name;
     }
 }
 
@@ -333,6 +360,54 @@ TEST(PlatformMemory, FreedLargeBlocksAreHandedOutAgainAndCallocClearsThem) {
     SDL_free(small);
     SDL_free(again);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The kept blocks do not hide SDL's memory faults from AddressSanitizer: a
+// kept block is out of bounds until it is handed out again, and then only as
+// much of it as was asked for is in bounds; a block freed twice, or resized
+// after its free, is reported.
+TEST(PlatformMemory, TheSanitizerStillSeesFaultsInKeptBlocks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    HeadlessGame game;
+    ASSERT_TRUE(game.Started());
+    static constexpr size_t kMegabyte = 1 << 20, kAsked = 600 * 1024;
+    struct Case {
+        const char* name;
+        void (*misuse)();
+        const char* report;
+    } cases[] = {
+        {"use after free",
+         [] {
+             auto* block = static_cast<volatile char*>(SDL_malloc(kMegabyte));
+             SDL_free(const_cast<char*>(block));
+             block[kMegabyte / 2] = 1;
+         },
+         "use-after-poison"},
+        {"one past the end of a smaller request",
+         [] {
+             SDL_free(SDL_malloc(kMegabyte));
+             auto* block = static_cast<volatile char*>(SDL_malloc(kAsked));
+             block[kAsked] = 1;
+         },
+         "use-after-poison|heap-buffer-overflow"},
+        {"double free",
+         [] {
+             void* block = SDL_malloc(kMegabyte);
+             SDL_free(block);
+             SDL_free(block);
+         },
+         "double-free"},
+        {"realloc after free",
+         [] {
+             void* block = SDL_malloc(kMegabyte);
+             SDL_free(block);
+             SDL_free(SDL_realloc(block, 2 * kMegabyte));
+         },
+         "use-after-poison"},
+    };
+    for (const Case& c : cases) EXPECT_DEATH(c.misuse(), c.report) << c.name;
+}
+#endif
 
 TEST(PlatformDraw, ShapesCoverHalfOpenAreas) {
     HeadlessGame game;
