@@ -26,6 +26,14 @@ constexpr Rgb kTitlePink{236, 120, 160};
 constexpr Rgb kInk{24, 24, 32};
 constexpr Rgb kWhite{255, 255, 255};
 
+// The tabs a name is written over, 10 px in from their left edge: the
+// battle's target tab holds the longest enemy name, the command tabs the
+// allies' names and, centred under the file select's labels, "ファイル4"
+// from 45 px left of their middle.
+constexpr int kNameTabHeight = 32;
+constexpr int kNameTabWidth = 110;
+constexpr int kEnemyTabWidth = 160;
+
 struct Partner {
     const char* name;
     Rgb colour;
@@ -449,7 +457,10 @@ void AddBankAndScreens(std::vector<PictureRow>& list) {
     // paints over the hidden part of a line.
     AddPanel(list, "AlartWindow.png", 560, 110, {120, 170, 200}, {16, 51, 66}, "");
     Add(list, "MOMO.bmp", 240, 180, Look::Transition, {60, 20, 40}, "");
-    AddPanel(list, "MOMOD.bmp", 72, 56, {200, 40, 40}, {255, 240, 240}, "");
+    // The bubble behind damage and heal numbers.  A hit on an enemy keeps
+    // it left of x 583 by the right edge, and its number is centred 27 px
+    // into it: at 57 px wide it ends at the screen's edge.
+    AddPanel(list, "MOMOD.bmp", 57, 52, {200, 40, 40}, {255, 240, 240}, "");
     Add(list, "icon.bmp", 20, 20, Look::Balloon, {250, 200, 40}, ">");
     const char* stamps[] = {"Nice", "Good", "Great", "Zeppeki"};
     for (const char* s : stamps) Add(list, std::string(s) + ".png", 160, 48, Look::Balloon, kEffectOrange, s);
@@ -475,8 +486,8 @@ void AddBankAndScreens(std::vector<PictureRow>& list) {
     Add(list, "Press.png", 320, 56, Look::PressStart, {250, 250, 250}, "PRESS START");
     AddPanel(list, "SaveFile.png", 260, 190, {70, 90, 160}, {30, 40, 80}, "");
     for (int t = 1; t <= 4; ++t)
-        AddPanel(list, "CommandTab" + std::to_string(t) + ".png", 80, 32, {200, 120, 40}, {250, 210, 150},
-                 "TAB" + std::to_string(t));
+        AddPanel(list, "CommandTab" + std::to_string(t) + ".png", kNameTabWidth, kNameTabHeight, {200, 120, 40},
+                 {250, 210, 150}, "");
     // Battle background pictures: the back picture of each world, its sky and clouds.
     const std::pair<const char*, Rgb> backs[] = {
         {"Back01", {90, 170, 90}},  {"Back02", {90, 80, 70}},    {"Back03", {40, 110, 60}},
@@ -527,8 +538,9 @@ void AddBattle(std::vector<PictureRow>& list) {
         }
     }
     AddPanel(list, "MenuWindow2.png", 270, 130, kWindowNavy, {236, 238, 250}, "");
-    AddPanel(list, "BadgeTab1.png", 150, 60, {170, 130, 40}, {250, 232, 190}, "ALL");
-    AddPanel(list, "BadgeTab2.png", 150, 60, {170, 130, 40}, {250, 232, 190}, "ON");
+    // The views' names are written over the tabs.
+    AddPanel(list, "BadgeTab1.png", 150, 60, {170, 130, 40}, {250, 232, 190}, "");
+    AddPanel(list, "BadgeTab2.png", 150, 60, {170, 130, 40}, {250, 232, 190}, "");
     Add(list, "BP.png", 14, 14, Look::Icon, {230, 120, 40}, "");
     Add(list, "BP2.png", 14, 14, Look::Icon, {120, 200, 240}, "");
     Add(list, "velka-kaname.bmp", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "kaname");
@@ -558,12 +570,16 @@ void AddBattle(std::vector<PictureRow>& list) {
     // enemy stands at x 500; at (240, 140) in the battle manual ten lines run
     // from y 160 to 450.
     AddPanel(list, "MonoshiriWindow.png", 400, 320, kWindowNavy, {230, 236, 250}, "");
-    AddPanel(list, "EnemyTab.png", 120, 32, {150, 60, 60}, {250, 220, 220}, "ENEMY");
+    // The target's name is written over it from 10 px in.
+    AddPanel(list, "EnemyTab.png", kEnemyTabWidth, kNameTabHeight, {150, 60, 60}, {250, 220, 220}, "");
     // The item list window is drawn without the colour key, so it is opaque through.
     AddPanel(list, "BattleWindow.png", 300, 320, kWindowNavy, {240, 242, 250}, "");
     // The super block's list of partners with their ranks, drawn opaque.
     AddPanel(list, "ShopWindow.png", 420, 300, kWindowNavy, {240, 242, 250}, "");
-    AddPanel(list, "ShopWindowL.png", 420, 380, kWindowNavy, {240, 242, 250}, "");
+    // The badge exchange's list at (140, 10): fifteen rows from y 20, 24 px
+    // apart, their coin prices at x 440; it stops short of the coin box
+    // that the exchange draws before it from (505, 340).
+    AddPanel(list, "ShopWindowL.png", 340, 375, kWindowNavy, {240, 242, 250}, "");
     for (int n = 1; n <= 5; ++n)
         Add(list, "Effect-Fire" + std::to_string(n) + ".png", 64, 64, Look::Flame, kEffectOrange, "", n);
     const char* rows[] = {"Velka", "Common", "Omra", "Quor", "Pilka", "Grenn", "Dakka", "Sorrel"};
@@ -650,7 +666,8 @@ void AddPeachPuzzle(std::vector<PictureRow>& list) {
         list.back().key = kPuzzleKey;
     };
     // Drawn whole, without transparency.
-    keyed("PazuruBack.png", 640, 480, Look::Panel, {60, 90, 150}, "PUZZLE");
+    // The menus and the well stand over its middle.
+    keyed("PazuruBack.png", 640, 480, Look::Panel, {60, 90, 150}, "");
     list.back().fill = {110, 150, 210};
     keyed("Frame.bmp", 24, 168, Look::FrameSheet, {170, 110, 70}, "");
     keyed("Cursor.bmp", 24, 24, Look::KeyedRing, {255, 255, 255}, "");
