@@ -1,11 +1,13 @@
 // The generated pictures that the screens draw at fixed places, held to the
 // room those screens leave them: a picture stays clear of what is drawn
-// beside it, and a picture that text is written over holds the text on its
-// plain ground (no printed label under it).
+// beside it, a picture that text is written over holds the text on its
+// plain ground (no printed label under it), a picture behind play keeps at
+// most one small label in a corner, and the title shows the game's name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -219,4 +221,91 @@ TEST_F(PlaceholderRoomsText, TextOverAPictureFallsInsideItOnItsPlainGround) {
     }
     SetDefaultFontSize(16);
     ReleaseHandle(fileLabelFont);
+}
+
+// ---- pictures behind play ---------------------------------------------------------
+
+TEST(PlaceholderRooms, APictureBehindPlayKeepsAtMostOneSmallLabelInACorner) {
+    HeadlessGame game(HeadlessGame::GeneratedGame());
+    ASSERT_TRUE(game.Started());
+    // A label's letters are white; one small label is a box of at most
+    // 80 x 12 px against two edges of the picture.
+    constexpr int MAX_W = 80, MAX_H = 12, EDGE = 2;
+    const char* backdrops[] = {"Back01.png",   "Back02.png",      "Back03.png",       "Back04.png",
+                               "Back05.png",   "Back06.png",      "Back07.png",       "Back07-After.png",
+                               "Back08.png",   "Dojo-back.png",   "Back-sky.png",     "Title2-Logo.png",
+                               "Boroya-House.png", "Drovo-House.png", "Zalka-House.png"};
+    for (const char* file : backdrops) {
+        SCOPED_TRACE(file);
+        const RgbaImage image = Picture(file);
+        ASSERT_GT(image.width, 0);
+        int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (RgbAt(image, x, y) == 0xFFFFFF) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        if (x1 < 0) continue;   // no label at all
+        EXPECT_LE(x1 - x0 + 1, MAX_W);
+        EXPECT_LE(y1 - y0 + 1, MAX_H);
+        EXPECT_TRUE(x0 <= EDGE + 1 || x1 >= image.width - 1 - (EDGE + 1)) << "against a side";
+        EXPECT_TRUE(y0 <= EDGE + 1 || y1 >= image.height - 1 - (EDGE + 1)) << "against the top or the foot";
+    }
+}
+
+// ---- the game's name on the title -------------------------------------------------
+
+TEST(PlaceholderTitle, TheTitleShowsTheGamesNameWhereTheLogoCameToRest) {
+    HeadlessGame game(HeadlessGame::GeneratedGame());
+    ASSERT_TRUE(game.Started());
+    // The name in the pop face of the title's labels at a 140 px cell,
+    // edged: its letters are the white pixels it inks.
+    const int font = CreateFontHandle(FONT_POP, 140, 3, FONT_TYPE_EDGE);
+    ASSERT_GE(font, 0);
+    DrawRectShape(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, MakeColor(0xFF, 0, 0xFF), 1);
+    DrawTextWithFont(0, 0, "ソルベッタ", MakeColor(255, 255, 255), font, MakeColor(0, 0, 0));
+    std::vector<uint32_t> screen;
+    ASSERT_TRUE(ReadBackBuffer(screen));
+    ReleaseHandle(font);
+    struct Letters {
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+        std::vector<std::pair<int, int>> at;   // relative to (x0, y0)
+    };
+    const auto lettersOf = [](int width, int height, const auto& white) {
+        Letters l;
+        std::vector<std::pair<int, int>> all;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (white(x, y)) {
+                    all.emplace_back(x, y);
+                    l.x0 = std::min(l.x0, x);
+                    l.y0 = std::min(l.y0, y);
+                    l.x1 = std::max(l.x1, x);
+                    l.y1 = std::max(l.y1, y);
+                }
+        for (const auto& [x, y] : all) l.at.emplace_back(x - l.x0, y - l.y0);
+        return l;
+    };
+    const Letters name = lettersOf(SCREEN_WIDTH, SCREEN_HEIGHT, [&](int x, int y) {
+        return (screen[static_cast<size_t>(y) * SCREEN_WIDTH + x] & 0xFFFFFF) == 0xFFFFFF;
+    });
+    ASSERT_GT(name.at.size(), 1000u);
+
+    // The prompt's backdrop and the intro's logo, which rests at the top-left.
+    std::vector<Letters> shown;
+    for (const char* file : {"Title2.png", "Title2Logo.png"}) {
+        SCOPED_TRACE(file);
+        const RgbaImage image = Picture(file);
+        ASSERT_GT(image.width, 0);
+        shown.push_back(lettersOf(image.width, image.height, [&](int x, int y) { return RgbAt(image, x, y) == 0xFFFFFF; }));
+        EXPECT_EQ(shown.back().at, name.at) << "the name's letters and nothing else in white";
+    }
+    EXPECT_EQ(shown[0].x0, shown[1].x0);
+    EXPECT_EQ(shown[0].y0, shown[1].y0);
+    // Centred across the screen, above the prompt centred at y 340.
+    EXPECT_LE(std::abs((shown[0].x0 + shown[0].x1) - (SCREEN_WIDTH - 1)), 2);
+    EXPECT_LT(shown[0].y1, 340 - 56 / 2);
 }

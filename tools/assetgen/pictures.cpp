@@ -1,6 +1,7 @@
 #include "tools/assetgen/pictures.h"
 
 #include "tools/assetgen/enemies.h"
+#include "tools/assetgen/lettering.h"
 #include "tools/assetgen/output.h"
 
 #include <algorithm>
@@ -33,6 +34,12 @@ constexpr Rgb kWhite{255, 255, 255};
 constexpr int kNameTabHeight = 32;
 constexpr int kNameTabWidth = 110;
 constexpr int kEnemyTabWidth = 160;
+// Where the title pictures centre the game's name: the middle of the
+// intro logo's band, which comes to rest at the screen's top.
+constexpr int kGameNameCentreY = 131;
+
+// The game's name in the game's own lettering, once main has drawn it.
+const Lettering* gGameNameLettering = nullptr;
 
 struct Partner {
     const char* name;
@@ -478,9 +485,13 @@ void AddBankAndScreens(std::vector<PictureRow>& list) {
     Add(list, "Loading2.png", 240, 140, Look::WideFigure, kPlayerRed, "LOAD2");
     Add(list, "Loading3.png", 180, 160, Look::Figure, kPartners[0].colour, "LOAD3");
     // Title screen and file select.
-    Add(list, "Title2.png", 640, 480, Look::Backdrop, kTitlePink, "TITLE");
+    // The prompt's backdrop shows the game's name where the dropping logo
+    // of the intro came to rest, so the name stays put as the prompt begins.
+    Add(list, "Title2.png", 640, 480, Look::Backdrop, kTitlePink, "SOLVETTA");
+    list.back().gameName = true;
     Add(list, "Title2-Logo.png", 640, 480, Look::Backdrop, {250, 200, 150}, "INTRO");
     Add(list, "Title2Logo.png", 640, 270, Look::Logo, kTitlePink, "SOLVETTA");
+    list.back().gameName = true;
     // Centred at (320, 340) by the title: the band stands between the logo
     // and the hint lines from y 420.
     Add(list, "Press.png", 320, 56, Look::PressStart, {250, 250, 250}, "PRESS START");
@@ -499,8 +510,8 @@ void AddBankAndScreens(std::vector<PictureRow>& list) {
     for (PictureRow& s : list)
         if (s.name == "Back01.png") s.key = {0, 91, 103};
     Add(list, "Back-sky.png", 640, 480, Look::Backdrop, {120, 180, 240}, "SKY");
-    Add(list, "Cloud1.png", 640, 120, Look::Strip, {245, 245, 250}, "CLOUD1");
-    Add(list, "Cloud2.png", 640, 120, Look::Strip, {230, 235, 245}, "CLOUD2");
+    Add(list, "Cloud1.png", 640, 120, Look::Strip, {245, 245, 250}, "");
+    Add(list, "Cloud2.png", 640, 120, Look::Strip, {230, 235, 245}, "");
 }
 
 // The command menu's rows stand 42 px apart; its icons and crosses fit them.
@@ -710,6 +721,19 @@ void PaintBurstSheet(Canvas& c, const PictureRow& s) {
 
 // ---- painters ---------------------------------------------------------------
 
+// The game's name centred on (cx, cy), white with an ink edge; false when
+// there is no lettering to paint with.
+bool PaintGameName(Canvas& c, int cx, int cy) {
+    const Lettering* name = gGameNameLettering;
+    if (!name || name->Empty()) return false;
+    const int left = cx - name->width / 2, top = cy - name->height / 2;
+    for (int y = 0; y < name->height; ++y)
+        for (int x = 0; x < name->width; ++x)
+            if (const Lettering::Ink ink = name->At(x, y); ink != Lettering::NONE)
+                c.Set(left + x, top + y, ink == Lettering::FILL ? kWhite : kInk);
+    return true;
+}
+
 void PaintFigure(Canvas& c, const PictureRow& s, int bodyWidth) {
     const int w = bodyWidth, h = s.height;
     const Rgb body = s.colour, edge = Darker(s.colour, 55), skin{250, 214, 180};
@@ -838,8 +862,10 @@ void PaintBackdrop(Canvas& c, const PictureRow& s) {
     c.FillRect(0, s.height * 7 / 8, s.width, s.height, Darker(s.colour, 45));
     // The sky of the first back picture is its own key, so the sky picture shows through.
     if (!(s.key == kKeyColour)) c.FillRect(0, 0, s.width, s.height * 3 / 8, s.key);
-    for (int y = 60; y < s.height; y += 200)
-        for (int x = 100; x < s.width; x += 320) c.LabelCentred(x, y + 40, s.label, kWhite, kInk, 3);
+    if (s.gameName && PaintGameName(c, s.width / 2, kGameNameCentreY)) return;
+    // Play stands in front of it: the label stays small, in the lower right
+    // corner, below the windows and the texts drawn over the scene.
+    if (!s.label.empty()) c.LabelInCorner(s.label, kWhite, kInk, 1);
 }
 
 void PaintStrip(Canvas& c, const PictureRow& s) {
@@ -965,6 +991,7 @@ void PaintLightCircle(Canvas& c, const PictureRow& s) {
 void PaintLogo(Canvas& c, const PictureRow& s) {
     c.FillRect(60, 60, s.width - 60, s.height - 50, Darker(s.colour, 50));
     c.FillRect(66, 66, s.width - 66, s.height - 56, s.colour);
+    if (s.gameName && PaintGameName(c, s.width / 2, kGameNameCentreY)) return;
     c.LabelCentred(s.width / 2, s.height / 2 - 4, s.label, kWhite, kInk, 8);
 }
 
@@ -1020,6 +1047,8 @@ void PaintFlame(Canvas& c, const PictureRow& s) {
 }
 
 }  // namespace
+
+void UseGameNameLettering(const Lettering* lettering) { gGameNameLettering = lettering; }
 
 std::vector<PictureRow> PictureRows() {
     std::vector<PictureRow> list;

@@ -59,7 +59,13 @@ struct PictureRow {
     Rgb fill{255, 255, 255};  // Panel interior
     int variant = 0;
     Rgb key = kKeyColour;
+    bool gameName = false;  // shows the game's name in the lettering instead of `label`
 };
+
+struct Lettering;
+// The lettering the pictures that show the game's name paint it with; set
+// once before painting starts (without it they show `label`).
+void UseGameNameLettering(const Lettering* lettering);
 
 // The whole list; names are unique.
 std::vector<PictureRow> PictureRows();
