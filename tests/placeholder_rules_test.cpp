@@ -197,11 +197,12 @@ TEST(PlaceholderRules, PicturesAreTheSizesTheRulesReadFromThem) {
         // From (26, 76) round the bar from (30, 80) to at most (142, 100).
         {"PowerMater.png", 120, 28, "action meter frame"},
         {"PowerMaterL.png", 248, 28, "large meter frame"},
-        // The card row's first slot from (20, 390); the gauge pictures are
-        // stretched into the card slots.
-        {"WS0000.png", 64, 88, "card"},
-        {"CardGauge0.png", 64, 88, "empty card gauge"},
-        {"CardGauge3.png", 64, 88, "three-quarter card gauge"},
+        // The card row's first slot from (20, 390), the card shop's rows
+        // 24 px apart at 0.4 and the deck tab's 25 x 45 grid at 0.6; the
+        // gauge pictures are stretched into the card slots.
+        {"WS0000.png", 40, 60, "card"},
+        {"CardGauge0.png", 40, 60, "empty card gauge"},
+        {"CardGauge3.png", 40, 60, "three-quarter card gauge"},
         // Drawn at (200, 140) with texts to y 420 and at (240, 140) with ten
         // lines to y 450, within the screen.
         {"MonoshiriWindow.png", 400, 320, "enemy data window"},

@@ -194,13 +194,21 @@ void Canvas::Text(int x, int y, std::string_view text, Rgb c, int scale) {
     }
 }
 
-void Canvas::LabelCentred(int cx, int cy, std::string_view text, Rgb c, Rgb shadow, int scale) {
-    int x = cx - TextWidth(text, scale) / 2;
-    int y = cy - TextHeight(scale) / 2;
+void Canvas::Label(int x, int y, std::string_view text, Rgb c, Rgb shadow, int scale) {
     for (int oy = -1; oy <= 1; ++oy)
         for (int ox = -1; ox <= 1; ++ox)
             if (ox || oy) Text(x + ox * scale, y + oy * scale, text, shadow, scale);
     Text(x, y, text, c, scale);
+}
+
+void Canvas::LabelCentred(int cx, int cy, std::string_view text, Rgb c, Rgb shadow, int scale) {
+    Label(cx - TextWidth(text, scale) / 2, cy - TextHeight(scale) / 2, text, c, shadow, scale);
+}
+
+void Canvas::LabelInCorner(std::string_view text, Rgb c, Rgb shadow, int scale) {
+    // The outline reaches one font pixel beyond the letters.
+    Label(Width() - 1 - scale - TextWidth(text, scale), Height() - 1 - scale - TextHeight(scale), text, c, shadow,
+          scale);
 }
 
 int Canvas::FitScale(std::string_view text, int width, int maxScale) {

@@ -45,6 +45,9 @@ public:
     void Text(int x, int y, std::string_view text, Rgb c, int scale = 1);
     // Text centred on (cx, cy) with a one-font-pixel outline of `shadow`.
     void LabelCentred(int cx, int cy, std::string_view text, Rgb c, Rgb shadow, int scale);
+    // The same label, outline included, ending one pixel inside the
+    // picture's lower right corner.
+    void LabelInCorner(std::string_view text, Rgb c, Rgb shadow, int scale);
     static int TextWidth(std::string_view text, int scale) {
         return text.empty() ? 0 : static_cast<int>(text.size()) * 6 * scale - scale;
     }
@@ -53,6 +56,9 @@ public:
     static int FitScale(std::string_view text, int width, int maxScale);
 
 private:
+    // Text with its top-left at (x, y) and a one-font-pixel outline.
+    void Label(int x, int y, std::string_view text, Rgb c, Rgb shadow, int scale);
+
     RgbaImage image_;
 };
 

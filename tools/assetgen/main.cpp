@@ -2,6 +2,7 @@
 // (Data/, Graphic/, BGM/, SE/) into the folder.  The same run always writes
 // the same bytes; the work is spread over a few threads, each file written
 // by one job, so the order in which jobs finish does not matter.
+#include "tools/assetgen/lettering.h"
 #include "tools/assetgen/output.h"
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/sounds.h"
@@ -31,6 +32,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     Output out(root);
+
+    // Drawn through the platform before the jobs start: it is not shared
+    // between threads.
+    const Lettering gameName = RenderLettering(kGameName, kGameNameFace, kGameNameSize, kGameNameThickness);
+    if (gameName.Empty()) std::fprintf(stderr, "assetgen: the title shows the game's name in ASCII (no font)\n");
+    UseGameNameLettering(&gameName);
 
     std::vector<std::function<void(Output&)>> jobs;
     if (!PlanStages(jobs) || !SoundsAreDistinct()) return 1;

@@ -1,6 +1,7 @@
 #include "tools/assetgen/pictures.h"
 
 #include "tools/assetgen/enemies.h"
+#include "tools/assetgen/lettering.h"
 #include "tools/assetgen/output.h"
 
 #include <algorithm>
@@ -25,6 +26,20 @@ constexpr Rgb kBattleTeal{40, 150, 130};
 constexpr Rgb kTitlePink{236, 120, 160};
 constexpr Rgb kInk{24, 24, 32};
 constexpr Rgb kWhite{255, 255, 255};
+
+// The tabs a name is written over, 10 px in from their left edge: the
+// battle's target tab holds the longest enemy name, the command tabs the
+// allies' names and, centred under the file select's labels, "ファイル4"
+// from 45 px left of their middle.
+constexpr int kNameTabHeight = 32;
+constexpr int kNameTabWidth = 110;
+constexpr int kEnemyTabWidth = 160;
+// Where the title pictures centre the game's name: the middle of the
+// intro logo's band, which comes to rest at the screen's top.
+constexpr int kGameNameCentreY = 131;
+
+// The game's name in the game's own lettering, once main has drawn it.
+const Lettering* gGameNameLettering = nullptr;
 
 struct Partner {
     const char* name;
@@ -449,7 +464,10 @@ void AddBankAndScreens(std::vector<PictureRow>& list) {
     // paints over the hidden part of a line.
     AddPanel(list, "AlartWindow.png", 560, 110, {120, 170, 200}, {16, 51, 66}, "");
     Add(list, "MOMO.bmp", 240, 180, Look::Transition, {60, 20, 40}, "");
-    AddPanel(list, "MOMOD.bmp", 72, 56, {200, 40, 40}, {255, 240, 240}, "");
+    // The bubble behind damage and heal numbers.  A hit on an enemy keeps
+    // it left of x 583 by the right edge, and its number is centred 27 px
+    // into it: at 57 px wide it ends at the screen's edge.
+    AddPanel(list, "MOMOD.bmp", 57, 52, {200, 40, 40}, {255, 240, 240}, "");
     Add(list, "icon.bmp", 20, 20, Look::Balloon, {250, 200, 40}, ">");
     const char* stamps[] = {"Nice", "Good", "Great", "Zeppeki"};
     for (const char* s : stamps) Add(list, std::string(s) + ".png", 160, 48, Look::Balloon, kEffectOrange, s);
@@ -467,16 +485,20 @@ void AddBankAndScreens(std::vector<PictureRow>& list) {
     Add(list, "Loading2.png", 240, 140, Look::WideFigure, kPlayerRed, "LOAD2");
     Add(list, "Loading3.png", 180, 160, Look::Figure, kPartners[0].colour, "LOAD3");
     // Title screen and file select.
-    Add(list, "Title2.png", 640, 480, Look::Backdrop, kTitlePink, "TITLE");
+    // The prompt's backdrop shows the game's name where the dropping logo
+    // of the intro came to rest, so the name stays put as the prompt begins.
+    Add(list, "Title2.png", 640, 480, Look::Backdrop, kTitlePink, "SOLVETTA");
+    list.back().gameName = true;
     Add(list, "Title2-Logo.png", 640, 480, Look::Backdrop, {250, 200, 150}, "INTRO");
     Add(list, "Title2Logo.png", 640, 270, Look::Logo, kTitlePink, "SOLVETTA");
+    list.back().gameName = true;
     // Centred at (320, 340) by the title: the band stands between the logo
     // and the hint lines from y 420.
     Add(list, "Press.png", 320, 56, Look::PressStart, {250, 250, 250}, "PRESS START");
     AddPanel(list, "SaveFile.png", 260, 190, {70, 90, 160}, {30, 40, 80}, "");
     for (int t = 1; t <= 4; ++t)
-        AddPanel(list, "CommandTab" + std::to_string(t) + ".png", 80, 32, {200, 120, 40}, {250, 210, 150},
-                 "TAB" + std::to_string(t));
+        AddPanel(list, "CommandTab" + std::to_string(t) + ".png", kNameTabWidth, kNameTabHeight, {200, 120, 40},
+                 {250, 210, 150}, "");
     // Battle background pictures: the back picture of each world, its sky and clouds.
     const std::pair<const char*, Rgb> backs[] = {
         {"Back01", {90, 170, 90}},  {"Back02", {90, 80, 70}},    {"Back03", {40, 110, 60}},
@@ -488,8 +510,8 @@ void AddBankAndScreens(std::vector<PictureRow>& list) {
     for (PictureRow& s : list)
         if (s.name == "Back01.png") s.key = {0, 91, 103};
     Add(list, "Back-sky.png", 640, 480, Look::Backdrop, {120, 180, 240}, "SKY");
-    Add(list, "Cloud1.png", 640, 120, Look::Strip, {245, 245, 250}, "CLOUD1");
-    Add(list, "Cloud2.png", 640, 120, Look::Strip, {230, 235, 245}, "CLOUD2");
+    Add(list, "Cloud1.png", 640, 120, Look::Strip, {245, 245, 250}, "");
+    Add(list, "Cloud2.png", 640, 120, Look::Strip, {230, 235, 245}, "");
 }
 
 // The command menu's rows stand 42 px apart; its icons and crosses fit them.
@@ -527,8 +549,9 @@ void AddBattle(std::vector<PictureRow>& list) {
         }
     }
     AddPanel(list, "MenuWindow2.png", 270, 130, kWindowNavy, {236, 238, 250}, "");
-    AddPanel(list, "BadgeTab1.png", 150, 60, {170, 130, 40}, {250, 232, 190}, "ALL");
-    AddPanel(list, "BadgeTab2.png", 150, 60, {170, 130, 40}, {250, 232, 190}, "ON");
+    // The views' names are written over the tabs.
+    AddPanel(list, "BadgeTab1.png", 150, 60, {170, 130, 40}, {250, 232, 190}, "");
+    AddPanel(list, "BadgeTab2.png", 150, 60, {170, 130, 40}, {250, 232, 190}, "");
     Add(list, "BP.png", 14, 14, Look::Icon, {230, 120, 40}, "");
     Add(list, "BP2.png", 14, 14, Look::Icon, {120, 200, 240}, "");
     Add(list, "velka-kaname.bmp", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "kaname");
@@ -558,12 +581,16 @@ void AddBattle(std::vector<PictureRow>& list) {
     // enemy stands at x 500; at (240, 140) in the battle manual ten lines run
     // from y 160 to 450.
     AddPanel(list, "MonoshiriWindow.png", 400, 320, kWindowNavy, {230, 236, 250}, "");
-    AddPanel(list, "EnemyTab.png", 120, 32, {150, 60, 60}, {250, 220, 220}, "ENEMY");
+    // The target's name is written over it from 10 px in.
+    AddPanel(list, "EnemyTab.png", kEnemyTabWidth, kNameTabHeight, {150, 60, 60}, {250, 220, 220}, "");
     // The item list window is drawn without the colour key, so it is opaque through.
     AddPanel(list, "BattleWindow.png", 300, 320, kWindowNavy, {240, 242, 250}, "");
     // The super block's list of partners with their ranks, drawn opaque.
     AddPanel(list, "ShopWindow.png", 420, 300, kWindowNavy, {240, 242, 250}, "");
-    AddPanel(list, "ShopWindowL.png", 420, 380, kWindowNavy, {240, 242, 250}, "");
+    // The badge exchange's list at (140, 10): fifteen rows from y 20, 24 px
+    // apart, their coin prices at x 440; it stops short of the coin box
+    // that the exchange draws before it from (505, 340).
+    AddPanel(list, "ShopWindowL.png", 340, 375, kWindowNavy, {240, 242, 250}, "");
     for (int n = 1; n <= 5; ++n)
         Add(list, "Effect-Fire" + std::to_string(n) + ".png", 64, 64, Look::Flame, kEffectOrange, "", n);
     const char* rows[] = {"Velka", "Common", "Omra", "Quor", "Pilka", "Grenn", "Dakka", "Sorrel"};
@@ -650,7 +677,8 @@ void AddPeachPuzzle(std::vector<PictureRow>& list) {
         list.back().key = kPuzzleKey;
     };
     // Drawn whole, without transparency.
-    keyed("PazuruBack.png", 640, 480, Look::Panel, {60, 90, 150}, "PUZZLE");
+    // The menus and the well stand over its middle.
+    keyed("PazuruBack.png", 640, 480, Look::Panel, {60, 90, 150}, "");
     list.back().fill = {110, 150, 210};
     keyed("Frame.bmp", 24, 168, Look::FrameSheet, {170, 110, 70}, "");
     keyed("Cursor.bmp", 24, 24, Look::KeyedRing, {255, 255, 255}, "");
@@ -692,6 +720,19 @@ void PaintBurstSheet(Canvas& c, const PictureRow& s) {
 }
 
 // ---- painters ---------------------------------------------------------------
+
+// The game's name centred on (cx, cy), white with an ink edge; false when
+// there is no lettering to paint with.
+bool PaintGameName(Canvas& c, int cx, int cy) {
+    const Lettering* name = gGameNameLettering;
+    if (!name || name->Empty()) return false;
+    const int left = cx - name->width / 2, top = cy - name->height / 2;
+    for (int y = 0; y < name->height; ++y)
+        for (int x = 0; x < name->width; ++x)
+            if (const Lettering::Ink ink = name->At(x, y); ink != Lettering::NONE)
+                c.Set(left + x, top + y, ink == Lettering::FILL ? kWhite : kInk);
+    return true;
+}
 
 void PaintFigure(Canvas& c, const PictureRow& s, int bodyWidth) {
     const int w = bodyWidth, h = s.height;
@@ -821,8 +862,10 @@ void PaintBackdrop(Canvas& c, const PictureRow& s) {
     c.FillRect(0, s.height * 7 / 8, s.width, s.height, Darker(s.colour, 45));
     // The sky of the first back picture is its own key, so the sky picture shows through.
     if (!(s.key == kKeyColour)) c.FillRect(0, 0, s.width, s.height * 3 / 8, s.key);
-    for (int y = 60; y < s.height; y += 200)
-        for (int x = 100; x < s.width; x += 320) c.LabelCentred(x, y + 40, s.label, kWhite, kInk, 3);
+    if (s.gameName && PaintGameName(c, s.width / 2, kGameNameCentreY)) return;
+    // Play stands in front of it: the label stays small, in the lower right
+    // corner, below the windows and the texts drawn over the scene.
+    if (!s.label.empty()) c.LabelInCorner(s.label, kWhite, kInk, 1);
 }
 
 void PaintStrip(Canvas& c, const PictureRow& s) {
@@ -948,6 +991,7 @@ void PaintLightCircle(Canvas& c, const PictureRow& s) {
 void PaintLogo(Canvas& c, const PictureRow& s) {
     c.FillRect(60, 60, s.width - 60, s.height - 50, Darker(s.colour, 50));
     c.FillRect(66, 66, s.width - 66, s.height - 56, s.colour);
+    if (s.gameName && PaintGameName(c, s.width / 2, kGameNameCentreY)) return;
     c.LabelCentred(s.width / 2, s.height / 2 - 4, s.label, kWhite, kInk, 8);
 }
 
@@ -1003,6 +1047,8 @@ void PaintFlame(Canvas& c, const PictureRow& s) {
 }
 
 }  // namespace
+
+void UseGameNameLettering(const Lettering* lettering) { gGameNameLettering = lettering; }
 
 std::vector<PictureRow> PictureRows() {
     std::vector<PictureRow> list;

@@ -59,7 +59,13 @@ struct PictureRow {
     Rgb fill{255, 255, 255};  // Panel interior
     int variant = 0;
     Rgb key = kKeyColour;
+    bool gameName = false;  // shows the game's name in the lettering instead of `label`
 };
+
+struct Lettering;
+// The lettering the pictures that show the game's name paint it with; set
+// once before painting starts (without it they show `label`).
+void UseGameNameLettering(const Lettering* lettering);
 
 // The whole list; names are unique.
 std::vector<PictureRow> PictureRows();
@@ -76,8 +82,11 @@ inline constexpr int kPlayerWidth = 56;
 inline constexpr int kPlayerHeight = 96;
 
 // A card picture; the card row's gauge pictures share it.  The row's first
-// slot stands at (20, 390) at full size, so it ends above the screen's foot.
-inline constexpr int kCardWidth = 64;
-inline constexpr int kCardHeight = 88;
+// slot stands at (20, 390) at full size, so it ends above the screen's foot;
+// the card shop shows it at 0.4 in rows 24 px apart and the deck tab at 0.6
+// on a grid 25 px by 45 px, so it fills a row and a grid cell without
+// reaching into the next.
+inline constexpr int kCardWidth = 40;
+inline constexpr int kCardHeight = 60;
 // The icons of the items a bag holds.
 inline constexpr int kBagIconSize = 56;
