@@ -49,8 +49,11 @@ void SetPosesIdle() {
 // The train
 // ---------------------------------------------------------------------------
 constexpr double TRAIN_HP_SHARE = 0.3;
-// The train may follow the summon (1) but nothing follows the train (2).
-constexpr uint8_t TRAIN_SPELL_USED_UP_TO = 1;
+// The train follows the summon (1) and nothing follows the train (2).  It
+// waits for the summon: a train cast first would shut the summon out for
+// good, and without her two servants the battle could never be won, since
+// it is won only when all three of them are beaten.
+constexpr uint8_t TRAIN_AFTER_SUMMON = 1;
 constexpr uint8_t TRAIN_SPELL_MARK = 2;
 constexpr const char* TRAIN_TITLE = "轢符「ミッドナイト・ライナー」";
 constexpr int TRAIN_WAIT_FRAMES = 90;
@@ -358,7 +361,7 @@ void RemoveFirstEye() {
 // ---------------------------------------------------------------------------
 int NebbinTrainSpell() {
     EnemySlot* nebbin = ActingSlot();
-    if (!nebbin || HpAbove(*nebbin, TRAIN_HP_SHARE) || gBossSpellUsed > TRAIN_SPELL_USED_UP_TO)
+    if (!nebbin || HpAbove(*nebbin, TRAIN_HP_SHARE) || gBossSpellUsed != TRAIN_AFTER_SUMMON)
         return BOSS_ACTION_DECLINED;
     const int slot = gActingEnemy;
     ActionPictures pictures;

@@ -195,6 +195,10 @@ TEST_F(NebbinTest, EachActionDeclinesJustPastItsEdgeWithoutAFrame) {
     } cases[] = {
         {"the train above 30 %", NebbinTrainSpell, NEBBIN, 31, [] {}, {}},
         {"the train after the train", NebbinTrainSpell, NEBBIN, 30, [] { gBossSpellUsed = 2; }, {}},
+        // A train first would shut out the summon, and with it the two
+        // servants the battle is won by beating.
+        {"the train before the summon", NebbinTrainSpell, NEBBIN, 25, [] {}, {}},
+        {"the train before the summon, beaten already", NebbinTrainSpell, NEBBIN, 0, [] { Nebbin().alive = 0; }, {}},
         {"the summon above half", NebbinSummonSpell, NEBBIN, 51, [] {}, {}},
         {"the summon after the summon", NebbinSummonSpell, NEBBIN, 50, [] { gBossSpellUsed = 1; }, {}},
         {"the summon after the train", NebbinSummonSpell, NEBBIN, 10, [] { gBossSpellUsed = 2; }, {}},
