@@ -123,17 +123,23 @@ const WennaTurnsCase WENNA_TURNS[] = {
      HP_LEFT + 2},
 };
 
-class WennaTurns : public BossBattleTurns, public ::testing::WithParamInterface<WennaTurnsCase> {};
+class WennaTurns : public BossBattleTurns, public ::testing::WithParamInterface<WennaTurnsCase> {
+protected:
+    // Her enemy phase only logs and leaves her at HP_LEFT, with room for
+    // the heal whatever HP the generated data gives her.
+    void HoldHerAtHpLeft() {
+        AfterSetUp([] { gEnemies[0].maxHp = std::max<int16_t>(gEnemies[0].maxHp, HP_LEFT + 30); });
+        SetEventEnemyPhaseStandIn([this] {
+            Log("enemies");
+            gEnemies[0].hp = HP_LEFT;
+            gBattlePhase = BATTLE_PHASE_PLAYER;
+        });
+    }
+};
 
 TEST_P(WennaTurns, SheHealsAfterEveryEnemyPhaseAndTalksOnceAtHerTurn) {
     const WennaTurnsCase& c = GetParam();
-    // Room for the heal, whatever HP the generated data gives her.
-    AfterSetUp([] { gEnemies[0].maxHp = std::max<int16_t>(gEnemies[0].maxHp, HP_LEFT + 30); });
-    SetEventEnemyPhaseStandIn([this] {
-        Log("enemies");
-        gEnemies[0].hp = HP_LEFT;
-        gBattlePhase = BATTLE_PHASE_PLAYER;
-    });
+    HoldHerAtHpLeft();
     BattlePilot pilot(Tactic::DEFEND);
     WatchMenus(false);
     EXPECT_EQ(Play(c.name, pilot), BATTLE_WON);
@@ -151,12 +157,7 @@ TEST_P(WennaTurns, SheHealsAfterEveryEnemyPhaseAndTalksOnceAtHerTurn) {
 // turn.
 TEST_P(WennaTurns, HerTalkComesOnceThoughTheFourthMenuRunsAgain) {
     const WennaTurnsCase& c = GetParam();
-    AfterSetUp([] { gEnemies[0].maxHp = std::max<int16_t>(gEnemies[0].maxHp, HP_LEFT + 30); });
-    SetEventEnemyPhaseStandIn([this] {
-        Log("enemies");
-        gEnemies[0].hp = HP_LEFT;
-        gBattlePhase = BATTLE_PHASE_PLAYER;
-    });
+    HoldHerAtHpLeft();
     BattlePilot pilot(Tactic::DEFEND);
     WatchMenus(false);
 
