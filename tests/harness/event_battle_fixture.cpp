@@ -309,6 +309,10 @@ uint32_t BattlePilot::Decide() {
     if (phase != menuPhase_ && phase == BATTLE_PHASE_PLAYER) {
         ++playerTurns;
         if (hpAtEnemyPhase_ >= 0) worstPhaseLoss_ = std::max(worstPhaseLoss_, hpAtEnemyPhase_ - gPlayerState.hp);
+        // More enemies stand than as the enemies' phase began: one of
+        // them calls the others in.
+        if (livingAtEnemyPhase_ >= 0 && LivingEnemies() > livingAtEnemyPhase_) summonsSeen_ = true;
+        livingAtEnemyPhase_ = -1;
         hpAtEnemyPhase_ = -1;
         guardSlot_ = -1;
         refused_ = false;
@@ -354,6 +358,7 @@ uint32_t BattlePilot::Decide() {
     // scene after the battle (its pictures freed) do.
     if (gBattlePhase == BATTLE_PHASE_ENEMY && gBattleView.menuWindow != 0 && !IsSoundPlaying(gSoundBank.victoryMusic)) {
         if (hpAtEnemyPhase_ < 0) hpAtEnemyPhase_ = gPlayerState.hp;
+        if (livingAtEnemyPhase_ < 0) livingAtEnemyPhase_ = LivingEnemies();
         return tactic_ == Tactic::FIGHT ? EnemyPhaseInput() : 0u;
     }
     if (tactic_ == Tactic::FIGHT && !inMenu) return ActionInput(odd);
@@ -386,7 +391,7 @@ void BattlePilot::TraceChoice(BattlePhase phase, const char* who) {
     traced = playerTurns;
     static const char* const NAMES[] = {"none",    "the hammer",           "the shot or the jump", "an item",
                                         "defence", "the partner's attack", "a partner change", "the look-up",
-                                        "the sleeve"};
+                                        "the sleeve", "the partner first", "flight"};
     std::fprintf(stderr, "[pilot]     %s: %s\n", who, NAMES[static_cast<int>(choice_)]);
 }
 
@@ -420,10 +425,37 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
         itemRow_ = PARTNER_GRENN;
         return odd ? PAD_LEFT | b : PAD_LEFT;
     }
+    // Every enemy out of reach high in the air: Sorrel, whose lift brings
+    // them down.
+    if (FirstInReach() < 0 && p.currentPartner != PARTNER_SORREL && p.partnerCount > PARTNER_SORREL &&
+        changes_ < MAX_CHANGES && !gWorld.darkRoom) {
+        bool flyer = false;
+        for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+            flyer = flyer || (gEnemies[i].alive > 0 && gEnemies[i].altitude == ALTITUDE_HIGH_AIR);
+        if (flyer) {
+            choice_ = Choice::CHANGE;
+            itemRow_ = PARTNER_SORREL;
+            ++changes_;
+        }
+    }
+    // Sorrel's lift holds a flyer down only until the turn ends: she acts
+    // first (L hands her the turn), and the player strikes what she
+    // brought down.
+    if (FirstInReach() < 0 && p.currentPartner == PARTNER_SORREL && !gPartnerActsFirst && !gPartnerKoTurns &&
+        choice_ != Choice::CHANGE) {
+        bool flyer = false;
+        for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+            flyer = flyer || (gEnemies[i].alive > 0 && gEnemies[i].altitude == ALTITUDE_HIGH_AIR);
+        if (flyer) {
+            choice_ = Choice::SWAP;
+            return odd ? static_cast<uint32_t>(gConfig.buttonL) : 0u;
+        }
+    }
     // The partner whose attack does most against the first enemy in reach,
     // when it does clearly more: at the first menu, and again (once) when a
     // blow since has shown that the partner's own attack does nothing.
-    if (changeCheckedAt_ != playerTurns && changes_ < MAX_CHANGES && !gWorld.darkRoom) {
+    const bool lifting = p.currentPartner == PARTNER_SORREL && FirstInReach() < 0;
+    if (changeCheckedAt_ != playerTurns && changes_ < MAX_CHANGES && !gWorld.darkRoom && !lifting) {
         changeCheckedAt_ = playerTurns;
         const int t = FirstInReach();
         int best = p.currentPartner;
@@ -431,7 +463,10 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
         if (playerTurns > 1 && PartnerBlow(best, defence) > 0) best = -1;
         for (int k = 0; t >= 0 && best >= 0 && k < std::min<int>(p.partnerCount, PARTNER_COUNT); ++k)
             if (PartnerBlow(k, defence) > PartnerBlow(best, defence)) best = k;
-        if (t >= 0 && best >= 0 && PartnerBlow(best, defence) >= PartnerBlow(p.currentPartner, defence) + 3) {
+        // A partner whose attack does nothing gives way to any that gets
+        // through; one that does something only to one clearly better.
+        const int now = PartnerBlow(p.currentPartner, defence);
+        if (t >= 0 && best >= 0 && PartnerBlow(best, defence) >= now + (now > 0 ? 3 : 1)) {
             choice_ = Choice::CHANGE;
             itemRow_ = best;
             ++changes_;
@@ -442,6 +477,11 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
         choice_ = Choice::ITEM;
         itemRow_ = healRow;
         return odd ? PAD_LEFT | a : PAD_LEFT;
+    }
+    // HP low with nothing left to heal: a field battle is not worth it.
+    if (healRow < 0 && HpLow() && !bossFight_) {
+        choice_ = Choice::FLEE;
+        return odd ? PAD_LEFT | static_cast<uint32_t>(gConfig.buttonD) : PAD_LEFT;
     }
     if (bossFight_ && p.spiritPower < 1.0 && BagRow(SPIRIT_ITEM) >= 0) {
         choice_ = Choice::ITEM;
@@ -456,6 +496,23 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
         itemRow_ = BagRow(THUNDER_ITEM);
         return odd ? PAD_LEFT | a : PAD_LEFT;
     }
+    // A blow has shown that the hammer does nothing to the first enemy in
+    // reach: the thunder where there is one, else a defence while the
+    // partner does the work.
+    if (reachable && hammer == 0 && notes_->Defence(gEnemies[t].kind) > 0 && ReckonedDefence(t) >= strength) {
+        if (BagRow(THUNDER_ITEM) >= 0 && gDefeatedCount < gEnemyCount) {
+            choice_ = Choice::ITEM;
+            itemRow_ = BagRow(THUNDER_ITEM);
+            return odd ? PAD_LEFT | a : PAD_LEFT;
+        }
+        // On the field nothing is won by standing there: away.
+        if (!bossFight_ && PartnerBlow(p.currentPartner, ReckonedDefence(t)) <= 0) {
+            choice_ = Choice::FLEE;
+            return odd ? PAD_LEFT | static_cast<uint32_t>(gConfig.buttonD) : PAD_LEFT;
+        }
+        choice_ = Choice::DEFEND;
+        return odd ? PAD_LEFT | c : PAD_LEFT;
+    }
     if (reachable) {
         const EnemySlot& e = gEnemies[t];
         comboWorthIt_ = ShowsEnemyHp(e) ? e.hp > hammer : bossFight_ || notes_->OutlastsHammer(e.kind);
@@ -469,6 +526,7 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
     }
     if (p.jumpCommand || (p.spiritPower >= 1.0 && !gBlind)) {
         choice_ = Choice::SHOT_OR_JUMP;
+        aimSlot_ = -1;
         return odd ? b : 0;
     }
     choice_ = Choice::DEFEND;
@@ -482,7 +540,8 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
 //     enemy in reach, the spirit there (in a field battle with one to
 //     spare): the sleeve's shock, which no defence stops;
 //  3. the basic attack where it does something (the drill only through the
-//     defence reckoned; Lorrim's run at anything not high in the air);
+//     defence reckoned; Lorrim's run at anything not high in the air;
+//     Sorrel's lift at a flyer high in the air);
 //  4. the charge, which passes the turn.
 uint32_t BattlePilot::PartnerCommand(bool odd) {
     const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), b = static_cast<uint32_t>(gConfig.buttonB),
@@ -516,7 +575,13 @@ uint32_t BattlePilot::PartnerCommand(bool odd) {
     const bool shoots = partner == PARTNER_PILKA && first >= 0;
     const bool punches = partner == PARTNER_DAKKA && first >= 0;
     const bool kicks = partner == PARTNER_GRENN && first >= 0;
-    if (drills || runs || shoots || punches || kicks) {
+    // Sorrel's lift brings a flyer out of every other reach down to the
+    // ground.
+    bool flyer = false;
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+        flyer = flyer || (gEnemies[i].alive > 0 && gEnemies[i].altitude == ALTITUDE_HIGH_AIR);
+    const bool lifts = partner == PARTNER_SORREL && flyer;
+    if (drills || runs || shoots || punches || kicks || lifts) {
         choice_ = Choice::PARTNER_ATTACK;
         return odd ? a : 0;
     }
@@ -529,6 +594,27 @@ uint32_t BattlePilot::PartnerCommand(bool odd) {
 bool BattlePilot::HpLow() const {
     const PlayerState& p = gPlayerState;
     return p.hp * 3 <= p.maxHp || p.hp <= worstPhaseLoss_;
+}
+
+int BattlePilot::LivingEnemies() {
+    int n = 0;
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) n += gEnemies[i].alive > 0 ? 1 : 0;
+    return n;
+}
+
+// The living enemy drawn largest: the one the others stand guard for.
+int BattlePilot::LargestEnemy() {
+    int best = -1, bestArea = 0;
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) {
+        if (gEnemies[i].alive <= 0) continue;
+        int w = 0, h = 0;
+        GetEnemyImageSize(i, &w, &h);
+        if (w * h > bestArea) {
+            bestArea = w * h;
+            best = i;
+        }
+    }
+    return best;
 }
 
 int BattlePilot::BagRow(int itemId) const {
@@ -649,7 +735,8 @@ uint32_t BattlePilot::ActionInput(bool odd) {
         return odd ? a : 0;
     }
     // The free cursor onto the enemy a skill is aimed at, then A.
-    if (JustShown(gShown.targetFlip) && choice_ == Choice::EXAMINE && aimSlot_ >= 0 && gShown.targetSlot >= 0 &&
+    if (JustShown(gShown.targetFlip) && (choice_ == Choice::EXAMINE || choice_ == Choice::SHOT_OR_JUMP) &&
+        aimSlot_ >= 0 && gEnemies[aimSlot_].alive > 0 && gShown.targetSlot >= 0 &&
         gShown.targetSlot != aimSlot_)
         return odd ? PAD_RIGHT : 0u;
     if (JustShown(gShown.targetFlip)) return odd ? a : 0;

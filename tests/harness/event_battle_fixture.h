@@ -99,7 +99,7 @@ public:
     int playerTurns = 0;
 
 private:
-    enum class Choice : uint8_t { NONE, HAMMER, SHOT_OR_JUMP, ITEM, DEFEND, PARTNER_ATTACK, CHANGE, EXAMINE, SLEEVE };
+    enum class Choice : uint8_t { NONE, HAMMER, SHOT_OR_JUMP, ITEM, DEFEND, PARTNER_ATTACK, CHANGE, EXAMINE, SLEEVE, SWAP, FLEE };
     uint32_t Decide();
     uint32_t PlayerCommand(bool odd);
     uint32_t PartnerCommand(bool odd);
@@ -112,6 +112,8 @@ private:
     int ReckonedDefence(int slot) const;
     void WatchHammerBlow();
     int BagRow(int itemId) const;
+    static int LivingEnemies();
+    static int LargestEnemy();
     bool HpLow() const;
     Tactic tactic_;
     EnemyNotes ownNotes_;
@@ -130,6 +132,10 @@ private:
     // The HP the enemies' phases took, as the status bar shows it: at the
     // phase's start, and the most any phase of this battle took.
     int hpAtEnemyPhase_ = -1;
+    // The enemies standing as the enemies' phase began, and whether a
+    // phase has brought more in.
+    int livingAtEnemyPhase_ = -1;
+    bool summonsSeen_ = false;
     int worstPhaseLoss_ = 0;
     // The enemy acting now as the eye follows it, for the guard.
     int guardSlot_ = -1;
