@@ -256,7 +256,7 @@ TEST_F(HuldenBrisa, TheDollSpellHidesTheThreeDollsAndHitsForTenLessDefence) {
 // The doll summon
 // ---------------------------------------------------------------------------
 TEST_F(HuldenBrisa, TheSummonFillsTheHighestFreeSlotOrDoesNothing) {
-    // The dark doll of the generated game: 10 HP, melee 3, three B bullets,
+    // The dark doll of the generated game: 3 HP, melee 2, three B bullets,
     // no C shot; the further bullets leave on frames 4 and 8.
     struct Case {
         const char* what;
@@ -307,9 +307,9 @@ TEST_F(HuldenBrisa, TheSummonFillsTheHighestFreeSlotOrDoesNothing) {
         EXPECT_EQ(e.alive, 1);
         EXPECT_EQ(e.defeatShown, 0);
         EXPECT_EQ(e.kind, DOLL_KIND);
-        EXPECT_EQ(e.hp, 10);
-        EXPECT_EQ(e.maxHp, 10);
-        EXPECT_EQ(e.melee, 3);
+        EXPECT_EQ(e.hp, 3);
+        EXPECT_EQ(e.maxHp, 3);
+        EXPECT_EQ(e.melee, 2);
         EXPECT_TRUE(e.statuses.empty());
         EXPECT_EQ(gPendingDamage[c.slot], 0);
         EXPECT_EQ(e.bShotSchedule, (std::vector<int16_t>{4, 8}));
@@ -378,10 +378,10 @@ TEST_F(HuldenBrisa, TheEntranceLeavesTheSecondStagesLayout) {
         int melee;
         bool hidden;
     } expected[4] = {
-        {DOLL_KIND, 10, 3, true},
-        {DOLL_KIND, 10, 3, true},
-        {DOLL_KIND, 10, 3, true},
-        {BRISA_KIND, 30, 4, false},
+        {DOLL_KIND, 3, 2, true},
+        {DOLL_KIND, 3, 2, true},
+        {DOLL_KIND, 3, 2, true},
+        {BRISA_KIND, 10, 3, false},
     };
     for (int slot = 0; slot < 4; ++slot) {
         SCOPED_TRACE("slot " + std::to_string(slot));

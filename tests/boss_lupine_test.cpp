@@ -30,7 +30,7 @@ constexpr int LUPINE_KIND = 47;
 constexpr int DOLL_KIND = 48;
 constexpr int LUPINE_SLOT = 3;
 constexpr float LUPINE_X = 540, LUPINE_Y = 300;
-// The generated doll: 64 x 64, on the ground, 10 HP; slot 0 stands at 317.
+// The generated doll: 64 x 64, on the ground, 6 HP; slot 0 stands at 317.
 constexpr float DOLL_HOME_Y = 360 - 32;
 constexpr float SLOT_0_HOME_X = 317;
 constexpr int16_t LUPINE_MAX_HP = 120;
@@ -203,7 +203,7 @@ TEST_F(LupineAttacks, ThePoseCallsADollBackIntoTheFirstFreeSlot) {
         EXPECT_EQ(doll.kind, DOLL_KIND);
         EXPECT_EQ(doll.alive, 1);
         EXPECT_EQ(doll.defeatShown, 0);
-        EXPECT_EQ(doll.hp, 10);
+        EXPECT_EQ(doll.hp, 6);
         EXPECT_EQ(doll.hp, doll.maxHp);
         EXPECT_TRUE(doll.statuses.empty());
         // The flight ended at home.

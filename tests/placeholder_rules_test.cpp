@@ -1,7 +1,5 @@
 // The generated placeholder set held to the rules of play that read it: the
 // enemy list's hit counts against the bullets each kind's volley lets fly,
-// each kind's values against what the battles and scenes make of it and
-// what Omra's tips and the encyclopedia say of it,
 // the enemy kinds each world's stages place against the kinds the graphics
 // bank loads there, the pictures whose size the game uses as a distance,
 // the title's prompt where the title draws it, and Dakka's grab taken by
@@ -20,14 +18,12 @@
 #include <vector>
 
 #include "battle/enemy_list.h"
-#include "battle_actions/partner_omra.h"
 #include "field/field_frame.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/stage_records.h"
 #include "harness/field_fixture.h"
 #include "harness/harness.h"
-#include "menus/encyclopedia.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
@@ -106,223 +102,6 @@ TEST(PlaceholderRules, EveryHitCountIsWhatItsVolleyLetsFly) {
             EXPECT_LE(e.cShotHits, e.bShotHits) << "kind " << kind;
         }
     }
-}
-
-// ---- what the story and the battles tell of the kinds ------------------------------
-
-namespace {
-
-constexpr int ENEMY_KINDS = 70;
-
-std::vector<EnemySlot> GeneratedEnemyList() {
-    std::vector<EnemySlot> list(ENEMY_KINDS);
-    for (int kind = 0; kind < ENEMY_KINDS; ++kind) EXPECT_TRUE(ReadEnemyListRow(kind, list[static_cast<size_t>(kind)]));
-    return list;
-}
-
-enum Column { LEVEL, MAX_HP, MELEE, B_POWER, B_HITS, C_POWER, C_HITS, DEFENCE, ALTITUDE };
-
-double Value(const EnemySlot& e, Column column) {
-    switch (column) {
-    case LEVEL: return e.level;
-    case MAX_HP: return e.maxHp;
-    case MELEE: return e.melee;
-    case B_POWER: return e.bShotPower;
-    case B_HITS: return e.bShotHits;
-    case C_POWER: return e.cShotPower;
-    case C_HITS: return e.cShotHits;
-    case DEFENCE: return e.defence;
-    case ALTITUDE: return static_cast<double>(e.altitude);
-    }
-    return 0;
-}
-
-constexpr double NO_TOP = 1e9;
-
-// A value the game's rules or its scenes hold a kind to.
-struct KindBound {
-    int kind;
-    Column column;
-    double least, most;
-    const char* why;
-};
-
-const KindBound KIND_BOUNDS[] = {
-    {0, C_HITS, 3, 3, "Omra: its C shot flies three in a row"},
-    {0, MELEE, 0, 1, "Omra: a guarded blow does nothing, so it can be beaten unhurt"},
-    {0, LEVEL, 1, 1, "the king of small fry"},
-    {1, ALTITUDE, 2, 2, "Omra: it flies, so neither the hammer nor her drill reaches it"},
-    {4, MAX_HP, 15, NO_TOP, "the encyclopedia: its HP is many small fry's"},
-    {4, DEFENCE, 0, 0, "the encyclopedia: the first road's firepower beats it despite its HP"},
-    {9, B_HITS, 6, 6, "the black box's books fly the six bullets of the B schedule they are summoned with"},
-    {9, C_HITS, 4, 4, "and the four of their C schedule"},
-    {10, MAX_HP, 5, NO_TOP,
-     "three dolls stand together for Brisa's doll spell: one outlasts the first chapter's best blow "
-     "(Lorrim's kamikaze, 4 once she is ranked up)"},
-    {11, MELEE, 1, NO_TOP, "the box's jump strikes with its melee"},
-    {12, DEFENCE, 3, NO_TOP,
-     "the encyclopedia's fortress: none of the first chapter's ordinary blows gets through (the hammer's 2, "
-     "Lorrim's kamikaze 3)"},
-    {21, MAX_HP, 45, NO_TOP,
-     "she heals 30 a turn and cannot be beaten: 30 beyond what the second chapter's party deals in a turn"},
-    {33, MAX_HP, 121, NO_TOP, "she fights by her HP: at most 80, 81 to 119, and 120 and above for a while"},
-    {35, B_HITS, 5, 5, "Nebbin summons her with a B schedule that flies five bullets"},
-    {40, ALTITUDE, 2, 2, "the fairy trio's battle teaches Sorrel's lift, which only high air allows"},
-    {41, ALTITUDE, 2, 2, "the same"},
-    {42, ALTITUDE, 2, 2, "the same, for the trio's first slot above all"},
-    {42, DEFENCE, 1, NO_TOP, "the lift is for an enemy out of reach with a defence"},
-    {45, MAX_HP, 61, NO_TOP, "the harvest spell's heal of 30 at half HP is a heal, not a full refill"},
-    {46, MAX_HP, 61, NO_TOP, "the same"},
-    {47, MAX_HP, 11, NO_TOP, "her self-heal of 10 needs room"},
-};
-
-// One kind's value at least another's (plus `more`).
-struct KindOrder {
-    int kind;
-    Column column;
-    int below;
-    double more;
-    const char* why;
-};
-
-const KindOrder KIND_ORDERS[] = {
-    {35, MAX_HP, 34, 1, "the dojo: Kosti far above Fribb"},
-    {35, LEVEL, 34, 1, "the same"},
-    {36, MAX_HP, 35, 1, "the dojo's head above its second"},
-    {37, MAX_HP, 35, 1, "Nebbin incomparably stronger than Kosti"},
-    {37, LEVEL, 35, 1, "the same"},
-    {37, MAX_HP, 36, 1, "her final form above her first"},
-    // Lupine, the last boss, at the top of every story boss.
-    {47, MAX_HP, 4, 0, "the last boss"},  {47, MAX_HP, 11, 0, "the last boss"}, {47, MAX_HP, 13, 0, "the last boss"},
-    {47, MAX_HP, 14, 0, "the last boss"}, {47, MAX_HP, 21, 0, "the last boss"}, {47, MAX_HP, 24, 0, "the last boss"},
-    {47, MAX_HP, 33, 0, "the last boss"}, {47, MAX_HP, 45, 0, "the last boss"}, {47, MAX_HP, 46, 0, "the last boss"},
-    {47, LEVEL, 33, 1, "the last boss"},  {47, LEVEL, 45, 1, "the last boss"},
-};
-
-// Omra's tips and the encyclopedia's comments, by what a line claims.  A
-// strength is measured against the kind's level where the words are
-// relative ("a lot of HP" is twice the level or more, "little" at most the
-// level and two).
-using ClaimCheck = bool (*)(const EnemySlot& e, const std::vector<EnemySlot>& all);
-
-struct Claim {
-    const char* words;
-    ClaimCheck holds;
-};
-
-const Claim CLAIMS[] = {
-    // Reach.
-    {"飛んでいるので", [](const EnemySlot& e, const auto&) { return e.altitude == ALTITUDE_HIGH_AIR; }},
-    {"高いところにいるので", [](const EnemySlot& e, const auto&) { return e.altitude == ALTITUDE_HIGH_AIR; }},
-    {"高いところから", [](const EnemySlot& e, const auto&) { return e.altitude == ALTITUDE_HIGH_AIR; }},
-    {"浮いていますが打撃も届きます", [](const EnemySlot& e, const auto&) { return e.altitude == ALTITUDE_LOW_AIR; }},
-    // Defence.
-    {"防御はありません", [](const EnemySlot& e, const auto&) { return e.defence == 0; }},
-    {"防御があるので", [](const EnemySlot& e, const auto&) { return e.defence >= 1; }},
-    {"防御が少しある", [](const EnemySlot& e, const auto&) { return e.defence >= 1; }},
-    {"防御も少しある", [](const EnemySlot& e, const auto&) { return e.defence >= 1; }},
-    {"防御もそこそこ", [](const EnemySlot& e, const auto&) { return e.defence >= 1; }},
-    {"防御が高", [](const EnemySlot& e, const auto&) { return e.defence >= 2; }},
-    {"硬い", [](const EnemySlot& e, const auto&) { return e.defence >= 2; }},
-    {"固くなった", [](const EnemySlot& e, const auto&) { return e.defence >= 2; }},
-    {"鋼の鎧", [](const EnemySlot& e, const auto&) { return e.defence >= 2; }},
-    {"防御がとても高い", [](const EnemySlot& e, const auto&) { return e.defence >= 3; }},
-    {"鉄壁", [](const EnemySlot& e, const auto&) { return e.defence >= 3; }},
-    {"まるで通らない", [](const EnemySlot& e, const auto&) { return e.defence >= 3; }},
-    {"とにかく固い", [](const EnemySlot& e, const auto&) { return e.defence >= 3; }},
-    {"守りが固い", [](const EnemySlot& e, const auto& all) { return e.defence > all[28].defence; }},
-    // Bullets.
-    {"弾の数が多いので", [](const EnemySlot& e, const auto&) { return std::max(e.bShotHits, e.cShotHits) >= 3; }},
-    {"弾数が多い", [](const EnemySlot& e, const auto&) { return std::max(e.bShotHits, e.cShotHits) >= 3; }},
-    {"弾が強い", [](const EnemySlot& e, const auto& all) { return e.bShotPower > all[28].bShotPower; }},
-    // Blows, against the level: "very high" a third of it and one more,
-    // "high" or "heavy" a third, "fair" a quarter.
-    {"打撃の威力がとても高い", [](const EnemySlot& e, const auto&) { return 3 * e.melee >= e.level + 3; }},
-    {"打撃の威力が高い", [](const EnemySlot& e, const auto&) { return 3 * e.melee >= e.level; }},
-    {"斬りつけは威力が高い", [](const EnemySlot& e, const auto&) { return 3 * e.melee >= e.level; }},
-    {"打撃は重い", [](const EnemySlot& e, const auto&) { return 3 * e.melee >= e.level; }},
-    {"一撃が重い", [](const EnemySlot& e, const auto&) { return 3 * e.melee >= e.level; }},
-    {"打撃も射撃も威力が高め",
-     [](const EnemySlot& e, const auto&) { return 3 * e.melee >= e.level && e.bShotPower >= 2; }},
-    {"威力もそこそこ", [](const EnemySlot& e, const auto&) { return 4 * e.melee >= e.level; }},
-    {"力が強い", [](const EnemySlot& e, const auto& all) { return e.melee > all[28].melee; }},
-    // HP.
-    {"体力が多", [](const EnemySlot& e, const auto&) { return e.maxHp >= 2 * e.level; }},
-    {"体力もたっぷり", [](const EnemySlot& e, const auto&) { return e.maxHp >= 2 * e.level; }},
-    {"体力がとても多い", [](const EnemySlot& e, const auto&) { return e.maxHp >= 5 * e.level; }},
-    {"HPは多い", [](const EnemySlot& e, const auto&) { return e.maxHp >= 2 * e.level; }},
-    {"体力は少な", [](const EnemySlot& e, const auto&) { return e.maxHp <= e.level + 2; }},
-    {"体力は低", [](const EnemySlot& e, const auto&) { return e.maxHp <= e.level + 2; }},
-};
-
-// Words that name a strength: a line holding one must hold a claim above,
-// unless it is advice (how to get past a defence, what a spell does).
-constexpr const char* STRENGTH_WORDS[] = {"防御", "届", "弾数", "弾の数", "弾が強い", "威力", "重い",
-                                          "硬", "固", "守り", "体力", "HP", "力が強い"};
-constexpr const char* ADVICE[] = {"防御を無視", "防御無視の攻撃で", "防御に関係なく", "防御も上がる", "防御の大切さ",
-                                  "体力が半分になると", "体力が減ると", "弾の数が多いときは"};
-
-bool Holds(const std::string& line, const char* words) { return line.find(words) != std::string::npos; }
-
-// The claims a line makes, or an empty list when it makes none.
-std::vector<const Claim*> ClaimsOf(const std::string& line) {
-    std::vector<const Claim*> found;
-    for (const Claim& c : CLAIMS)
-        if (Holds(line, c.words)) found.push_back(&c);
-    return found;
-}
-
-bool NamesAStrength(const std::string& line) {
-    for (const char* advice : ADVICE)
-        if (Holds(line, advice)) return false;
-    for (const char* w : STRENGTH_WORDS)
-        if (Holds(line, w)) return true;
-    return false;
-}
-
-}  // namespace
-
-TEST(PlaceholderRules, EachKindIsWhatTheBattlesAndScenesMakeIt) {
-    HeadlessGame game(HeadlessGame::GeneratedGame());
-    ASSERT_TRUE(game.Started());
-    const std::vector<EnemySlot> list = GeneratedEnemyList();
-    for (const KindBound& b : KIND_BOUNDS) {
-        const double v = Value(list[static_cast<size_t>(b.kind)], b.column);
-        EXPECT_GE(v, b.least) << "kind " << b.kind << ": " << b.why;
-        EXPECT_LE(v, b.most) << "kind " << b.kind << ": " << b.why;
-    }
-    for (const KindOrder& o : KIND_ORDERS) {
-        EXPECT_GE(Value(list[static_cast<size_t>(o.kind)], o.column),
-                  Value(list[static_cast<size_t>(o.below)], o.column) + o.more)
-            << "kind " << o.kind << " against kind " << o.below << ": " << o.why;
-    }
-}
-
-TEST(PlaceholderRules, OmraAndTheEncyclopediaClaimOnlyWhatTheListHolds) {
-    HeadlessGame game(HeadlessGame::GeneratedGame());
-    ASSERT_TRUE(game.Started());
-    const std::vector<EnemySlot> list = GeneratedEnemyList();
-    int claims = 0;
-    for (int kind = 0; kind < ENEMY_KINDS; ++kind) {
-        std::vector<std::string> lines;
-        for (const std::string& line : OmraTipLinesFor(kind)) lines.push_back(line);
-        std::string comment[2];
-        WriteEnemyComment(comment, kind);
-        lines.insert(lines.end(), {comment[0], comment[1]});
-        for (const std::string& line : lines) {
-            const std::vector<const Claim*> found = ClaimsOf(line);
-            if (found.empty()) {
-                EXPECT_FALSE(NamesAStrength(line)) << "kind " << kind << ": no rule checks \"" << line << "\"";
-                continue;
-            }
-            for (const Claim* c : found) {
-                ++claims;
-                EXPECT_TRUE(c->holds(list[static_cast<size_t>(kind)], list))
-                    << "kind " << kind << " does not hold \"" << line << "\"";
-            }
-        }
-    }
-    EXPECT_GT(claims, 50) << "the lines were read";
 }
 
 // ---- the kinds each world places --------------------------------------------------

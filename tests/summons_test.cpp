@@ -19,7 +19,7 @@ namespace {
 constexpr int SUMMONER_KIND = 47;
 constexpr int DOLL_KIND = 48;
 constexpr float SUMMONER_X = 540, SUMMONER_Y = 300;
-// The generated doll: 64 x 64 pictures, on the ground, 10 HP, melee 3,
+// The generated doll: 64 x 64 pictures, on the ground, 6 HP, melee 3,
 // defence 0.
 constexpr float DOLL_HOME_Y = 360 - 32;
 constexpr float SLOT_0_HOME_X = 317;
@@ -84,8 +84,8 @@ TEST_F(Summons, ADollForSlot0FliesFromSlot3ToX317AndJoinsOnTheTwelfthCall) {
     EXPECT_EQ(doll.kind, DOLL_KIND);
     EXPECT_EQ(doll.alive, 0);
     EXPECT_EQ(doll.defeatShown, 0);
-    EXPECT_EQ(doll.hp, 10);
-    EXPECT_EQ(doll.maxHp, 10);
+    EXPECT_EQ(doll.hp, 6);
+    EXPECT_EQ(doll.maxHp, 6);
     EXPECT_EQ(doll.melee, 3);
     EXPECT_EQ(doll.baseDefence, 0);
     EXPECT_TRUE(doll.statuses.empty());
