@@ -149,11 +149,6 @@ int StandingHeight(const EnemySlot& e) {
     return h;
 }
 
-bool ShowsEnemyHp(const EnemySlot& e) {
-    const bool known = e.kind >= 0 && e.kind < KNOWN_ENEMY_KIND_SLOTS && gKnownEnemyKinds[e.kind];
-    return known || gBadgeFlags[BADGE_FLAG_ENEMY_HP];
-}
-
 // Slots in use, within the slot array.
 bool LabelPhase() { return gBattlePhase == BATTLE_PHASE_PLAYER || gBattlePhase == BATTLE_PHASE_PARTNER; }
 
@@ -405,6 +400,11 @@ void DimPictures() { SetDrawTint(DIM_TINT, DIM_TINT, DIM_TINT); }
 void UndimPictures() { SetDrawTint(255, 255, 255); }
 
 }  // namespace
+
+bool ShowsEnemyHp(const EnemySlot& e) {
+    const bool known = e.kind >= 0 && e.kind < KNOWN_ENEMY_KIND_SLOTS && gKnownEnemyKinds[e.kind];
+    return known || gBadgeFlags[BADGE_FLAG_ENEMY_HP];
+}
 
 void DrawStatusBarElements(int first, int last, bool resultCardRow) {
     for (int element = first; element <= last; ++element) DrawStatusBarElement(element, resultCardRow);

@@ -4,6 +4,8 @@
 // flip.  A scene that draws no background does not advance the animations.
 #pragma once
 
+struct EnemySlot;
+
 // The ordinary frame: sky, clouds, back picture, shadows, floating effects,
 // status bar, enemy HP numbers and the status labels.
 void DrawBattleBackground();
@@ -14,6 +16,10 @@ void DrawShakenBattleBackground(int offsetY, bool dimmed);
 // Redraws the display over the sprites; draws nothing unless the player is
 // blind, the area is dark or the red or purple field is up.
 void DrawBattleOverlay();
+
+// Whether the display shows this enemy's HP: its kind has been looked up
+// by Omra, or the HP badge is worn.
+bool ShowsEnemyHp(const EnemySlot& e);
 
 // The status bar's elements (1 the top bar, 2 HP, 3 the pinch, 4 spirit,
 // 5 the card row, 6 NEXT), for the background operations and the result

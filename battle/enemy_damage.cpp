@@ -195,6 +195,7 @@ void ShowEnemyHit(int slot, int16_t damage, uint8_t rating) {
     const int width = MeasureFormattedTextWithFont(gView.numberFont, "%d", damage);
     DrawFormattedTextWithFont(bx + BUBBLE_NUMBER_CENTRE - width / 2, Trunc(e.y - h / 2 - 40), MakeColor(255, 0, 0),
                               gView.numberFont, "%d", damage);
+    TellShownPiece(ShownPiece::DAMAGE_NUMBER, damage);
 }
 
 void ApplyDamageToEnemiesAnimated(const float* values, int slot, int poseRow, int poseFrame, DamageMode mode,

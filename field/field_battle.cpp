@@ -16,6 +16,7 @@
 #include "field/game_world.h"
 #include "platform/platform.h"
 #include "shell/file_select.h"
+#include "shell/frame_loop.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
@@ -132,6 +133,9 @@ int StartFieldBattle(int index, EncounterType approach) {
         return BATTLE_LOST;
     }
 
+    // The key that closed the battle's last screen does not act again on
+    // the field, as after any screen the field calls.
+    TakeInputAfterScreen();
     SetSoundVolume(0, gSoundBank.areaMusic);
     PlaySoundHandle(gSoundBank.areaMusic, PLAY_LOOP, 0);
     w.musicFadeIn = 1;

@@ -128,8 +128,13 @@ TEST_F(FieldBattle, EachResultPutsTheFieldBackAsItSays) {
         gWorld.musicFadeIn = 0;
         calls_.clear();
         results_ = {c.result};
+        // A is still held from the battle's last screen as the field
+        // takes over: the field must not see it as a new press.
+        gWorld.prevPad = 0;
+        SetScriptedPad([] { return static_cast<uint32_t>(gConfig.buttonA); });
 
         EXPECT_EQ(StartFieldBattle(0, c.approach), 0) << "2 only for a lost battle";
+        SetScriptedPad(nullptr);
 
         ASSERT_EQ(calls_.size(), 1u);
         EXPECT_EQ(calls_[0].index, 0);
@@ -143,6 +148,7 @@ TEST_F(FieldBattle, EachResultPutsTheFieldBackAsItSays) {
         EXPECT_EQ(gWorld.invincibleTimer, c.invincible);
         EXPECT_EQ(gWorld.musicFadeIn, 1);
         EXPECT_EQ(gWorld.partnerAbilityState, 0);
+        EXPECT_EQ(gWorld.prevPad, static_cast<uint32_t>(gConfig.buttonA)) << "the held key is the field's last";
     }
 }
 

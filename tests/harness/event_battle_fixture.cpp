@@ -7,6 +7,7 @@
 #include <iterator>
 #include <utility>
 
+#include "battle/battle_hud.h"
 #include "battle/battle_pieces.h"
 #include "battle/battle_slots.h"
 #include "battle/battle_view.h"
@@ -61,6 +62,9 @@ struct Shown {
     int listFlip = -100;
     int listRow = 0;
     int targetFlip = -100;
+    int targetSlot = -1;
+    int damageFlip = -100;
+    int damage = 0;
 };
 Shown gShown;
 int gPilots = 0;
@@ -84,7 +88,14 @@ void WatchTheScreen() {
                 gShown.listFlip = flip;
                 gShown.listRow = value;
                 break;
-            case ShownPiece::TARGET_CURSOR: gShown.targetFlip = flip; break;
+            case ShownPiece::TARGET_CURSOR:
+                gShown.targetFlip = flip;
+                gShown.targetSlot = value;
+                break;
+            case ShownPiece::DAMAGE_NUMBER:
+                gShown.damageFlip = flip;
+                gShown.damage = value;
+                break;
         }
     });
 }
@@ -106,6 +117,13 @@ constexpr const char* PUNCH_PROMPT = "Aを押してメーターが最大にな�
 constexpr const char* PILKA_SHOT_PROMPT = "弾が当たる直前にAを押せ！";
 constexpr const char* KAMIKAZE_PROMPT = "Aでジャンプさせつつ目当ての敵にろりむをぶつけろ！";
 constexpr const char* DRILL_PROMPT = "十字キーを時計回りにぐりぐりしろ！";
+constexpr const char* SLEEVE_PROMPT = "方向キーで袖の先を目当ての敵に重ねろ！";
+// The sleeve's tip leaves 20 px right of its root, 5 px right of and below
+// the sunk partner, and moves 4 px a frame within the battle's bounds.
+constexpr double SLEEVE_ROOT = 5, SLEEVE_START = 20, SLEEVE_STEP = 4;
+constexpr double SLEEVE_RIGHT = 640, SLEEVE_LOWEST = 360, SLEEVE_HIGHEST = 80;
+constexpr double SLEEVE_SPIRIT = 1.5;
+constexpr int OMRA_SLEEVE_RANK = 1;
 constexpr int TOP_METER = 100;
 // Long enough for the swing's hit window and the B shot's after it.
 constexpr int COMBO_FRAMES = 240;
@@ -178,9 +196,9 @@ int PilkaShotFrames() {
     return static_cast<int>(std::ceil(nearest / PILKA_SHOT_STEP));
 }
 
-// What a partner's basic attack takes off an enemy of defence `defence`,
-// as a player learns it: Omra's drill goes on hitting once it gets
-// through, Pilka's timed shot hits twice, the others hit once.
+// What a partner's basic attack takes off an enemy the player reckons has
+// defence `defence`, as a player learns it: Omra's drill goes on hitting
+// once it gets through, Pilka's timed shot hits twice, the others once.
 int PartnerBlow(int partner, int defence) {
     const PartnerRecord& r = gPartners[partner];
     switch (partner) {
@@ -193,8 +211,11 @@ int PartnerBlow(int partner, int defence) {
     }
 }
 
-// The heal items by strength, the smallest first.
+// The heal items by strength, the smallest first; the spirit item and the
+// thunder, which strikes every enemy for 5 through any defence.
 constexpr int HEAL_ITEMS[] = {1, 2, 3};
+constexpr int THUNDER_ITEM = 4, SPIRIT_ITEM = 5;
+constexpr int THUNDER_DAMAGE = 5;
 
 // The bag row of the healing item to use: the weakest that heals what is
 // missing, else the strongest there is; -1 with none.
@@ -227,6 +248,20 @@ std::string FileName(const std::string& path) {
 bool PilotTraceOn() {
     static const bool on = std::getenv("STORY_PILOT_LOG") != nullptr;
     return on;
+}
+
+int EnemyNotes::Defence(int kind) const { return kind >= 0 && kind < KINDS ? defence_[static_cast<size_t>(kind)] : 0; }
+
+void EnemyNotes::HammerShown(int kind, int strength, int damage) {
+    if (kind < 0 || kind >= KINDS) return;
+    int8_t& d = defence_[static_cast<size_t>(kind)];
+    d = static_cast<int8_t>(std::max<int>(d, std::clamp(strength - damage, 0, INT8_MAX)));
+}
+
+bool EnemyNotes::OutlastsHammer(int kind) const { return kind >= 0 && kind < KINDS && outlasts_[static_cast<size_t>(kind)]; }
+
+void EnemyNotes::StoodHammer(int kind) {
+    if (kind >= 0 && kind < KINDS) outlasts_[static_cast<size_t>(kind)] = true;
 }
 
 const std::vector<std::string>& EventBattleNames() {
@@ -266,12 +301,20 @@ uint32_t BattlePilot::Decide() {
         if (!menuReached) ++pagesBeforeMenu;
         StopSoundHandle(gSoundBank.confirmSound);
     }
+    WatchHammerBlow();
     // The command menus, and only they, draw the frame-rate readout.
     const bool inMenu = gFrameRate.counter != lastCounter_;
     lastCounter_ = gFrameRate.counter;
     const BattlePhase phase = inMenu ? gBattlePhase : BATTLE_PHASE_NONE;
     if (phase != menuPhase_ && phase == BATTLE_PHASE_PLAYER) {
         ++playerTurns;
+        if (hpAtEnemyPhase_ >= 0) worstPhaseLoss_ = std::max(worstPhaseLoss_, hpAtEnemyPhase_ - gPlayerState.hp);
+        // More enemies stand than as the enemies' phase began: one of
+        // them calls the others in.
+        if (livingAtEnemyPhase_ >= 0 && LivingEnemies() > livingAtEnemyPhase_) summonsSeen_ = true;
+        livingAtEnemyPhase_ = -1;
+        hpAtEnemyPhase_ = -1;
+        guardSlot_ = -1;
         refused_ = false;
         choice_ = Choice::NONE;
         meterTakenAt_ = -1000;
@@ -289,7 +332,15 @@ uint32_t BattlePilot::Decide() {
                          gPlayerState.hp, gPlayerState.spiritPower, int{gDefeatedCount}, enemies.c_str());
         }
     }
-    if (phase != menuPhase_ && phase == BATTLE_PHASE_PARTNER && onPartnerMenu) onPartnerMenu();
+    if (phase != menuPhase_ && (phase == BATTLE_PHASE_PLAYER || phase == BATTLE_PHASE_PARTNER)) {
+        // A plain hammer blow the enemy stood: its kind takes more.
+        if (standSlot_ >= 0 && gEnemies[standSlot_].alive > 0) notes_->StoodHammer(gEnemies[standSlot_].kind);
+        standSlot_ = -1;
+    }
+    if (phase != menuPhase_ && phase == BATTLE_PHASE_PARTNER) {
+        choice_ = Choice::NONE;
+        if (onPartnerMenu) onPartnerMenu();
+    }
     menuPhase_ = phase;
     if (inMenu && !menuReached) {
         menuReached = true;
@@ -305,8 +356,11 @@ uint32_t BattlePilot::Decide() {
     // The enemies' phase asks nothing of the pad; the victory screen that
     // may follow it (its music plays from its start to its end) and the
     // scene after the battle (its pictures freed) do.
-    if (gBattlePhase == BATTLE_PHASE_ENEMY && gBattleView.menuWindow != 0 && !IsSoundPlaying(gSoundBank.victoryMusic))
-        return tactic_ == Tactic::FIGHT && BulletAboutToHit() && !(pad_ & a) ? a : 0u;
+    if (gBattlePhase == BATTLE_PHASE_ENEMY && gBattleView.menuWindow != 0 && !IsSoundPlaying(gSoundBank.victoryMusic)) {
+        if (hpAtEnemyPhase_ < 0) hpAtEnemyPhase_ = gPlayerState.hp;
+        if (livingAtEnemyPhase_ < 0) livingAtEnemyPhase_ = LivingEnemies();
+        return tactic_ == Tactic::FIGHT ? EnemyPhaseInput() : 0u;
+    }
     if (tactic_ == Tactic::FIGHT && !inMenu) return ActionInput(odd);
     if (tactic_ == Tactic::FIGHT && gBattlePhase == BATTLE_PHASE_PARTNER) {
         const uint32_t pad = PartnerCommand(odd);
@@ -336,10 +390,25 @@ void BattlePilot::TraceChoice(BattlePhase phase, const char* who) {
     if (!PilotTraceOn() || traced == playerTurns) return;
     traced = playerTurns;
     static const char* const NAMES[] = {"none",    "the hammer",           "the shot or the jump", "an item",
-                                        "defence", "the partner's attack", "a partner change"};
+                                        "defence", "the partner's attack", "a partner change", "the look-up",
+                                        "the sleeve", "the partner first", "flight"};
     std::fprintf(stderr, "[pilot]     %s: %s\n", who, NAMES[static_cast<int>(choice_)]);
 }
 
+// The player's turn, rule by rule (the first that applies):
+//  1. a command the battle refused: defend;
+//  2. in the dark: Grenn with her torch;
+//  3. the partner whose attack does most (see below);
+//  4. HP low (a third left, or no more than the enemies' worst phase took):
+//     a heal from the bag;
+//  5. in a boss battle, the spirit spent: the spirit item;
+//  6. in a boss battle, the hammer doing no more than the thunder would:
+//     the thunder at every enemy;
+//  7. an enemy in reach: the hammer, its combo chained while the spirit
+//     lasts where the enemy will stand the hammer alone (by the HP shown,
+//     else as that kind did before, else in a boss battle);
+//  8. none in reach: the shot (or the jump);
+//  9. defend.
 uint32_t BattlePilot::PlayerCommand(bool odd) {
     const PlayerState& p = gPlayerState;
     const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), b = static_cast<uint32_t>(gConfig.buttonB),
@@ -347,62 +416,158 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
     const int healRow = HealRow();
     bool reachable = false;
     for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) reachable = reachable || InReach(gEnemies[i]);
-    // A command the battle refused (the hammer in the dark, a shot without
-    // the spirit): defence, the one always there.
     if (refused_) {
         choice_ = Choice::DEFEND;
         return odd ? PAD_LEFT | c : PAD_LEFT;
     }
-    // In the dark the hammer needs the torch: Grenn, where she has joined.
     if (gWorld.darkRoom && p.currentPartner != PARTNER_GRENN && p.partnerCount > PARTNER_GRENN) {
         choice_ = Choice::CHANGE;
         itemRow_ = PARTNER_GRENN;
         return odd ? PAD_LEFT | b : PAD_LEFT;
     }
-    // At a battle's first menu, the partner whose attack does most against
-    // the first enemy in reach, when it does clearly more.
-    if (playerTurns == 1 && !changeTried_ && !gWorld.darkRoom) {
-        changeTried_ = true;
+    // Every enemy out of reach high in the air: Sorrel, whose lift brings
+    // them down.
+    if (FirstInReach() < 0 && p.currentPartner != PARTNER_SORREL && p.partnerCount > PARTNER_SORREL &&
+        changes_ < MAX_CHANGES && !gWorld.darkRoom) {
+        bool flyer = false;
+        for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+            flyer = flyer || (gEnemies[i].alive > 0 && gEnemies[i].altitude == ALTITUDE_HIGH_AIR);
+        if (flyer) {
+            choice_ = Choice::CHANGE;
+            itemRow_ = PARTNER_SORREL;
+            ++changes_;
+        }
+    }
+    // Sorrel's lift holds a flyer down only until the turn ends: she acts
+    // first (L hands her the turn), and the player strikes what she
+    // brought down.
+    if (FirstInReach() < 0 && p.currentPartner == PARTNER_SORREL && !gPartnerActsFirst && !gPartnerKoTurns &&
+        choice_ != Choice::CHANGE) {
+        bool flyer = false;
+        for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+            flyer = flyer || (gEnemies[i].alive > 0 && gEnemies[i].altitude == ALTITUDE_HIGH_AIR);
+        if (flyer) {
+            choice_ = Choice::SWAP;
+            return odd ? static_cast<uint32_t>(gConfig.buttonL) : 0u;
+        }
+    }
+    // The partner whose attack does most against the first enemy in reach,
+    // when it does clearly more: at the first menu, and again (once) when a
+    // blow since has shown that the partner's own attack does nothing.
+    const bool lifting = p.currentPartner == PARTNER_SORREL && FirstInReach() < 0;
+    if (changeCheckedAt_ != playerTurns && changes_ < MAX_CHANGES && !gWorld.darkRoom && !lifting) {
+        changeCheckedAt_ = playerTurns;
         const int t = FirstInReach();
         int best = p.currentPartner;
-        for (int k = 0; t >= 0 && k < std::min<int>(p.partnerCount, PARTNER_COUNT); ++k)
-            if (PartnerBlow(k, gEnemies[t].defence) > PartnerBlow(best, gEnemies[t].defence)) best = k;
-        if (t >= 0 && PartnerBlow(best, gEnemies[t].defence) >= PartnerBlow(p.currentPartner, gEnemies[t].defence) + 3) {
+        const int defence = t >= 0 ? ReckonedDefence(t) : 0;
+        if (playerTurns > 1 && PartnerBlow(best, defence) > 0) best = -1;
+        for (int k = 0; t >= 0 && best >= 0 && k < std::min<int>(p.partnerCount, PARTNER_COUNT); ++k)
+            if (PartnerBlow(k, defence) > PartnerBlow(best, defence)) best = k;
+        // A partner whose attack does nothing gives way to any that gets
+        // through; one that does something only to one clearly better.
+        const int now = PartnerBlow(p.currentPartner, defence);
+        if (t >= 0 && best >= 0 && PartnerBlow(best, defence) >= now + (now > 0 ? 3 : 1)) {
             choice_ = Choice::CHANGE;
             itemRow_ = best;
+            ++changes_;
         }
     }
     if (choice_ == Choice::CHANGE) return odd ? PAD_LEFT | b : PAD_LEFT;
-    if (healRow >= 0 && p.hp * 3 <= p.maxHp) {
+    if (healRow >= 0 && HpLow()) {
         choice_ = Choice::ITEM;
         itemRow_ = healRow;
         return odd ? PAD_LEFT | a : PAD_LEFT;
     }
+    // HP low with nothing left to heal: a field battle is not worth it.
+    if (healRow < 0 && HpLow() && !bossFight_) {
+        choice_ = Choice::FLEE;
+        return odd ? PAD_LEFT | static_cast<uint32_t>(gConfig.buttonD) : PAD_LEFT;
+    }
+    if (bossFight_ && p.spiritPower < 1.0 && BagRow(SPIRIT_ITEM) >= 0) {
+        choice_ = Choice::ITEM;
+        itemRow_ = BagRow(SPIRIT_ITEM);
+        return odd ? PAD_LEFT | a : PAD_LEFT;
+    }
+    const int t = FirstInReach();
+    const int strength = HammerDamage(0, TOP_METER, p.attackBonus + p.hammerPower, 0, p.hammerChargeArmed != 0);
+    const int hammer = t >= 0 ? std::max(0, strength - ReckonedDefence(t)) : 0;
+    if (bossFight_ && hammer <= THUNDER_DAMAGE && BagRow(THUNDER_ITEM) >= 0 && gDefeatedCount < gEnemyCount) {
+        choice_ = Choice::ITEM;
+        itemRow_ = BagRow(THUNDER_ITEM);
+        return odd ? PAD_LEFT | a : PAD_LEFT;
+    }
+    // A blow has shown that the hammer does nothing to the first enemy in
+    // reach: the thunder where there is one, else a defence while the
+    // partner does the work.
+    if (reachable && hammer == 0 && notes_->Defence(gEnemies[t].kind) > 0 && ReckonedDefence(t) >= strength) {
+        if (BagRow(THUNDER_ITEM) >= 0 && gDefeatedCount < gEnemyCount) {
+            choice_ = Choice::ITEM;
+            itemRow_ = BagRow(THUNDER_ITEM);
+            return odd ? PAD_LEFT | a : PAD_LEFT;
+        }
+        // On the field nothing is won by standing there: away.
+        if (!bossFight_ && PartnerBlow(p.currentPartner, ReckonedDefence(t)) <= 0) {
+            choice_ = Choice::FLEE;
+            return odd ? PAD_LEFT | static_cast<uint32_t>(gConfig.buttonD) : PAD_LEFT;
+        }
+        choice_ = Choice::DEFEND;
+        return odd ? PAD_LEFT | c : PAD_LEFT;
+    }
     if (reachable) {
-        // The spirit is kept for enemies the hammer alone leaves standing.
-        const int t = FirstInReach();
-        comboWorthIt_ = t < 0 || gEnemies[t].hp > HammerDamage(0, TOP_METER, p.attackBonus + p.hammerPower,
-                                                               gEnemies[t].defence, false);
+        const EnemySlot& e = gEnemies[t];
+        comboWorthIt_ = ShowsEnemyHp(e) ? e.hp > hammer : bossFight_ || notes_->OutlastsHammer(e.kind);
+        blowKind_ = e.kind;
+        blowCombo_ = comboWorthIt_ && p.comboUnlocked && p.spiritPower >= 1.0;
+        standSlot_ = blowCombo_ ? -1 : t;
+        blowStrength_ = strength;
+        blowLabel_ = e.defence - e.baseDefence;
         choice_ = Choice::HAMMER;
         return odd ? a : 0;
     }
     if (p.jumpCommand || (p.spiritPower >= 1.0 && !gBlind)) {
         choice_ = Choice::SHOT_OR_JUMP;
+        aimSlot_ = -1;
         return odd ? b : 0;
     }
     choice_ = Choice::DEFEND;
     return odd ? PAD_LEFT | c : PAD_LEFT;
 }
 
+// The partner's turn, rule by rule:
+//  1. Omra, an enemy whose HP the display does not show: her look-up of it
+//     (free, and from then on its kind's HP shows);
+//  2. Omra from her first rank up, the drill doing nothing to the first
+//     enemy in reach, the spirit there (in a field battle with one to
+//     spare): the sleeve's shock, which no defence stops;
+//  3. the basic attack where it does something (the drill only through the
+//     defence reckoned; Lorrim's run at anything not high in the air;
+//     Sorrel's lift at a flyer high in the air);
+//  4. the charge, which passes the turn.
 uint32_t BattlePilot::PartnerCommand(bool odd) {
-    const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), c = static_cast<uint32_t>(gConfig.buttonC);
-    // The partner's basic attack at the first enemy in reach (Omra's drill
-    // only where it gets through the defence; Lorrim's run at anything not
-    // high in the air); else the charge, which passes the turn.
-    const int partner = gPlayerState.currentPartner;
+    const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), b = static_cast<uint32_t>(gConfig.buttonB),
+                   c = static_cast<uint32_t>(gConfig.buttonC);
+    const PlayerState& p = gPlayerState;
+    const int partner = p.currentPartner;
     const int first = FirstInReach();
-    const bool drills = partner == PARTNER_OMRA && first >= 0 && !gWorld.darkRoom &&
-                        gEnemies[first].defence < gPartners[PARTNER_OMRA].attack;
+    const bool omra = partner == PARTNER_OMRA && !gWorld.darkRoom;
+    if (choice_ == Choice::EXAMINE || choice_ == Choice::SLEEVE) return odd ? (choice_ == Choice::EXAMINE ? b : c) : 0u;
+    if (omra) {
+        for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) {
+            if (gEnemies[i].alive <= 0 || ShowsEnemyHp(gEnemies[i])) continue;
+            choice_ = Choice::EXAMINE;
+            aimSlot_ = i;
+            return odd ? b : 0;
+        }
+    }
+    const bool drills = omra && first >= 0 && ReckonedDefence(first) < gPartners[PARTNER_OMRA].attack;
+    const double spare = bossFight_ ? 0 : 1;
+    if (omra && first >= 0 && !drills && gPartners[PARTNER_OMRA].rank >= OMRA_SLEEVE_RANK &&
+        p.spiritPower >= SLEEVE_SPIRIT + spare) {
+        choice_ = Choice::SLEEVE;
+        aimSlot_ = first;
+        tipSet_ = false;
+        return odd ? c : 0;
+    }
     bool standing = false;   // in her reach, running or jumping
     for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
         standing = standing || (gEnemies[i].alive > 0 && gEnemies[i].altitude != ALTITUDE_HIGH_AIR);
@@ -410,12 +575,127 @@ uint32_t BattlePilot::PartnerCommand(bool odd) {
     const bool shoots = partner == PARTNER_PILKA && first >= 0;
     const bool punches = partner == PARTNER_DAKKA && first >= 0;
     const bool kicks = partner == PARTNER_GRENN && first >= 0;
-    if (drills || runs || shoots || punches || kicks) {
+    // Sorrel's lift brings a flyer out of every other reach down to the
+    // ground.
+    bool flyer = false;
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+        flyer = flyer || (gEnemies[i].alive > 0 && gEnemies[i].altitude == ALTITUDE_HIGH_AIR);
+    const bool lifts = partner == PARTNER_SORREL && flyer;
+    if (drills || runs || shoots || punches || kicks || lifts) {
         choice_ = Choice::PARTNER_ATTACK;
         return odd ? a : 0;
     }
     choice_ = Choice::NONE;
     return odd ? PAD_LEFT | c : PAD_LEFT;
+}
+
+// HP runs low at a third, or where the enemies' worst phase of this battle,
+// as the status bar showed it, would take the rest.
+bool BattlePilot::HpLow() const {
+    const PlayerState& p = gPlayerState;
+    return p.hp * 3 <= p.maxHp || p.hp <= worstPhaseLoss_;
+}
+
+int BattlePilot::LivingEnemies() {
+    int n = 0;
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) n += gEnemies[i].alive > 0 ? 1 : 0;
+    return n;
+}
+
+// The living enemy drawn largest: the one the others stand guard for.
+int BattlePilot::LargestEnemy() {
+    int best = -1, bestArea = 0;
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) {
+        if (gEnemies[i].alive <= 0) continue;
+        int w = 0, h = 0;
+        GetEnemyImageSize(i, &w, &h);
+        if (w * h > bestArea) {
+            bestArea = w * h;
+            best = i;
+        }
+    }
+    return best;
+}
+
+int BattlePilot::BagRow(int itemId) const {
+    const std::vector<ItemRecord>& bag = gPlayerState.bag;
+    for (size_t i = 0; i < bag.size(); ++i)
+        if (bag[i].id == itemId) return static_cast<int>(i);
+    return -1;
+}
+
+// The enemies' phase: a graze as a bullet is about to meet the player, and
+// a guard as the enemy on its way meets him within a few frames (once per
+// attack).
+uint32_t BattlePilot::EnemyPhaseInput() {
+    const uint32_t a = static_cast<uint32_t>(gConfig.buttonA);
+    if (!gEnemyVolley.x.empty()) {
+        guardSlot_ = -1;
+        return BulletAboutToHit() && !(pad_ & a) ? a : 0u;
+    }
+    constexpr int GUARD_LEAD_FRAMES = 3;
+    const int slot = gActingEnemy;
+    if (slot < 0 || slot >= gEnemyCount || slot >= ENEMY_SLOT_COUNT || gEnemies[slot].alive <= 0) return 0;
+    const EnemySlot& e = gEnemies[slot];
+    if (slot != guardSlot_) {
+        guardSlot_ = slot;
+        guardLastX_ = e.x;
+        guarded_ = false;
+        return 0;
+    }
+    const float vx = e.x - guardLastX_;
+    guardLastX_ = e.x;
+    if (guarded_ || vx >= 0) {
+        if (vx > 0) guarded_ = false;   // on its way home: the next attack may come
+        return 0;
+    }
+    int w = 0, h = 0;
+    GetEnemyImageSize(slot, &w, &h);
+    const double gap = e.x - w / 2.0 - gPlayerState.x;
+    if (gap > -vx * GUARD_LEAD_FRAMES) return 0;
+    guarded_ = true;
+    return pad_ & a ? 0u : a;
+}
+
+// The sleeve's tip, followed by eye from where it leaves, steered onto the
+// centre of the enemy it reaches for.
+uint32_t BattlePilot::SleeveInput() {
+    if (!tipSet_) {
+        tipSet_ = true;
+        tipX_ = gPartnerX + SLEEVE_ROOT + SLEEVE_START;
+        tipY_ = gPartnerY + SLEEVE_ROOT;
+    }
+    const int slot = aimSlot_ >= 0 && aimSlot_ < ENEMY_SLOT_COUNT && gEnemies[aimSlot_].alive > 0 ? aimSlot_ : FirstInReach();
+    if (slot < 0) return 0;
+    const EnemySlot& e = gEnemies[slot];
+    uint32_t pad = 0;
+    if (e.x > tipX_ + SLEEVE_STEP / 2) pad |= PAD_RIGHT;
+    else if (e.x < tipX_ - SLEEVE_STEP / 2) pad |= PAD_LEFT;
+    if (e.y > tipY_ + SLEEVE_STEP / 2) pad |= PAD_DOWN;
+    else if (e.y < tipY_ - SLEEVE_STEP / 2) pad |= PAD_UP;
+    if (pad & PAD_RIGHT) tipX_ = std::min(tipX_ + SLEEVE_STEP, SLEEVE_RIGHT);
+    if (pad & PAD_LEFT) tipX_ = std::max(tipX_ - SLEEVE_STEP, static_cast<double>(gPartnerX));
+    if (pad & PAD_DOWN) tipY_ = std::min(tipY_ + SLEEVE_STEP, SLEEVE_LOWEST);
+    if (pad & PAD_UP) tipY_ = std::max(tipY_ - SLEEVE_STEP, SLEEVE_HIGHEST);
+    return pad;
+}
+
+int BattlePilot::ReckonedDefence(int slot) const {
+    const EnemySlot& e = gEnemies[slot];
+    return std::max(0, notes_->Defence(e.kind) + e.defence - e.baseDefence);
+}
+
+// The first damage number after the hammer's meter, or the sound of a blow
+// that did nothing, is the hammer's.
+void BattlePilot::WatchHammerBlow() {
+    constexpr int BLOW_SHOWN_WITHIN = 120;
+    if (choice_ != Choice::HAMMER || blowKind_ < 0 || frame_ - meterTakenAt_ > BLOW_SHOWN_WITHIN) return;
+    int damage = -1;
+    if (gShown.damageFlip > meterTakenAt_ - 2 && JustShown(gShown.damageFlip)) damage = gShown.damage;
+    else if (frame_ >= meterTakenAt_ && IsSoundPlaying(gSoundBank.noDamageSound)) damage = 0;
+    if (damage < 0) return;
+    notes_->HammerShown(blowKind_, blowStrength_ - blowLabel_, damage);
+    blowKind_ = -1;
 }
 
 uint32_t BattlePilot::ActionInput(bool odd) {
@@ -433,6 +713,8 @@ uint32_t BattlePilot::ActionInput(bool odd) {
     // shown, is at the top.
     if (JustShown(gShown.meterFlip)) {
         meterTakenAt_ = frame_ + 1;
+        gShown.damageFlip = -100;
+        StopSoundHandle(gSoundBank.noDamageSound);
         const int step = gShown.meter - gShown.meterBefore;
         return gShown.meter + step >= TOP_METER ? a : 0;
     }
@@ -452,7 +734,13 @@ uint32_t BattlePilot::ActionInput(bool odd) {
         if (gShown.listRow != row) return odd ? PAD_DOWN : 0;
         return odd ? a : 0;
     }
+    // The free cursor onto the enemy a skill is aimed at, then A.
+    if (JustShown(gShown.targetFlip) && (choice_ == Choice::EXAMINE || choice_ == Choice::SHOT_OR_JUMP) &&
+        aimSlot_ >= 0 && gEnemies[aimSlot_].alive > 0 && gShown.targetSlot >= 0 &&
+        gShown.targetSlot != aimSlot_)
+        return odd ? PAD_RIGHT : 0u;
     if (JustShown(gShown.targetFlip)) return odd ? a : 0;
+    if (JustShown(gShown.promptFlip) && gShown.prompt == SLEEVE_PROMPT) return SleeveInput();
     // A stomp: A in the frame the feet meet an enemy.
     if (JustShown(gShown.promptFlip) && gShown.prompt == STOMP_PROMPT) {
         if (p.vy <= 0) return 0;

@@ -6,6 +6,7 @@
 // real one unless a test stands in for it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,13 +30,16 @@ enum class Tactic : uint8_t {
     ATTACK,          // A, then A through the target choice and the meter
     DEFEND,          // the player defends, the partner charges
     FLEE,            // the player flees (left-hand D, then mashes A)
-    // Plays to win as a player does, from what the screen shows: a healing
-    // item from the bag when HP runs low, the hammer at an enemy in reach
-    // with its meter stopped at the top and the combo chained while the
-    // spirit lasts, a shot (or the jump, with its badge) at one out of
-    // reach, a defence when nothing else is left; Omra drills (the pad
-    // turned clockwise), the other partners charge.  A stomp is pressed in
-    // its frame of contact.
+    // Plays to win as a player does, from what the screen shows and what
+    // earlier blows showed (the rules of the player's and the partner's
+    // turn are written out over PlayerCommand and PartnerCommand): heals,
+    // the spirit item and the thunder from the bag, the hammer with its
+    // meter stopped at the top and the combo where the enemy will stand
+    // it, a shot (or the jump) at an enemy out of reach, the partner best
+    // against the enemy, Omra's look-up of every enemy whose HP is not
+    // shown and her sleeve where the drill does nothing; in the enemies'
+    // phase a graze as a bullet is about to hit and a guard as an enemy
+    // runs in.  A stomp is pressed in its frame of contact.
     FIGHT,
 };
 
@@ -43,6 +47,25 @@ enum class Tactic : uint8_t {
 // every battle met, every player menu and every choice: what tuning the
 // generated enemies and stages reads.
 bool PilotTraceOn();
+
+// What a player has learnt of the enemies, by kind, from what battles
+// showed: the defence that a hammer blow's damage number gave away (the
+// blow's strength at the top of the meter, less the number; at least that
+// strength when the blow did nothing).
+class EnemyNotes {
+public:
+    // 0 while no blow has shown it.
+    int Defence(int kind) const;
+    void HammerShown(int kind, int strength, int damage);
+    // Whether the kind has been seen standing after a hammer blow alone.
+    bool OutlastsHammer(int kind) const;
+    void StoodHammer(int kind);
+
+private:
+    static constexpr int KINDS = 96;
+    std::array<int8_t, KINDS> defence_{};
+    std::array<bool, KINDS> outlasts_{};
+};
 
 class BattlePilot {
 public:
@@ -53,6 +76,12 @@ public:
     // The pad for this frame (the same for every read within a frame).
     uint32_t Read();
     void SetTactic(Tactic tactic) { tactic_ = tactic; }
+    // What the pilot learns goes into `notes` (a player's memory shared by
+    // the battles of a sitting) instead of the pilot's own.
+    void SetNotes(EnemyNotes* notes) { notes_ = notes ? notes : &ownNotes_; }
+    // A boss battle (a scene's): the spirit and the items the player keeps
+    // are spent on it.
+    void SetBossFight(bool boss) { bossFight_ = boss; }
 
     // Confirm sounds heard: the pages turned (the menus' own choices do
     // not sound it).  Those before the first command menu apart.
@@ -70,19 +99,56 @@ public:
     int playerTurns = 0;
 
 private:
-    enum class Choice : uint8_t { NONE, HAMMER, SHOT_OR_JUMP, ITEM, DEFEND, PARTNER_ATTACK, CHANGE };
+    enum class Choice : uint8_t { NONE, HAMMER, SHOT_OR_JUMP, ITEM, DEFEND, PARTNER_ATTACK, CHANGE, EXAMINE, SLEEVE, SWAP, FLEE };
     uint32_t Decide();
     uint32_t PlayerCommand(bool odd);
     uint32_t PartnerCommand(bool odd);
     uint32_t ActionInput(bool odd);
+    uint32_t EnemyPhaseInput();
+    uint32_t SleeveInput();
     void TraceChoice(BattlePhase phase, const char* who);
+    // The defence a player reckons with: what the notes hold for the
+    // kind, and the "DEF" label's rise or fall over it.
+    int ReckonedDefence(int slot) const;
+    void WatchHammerBlow();
+    int BagRow(int itemId) const;
+    static int LivingEnemies();
+    static int LargestEnemy();
+    bool HpLow() const;
     Tactic tactic_;
+    EnemyNotes ownNotes_;
+    EnemyNotes* notes_ = &ownNotes_;
+    // The hammer blow whose damage number is awaited: the struck slot's
+    // kind, the blow's strength and the DEF label over the kind's own.
+    int blowKind_ = -1, blowStrength_ = 0, blowLabel_ = 0;
+    bool blowCombo_ = false;
+    int standSlot_ = -1;   // struck by a plain hammer blow this turn
+    bool bossFight_ = false;
+    // The enemy a skill is aimed at (the looked-up one, the one the sleeve
+    // reaches for) and the sleeve's tip as the eye follows it.
+    int aimSlot_ = -1;
+    double tipX_ = 0, tipY_ = 0;
+    bool tipSet_ = false;
+    // The HP the enemies' phases took, as the status bar shows it: at the
+    // phase's start, and the most any phase of this battle took.
+    int hpAtEnemyPhase_ = -1;
+    // The enemies standing as the enemies' phase began, and whether a
+    // phase has brought more in.
+    int livingAtEnemyPhase_ = -1;
+    bool summonsSeen_ = false;
+    int worstPhaseLoss_ = 0;
+    // The enemy acting now as the eye follows it, for the guard.
+    int guardSlot_ = -1;
+    float guardLastX_ = 0;
+    bool guarded_ = false;
     Choice choice_ = Choice::NONE;
     int itemRow_ = 0;
     int meterTakenAt_ = -1000;
     bool comboWorthIt_ = true;
     bool refused_ = false;   // the battle refused a command of this menu
-    bool changeTried_ = false;
+    int changeCheckedAt_ = 0;   // the player turn whose menu weighed a change
+    int changes_ = 0;
+    static constexpr int MAX_CHANGES = 2;
     int kickFrames_ = 0;
     float kickLastX_ = 0;
     int shotLeftAt_ = -1;   // the frame Pilka's shot was heard leaving

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -11,11 +14,14 @@
 #include "battle/battle_items.h"
 #include "exploration/exploration.h"
 #include "field/collision.h"
+#include "field/field_enemies.h"
 #include "field/field_frame.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/player_control.h"
+#include "field/stage_exits.h"
 #include "field/stage_records.h"
+#include "harness/event_battle_fixture.h"
 #include "menus/shop_services.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
@@ -42,6 +48,10 @@ constexpr double RUN_TO_BLOCK = 200;   // a save block farther off is run to
 // swings again if a swing did not press the switch.
 constexpr double SWING_STAND_OFF = 30;
 constexpr int SWING_EVERY = 30;
+// A leg may begin with the player held a few frames (out of a pipe, after a
+// scene): standing still then is no wall to jump, and a jump from under an
+// object would strike it.
+constexpr int START_FRAMES = 12;
 
 uint32_t Toward(double dx) { return dx > 0 ? PAD_RIGHT : PAD_LEFT; }
 
@@ -49,6 +59,39 @@ double FeetBelowCentre() {
     int width = 0, height = 0;
     GetImageSize(FirstPicture(gView.playerFrames[PLAYER_FRAMES_STANDING]), &width, &height);
     return height / 2.0;
+}
+
+constexpr double CONFIRM_STAND_OFF = 5;
+
+// A shot on the field that meets the player within this many frames, as
+// the eye follows it, is jumped over.
+constexpr int SHOT_LEAD_FRAMES = 10;
+bool ShotComing() {
+    const PlayerState& p = gPlayerState;
+    for (const Hazard& h : gWorld.hazards) {
+        int width = 0, height = 0;
+        GetImageSize(h.picture, &width, &height);
+        float x = h.x, y = h.y, vx = h.vx, vy = h.vy;
+        for (int k = 1; k <= SHOT_LEAD_FRAMES; ++k) {
+            x += vx;
+            y += vy;
+            vx += h.ax;
+            vy += h.ay;
+            if (HazardTouchesPoint(x, y, width, height, p.x, p.y)) return true;
+        }
+    }
+    return false;
+}
+
+// A on the ground next to a signboard, the black box or a chest acts on
+// it instead of jumping.
+bool NextToObjectWithAction() {
+    const PlayerState& p = gPlayerState;
+    for (const StageObject& o : gWorld.stageObjects) {
+        if (o.type != OBJECT_SIGNBOARD && o.type != OBJECT_BLACK_BOX && o.type != OBJECT_CHEST) continue;
+        if (std::fabs(o.x - p.x) < 30 && std::fabs(o.y - p.y) < 75) return true;
+    }
+    return false;
 }
 
 const StageObject* ObjectAt(int index) {
@@ -91,6 +134,9 @@ uint32_t RoadPilot::Decide() {
     const Leg& leg = legs_[leg_];
     if (!legBegun_) {
         legBegun_ = true;
+        if (PilotTraceOn())
+            std::fprintf(stderr, "[road] leg %zu begins in %d/%d at (%.0f, %.0f), frame %d\n", leg_, w.world, w.area, p.x,
+                         p.y, GetFlipCount());
         placeBefore_ = here;
         interiorBefore_ = w.houseInterior;
         storyBefore_ = w.storyProgress;
@@ -113,6 +159,8 @@ uint32_t RoadPilot::Decide() {
         if (Done()) RequestWindowClose();
         return 0;
     }
+    if (std::getenv("DEV_ROADTRACE") && legFrames_ % 10 == 0)
+        std::fprintf(stderr, "[dev] leg %zu %d/%d (%.1f, %.1f) v (%.1f, %.1f) air %d still %d errand %d/%d push %d\n", leg_, w.world, w.area, p.x, p.y, p.vx, p.vy, int{w.airborne}, still_, int{errand_.kind}, errand_.index, int{w.pushedBlock});
     if (++legFrames_ > LEG_FRAMES) {
         ADD_FAILURE() << "stuck on leg " << leg_ << " in " << w.world << "/" << w.area << " at (" << p.x << ", " << p.y
                       << ")";
@@ -129,6 +177,9 @@ uint32_t RoadPilot::Decide() {
     lastX_ = p.x;
     lastY_ = p.y;
     if (leg.kind == Leg::BUY || leg.kind == Leg::REST) return AtCounter(leg);
+    // Stuck on an errand with the field running (a ledge between the
+    // player and a block): given up.
+    if (errand_.kind != Errand::NONE && still_ > STILL_FRAMES && !heldField_) GiveUpErrand();
     if (still_ > STILL_FRAMES) {
         // The travel menu opens on its first row as the player stands at
         // the square's right edge: down to the leg's row first, one press
@@ -139,10 +190,21 @@ uint32_t RoadPilot::Decide() {
             ++rowsDown_;
             return PAD_DOWN;
         }
+        if (still_ & 1) windowAnswered_ = true;
         return (still_ & 1) ? A : 0;
     }
 
-    if (const int block = HealBlockToUse(); block >= 0) return StrikeHealBlock(block);
+    // No errand draws the player past a block he is to push away from his
+    // side.
+    if (leg.kind != Leg::PUSH && ErrandToRun()) return RunErrand();
+
+    // On the way, a shot about to meet the player is jumped over.
+    const bool onTheWay = leg.kind == Leg::WALK || leg.kind == Leg::RUN || leg.kind == Leg::TRAVEL ||
+                          leg.kind == Leg::FETCH;
+    if (onTheWay && !jumping_ && !w.airborne && !NextToObjectWithAction() && ShotComing()) {
+        const uint32_t way = leg.kind == Leg::FETCH ? 0u : leg.value > 0 || leg.kind == Leg::TRAVEL ? PAD_RIGHT : PAD_LEFT;
+        return Jump(way);
+    }
 
     switch (leg.kind) {
         case Leg::WALK: return Walk(leg.value);
@@ -185,7 +247,9 @@ bool RoadPilot::Arrived(const Leg& leg) {
             const StageObject* block = ObjectAt(leg.value);
             return there && pushDir_ != 0 && block && std::fabs(block->x - blockFrom_) >= 2 * block->halfWidth;
         }
-        case Leg::LEVER: return there && struck_ && screenSeen_;
+        // The object's screen is a notice that waits for a key: a field
+        // enemy met under it holds the field too, with no key to wait for.
+        case Leg::LEVER: return there && struck_ && screenSeen_ && windowAnswered_;
         case Leg::FETCH:
             return there && leg.value >= 0 && leg.value < ITEM_FLAG_COUNT && w.itemTakenFlags[leg.value] != 0;
         case Leg::BUY:
@@ -215,7 +279,7 @@ uint32_t RoadPilot::Walk(int dir) {
     const PlayerState& p = gPlayerState;
     const uint32_t pad = dir > 0 ? PAD_RIGHT : PAD_LEFT;
     // Held against a step or a pipe: jump over it.
-    if (!gWorld.airborne && std::fabs(p.vx) < 0.5) ++blocked_;
+    if (!gWorld.airborne && std::fabs(p.vx) < 0.5 && legFrames_ > START_FRAMES) ++blocked_;
     else blocked_ = 0;
     if (jumping_ || blocked_ > 3) return Jump(pad);
     return pad;
@@ -290,7 +354,7 @@ uint32_t RoadPilot::TakePipe(int index) {
     if (std::fabs(dx) >= 90) {
         // On the way: jump over what blocks it (another pipe, a step).
         pad = Toward(dx);
-        if (!w.airborne && std::fabs(p.vx) < 0.5) ++blocked_;
+        if (!w.airborne && std::fabs(p.vx) < 0.5 && legFrames_ > START_FRAMES) ++blocked_;
         else blocked_ = 0;
         return jumping_ || blocked_ > 3 ? Jump(pad) : pad;
     }
@@ -339,7 +403,23 @@ uint32_t RoadPilot::ConfirmAt(int index) {
     if (index < 0 || static_cast<size_t>(index) >= w.stageObjects.size()) return 0;
     const double x = w.stageObjects[static_cast<size_t>(index)].x;
     if (std::fabs(x - p.x) < 10 && std::fabs(p.vx) < 0.3 && !w.airborne) return (pad_ & A) ? 0 : A;
-    return Steer(x - p.x);
+    // An object may stand at an edge's reach: the player comes to rest on
+    // the near side of it, at a pace he can brake from in time.
+    const double near = x - (x > p.x ? CONFIRM_STAND_OFF : -CONFIRM_STAND_OFF);
+    if (std::fabs(x - p.x) >= 90 || jumping_) return Steer(x - p.x);
+    return BrakeTo(near);
+}
+
+// Toward x at no more than the speed the walk's brake stops from within
+// what is left (a brake takes the walk's acceleration off every frame).
+uint32_t RoadPilot::BrakeTo(double x) {
+    const PlayerState& p = gPlayerState;
+    const double dx = x - p.x;
+    const double reach = std::sqrt(2 * WALK_ACCELERATION * std::max(0.0, std::fabs(dx) - 1));
+    const double want = std::copysign(std::min(WALK_TOP_SPEED, reach), dx);
+    if (p.vx < want - 0.3) return PAD_RIGHT;
+    if (p.vx > want + 0.3) return PAD_LEFT;
+    return 0;
 }
 
 // Toward a point `dx` away: while it is still far, at full pace and over
@@ -350,7 +430,7 @@ uint32_t RoadPilot::Steer(double dx) {
     constexpr double FAR = 90;
     if (jumping_ || std::fabs(dx) >= FAR) {
         const uint32_t pad = Toward(dx);
-        if (!w.airborne && std::fabs(p.vx) < 0.5) ++blocked_;
+        if (!w.airborne && std::fabs(p.vx) < 0.5 && legFrames_ > START_FRAMES) ++blocked_;
         else blocked_ = 0;
         return jumping_ || blocked_ > 3 ? Jump(pad) : pad;
     }
@@ -386,7 +466,7 @@ uint32_t RoadPilot::PushBlock(int index) {
     const double dx = (standX - p.x) * pushDir_;
     const bool level = std::fabs(block->y - p.y) < block->halfWidth;
     if (!level || jumping_) {
-        if (!w.airborne && std::fabs(p.vx) < 0.5) ++blocked_;
+        if (!w.airborne && std::fabs(p.vx) < 0.5 && legFrames_ > START_FRAMES) ++blocked_;
         else blocked_ = 0;
         return jumping_ || blocked_ > 3 ? Jump(on) : on;
     }
@@ -411,6 +491,7 @@ uint32_t RoadPilot::StrikeFromBelow(int index) {
     if (std::fabs(dx) < UNDER && std::fabs(p.vx) < 0.3 && !w.airborne && !heldField_) {
         struck_ = true;
         screenSeen_ = false;
+        windowAnswered_ = false;
         return Jump(0);
     }
     return Steer(dx);
@@ -480,27 +561,45 @@ bool KeyHeard() {
 
 // The keys as a player presses them through the keeper's pages, chosen as
 // the talk begins.  The shop: the greeting and the question, then for each
-// heal the menu's first row, the shop's question, the heal (the list's
-// first row), its price asked and answered yes, the thanks and the next
-// question; at last the menu's last row ("なんでもない", up from the first).
-// The inn: the greeting, yes, the night, the morning and the farewell.
+// purchase the menu's first row, the shop's question, the item (down the
+// list to its row), its price asked and answered yes, the thanks and the
+// next question; at last the menu's last row ("なんでもない", up from the
+// first).  The inn: the greeting, yes, the night, the morning and the
+// farewell.
+//
+// What is bought, keeping `value` coins back, while the bag has room: a
+// spirit item while the bag holds none, then middle heals while the coins
+// pay for them, else small heals.
 std::vector<uint32_t> RoadPilot::CounterKeys(const Leg& leg) const {
     const PlayerState& p = gPlayerState;
     if (leg.kind == Leg::REST) return {A, A, A, A, A};
+    // The shop's list, in its order.
+    constexpr int SMALL_ROW = 0, MIDDLE_ROW = 1, SPIRIT_ROW = 2;
     std::vector<uint32_t> keys = {A, A};
     int coins = p.coins;
-    // The shop's own prices, as each purchase raises the next: the count
-    // is raised here only to read them, and put back.
-    uint8_t& bought = gWorld.itemBuyCount[ITEM_SMALL_HEAL];
-    const uint8_t boughtBefore = bought;
-    for (size_t n = 0; p.bag.size() + n < static_cast<size_t>(BAG_CAPACITY); ++n) {
-        const int price = ShopItemPrice(ITEM_SMALL_HEAL);
-        if (coins - price < leg.value) break;
+    size_t room = static_cast<size_t>(BAG_CAPACITY) - std::min(p.bag.size(), static_cast<size_t>(BAG_CAPACITY));
+    bool spiritHeld = std::any_of(p.bag.begin(), p.bag.end(), [](const ItemRecord& i) { return i.id == ITEM_SPIRIT; });
+    // The shop's own prices, as each purchase raises the next: the counts
+    // are raised here only to read them, and put back.
+    std::array<uint8_t, ITEM_ID_SLOTS> bought{};
+    std::copy(std::begin(gWorld.itemBuyCount), std::end(gWorld.itemBuyCount), bought.begin());
+    const auto buy = [&](int itemId, int row) {
+        const int price = ShopItemPrice(itemId);
+        if (coins - price < leg.value) return false;
         coins -= price;
-        if (bought < UINT8_MAX) ++bought;
-        for (int k = 0; k < 7; ++k) keys.push_back(A);
+        uint8_t& count = gWorld.itemBuyCount[itemId];
+        if (count < UINT8_MAX) ++count;
+        keys.push_back(A);
+        keys.push_back(A);
+        for (int r = 0; r < row; ++r) keys.push_back(PAD_DOWN);
+        for (int k = 0; k < 5; ++k) keys.push_back(A);
+        --room;
+        return true;
+    };
+    if (room > 0 && !spiritHeld) spiritHeld = buy(ITEM_SPIRIT, SPIRIT_ROW);
+    while (room > 0 && (buy(ITEM_MIDDLE_HEAL, MIDDLE_ROW) || buy(ITEM_SMALL_HEAL, SMALL_ROW))) {
     }
-    bought = boughtBefore;
+    std::copy(bought.begin(), bought.end(), std::begin(gWorld.itemBuyCount));
     keys.push_back(PAD_UP);
     keys.push_back(A);
     return keys;
@@ -549,56 +648,110 @@ uint32_t RoadPilot::AtCounter(const Leg& leg) {
 namespace {
 
 // A player goes out of the way to a heal block once a fifth of the HP or
-// half the spirit is gone, if it lies this near.
-constexpr double HEAL_BLOCK_REACH = 500;
+// half the spirit is gone, and to an item or badge block or an item lying
+// about, if it lies this near.
+constexpr double ERRAND_REACH = 500;
 // A block standing over ground about as high as the player's, within a
-// jump of it (on stairs the ground under the block lies higher or lower).
-constexpr double HEAL_BLOCK_BELOW = 260, HEAL_BLOCK_ABOVE = 40;
-constexpr int HEAL_BLOCK_FRAMES = 400;
+// jump of it (on stairs the ground under the block lies higher or lower);
+// a lying item about as high as the player's feet, or a step down.
+constexpr double BLOCK_BELOW = 260, BLOCK_ABOVE = 40;
+constexpr double LYING_ABOVE = 120, LYING_BELOW = 200;
+constexpr int ERRAND_FRAMES = 400;
+// Nothing near an edge is gone to: the way there could lead off the stage.
+constexpr double EDGE_KEEP_OFF = EXIT_EDGE_REACH + 40;
 
 bool WantsHealing() {
     const PlayerState& p = gPlayerState;
     return p.hp * 5 < p.maxHp * 4 || p.spiritPower * 2 < p.maxSpiritPower;
 }
 
+bool BagHasRoom() { return gPlayerState.bag.size() < static_cast<size_t>(BAG_CAPACITY); }
+
+bool AwayFromEdges(double x) { return x > EDGE_KEEP_OFF && x < gWorld.stageWidth - EDGE_KEEP_OFF; }
+
+// A block worth a jump: a heal block while healing is wanted, an item block
+// while the bag has room, a badge block.
+bool BlockWanted(const StageObject& o) {
+    switch (o.type) {
+        case OBJECT_HEAL_BLOCK: return WantsHealing();
+        case OBJECT_ITEM_BLOCK: return BagHasRoom();
+        case OBJECT_BADGE_BLOCK: return true;
+        default: return false;
+    }
+}
+
+bool ItemWanted(const LyingItem& item) { return item.kind != LYING_BAG_ITEM || BagHasRoom(); }
+
 }  // namespace
 
-int RoadPilot::HealBlockToUse() {
+// The errand under way, kept until it is done, given up (too long, or the
+// thing is gone) or the stage changes; then the next one near the road.
+bool RoadPilot::ErrandToRun() {
     const GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
     const Stage here{w.world, w.area};
-    if (!(here == healStage_)) {
-        healStage_ = here;
-        healSkipped_.clear();
-        healBlock_ = -1;
+    if (!(here == errandStage_)) {
+        errandStage_ = here;
+        blocksSkipped_.clear();
+        itemsSkipped_.clear();
+        errand_ = Errand{};
     }
-    if (healBlock_ >= 0) {
-        const StageObject* o = ObjectAt(healBlock_);
-        const bool healed = p.hp >= p.maxHp && p.spiritPower >= p.maxSpiritPower;
-        if (!o || o->type != OBJECT_HEAL_BLOCK || healed || ++healFrames_ > HEAL_BLOCK_FRAMES) {
-            if (!healed) healSkipped_.push_back(healBlock_);
-            healBlock_ = -1;
-        }
-        return healBlock_;
+    if (errand_.kind == Errand::BLOCK) {
+        const StageObject* o = ObjectAt(errand_.index);
+        const bool done = !o || !BlockWanted(*o);
+        if (done) errand_ = Errand{};
+        else if (++errand_.frames > ERRAND_FRAMES) GiveUpErrand();
+        if (errand_.kind != Errand::NONE) return true;
     }
-    if (heldField_ || w.houseInterior != 0 || w.airborne || !WantsHealing()) return -1;
+    if (errand_.kind == Errand::ITEM) {
+        const LyingItem* item = FindLyingItem(errand_.flag, errand_.index);
+        if (!item) errand_ = Errand{};
+        else if (++errand_.frames > ERRAND_FRAMES) GiveUpErrand();
+        if (errand_.kind != Errand::NONE) return true;
+    }
+    if (heldField_ || w.houseInterior != 0 || w.airborne || w.pushedBlock != 0) return false;
     for (size_t i = 0; i < w.stageObjects.size(); ++i) {
         const StageObject& o = w.stageObjects[i];
         const int index = static_cast<int>(i);
-        if (o.type != OBJECT_HEAL_BLOCK ||
-            std::find(healSkipped_.begin(), healSkipped_.end(), index) != healSkipped_.end())
+        if (!BlockWanted(o) || !AwayFromEdges(o.x) ||
+            std::find(blocksSkipped_.begin(), blocksSkipped_.end(), index) != blocksSkipped_.end())
             continue;
-        if (std::fabs(o.x - p.x) > HEAL_BLOCK_REACH || o.y > p.y + HEAL_BLOCK_ABOVE || p.y - o.y > HEAL_BLOCK_BELOW)
-            continue;
-        healBlock_ = index;
-        healFrames_ = 0;
-        return index;
+        if (std::fabs(o.x - p.x) > ERRAND_REACH || o.y > p.y + BLOCK_ABOVE || p.y - o.y > BLOCK_BELOW) continue;
+        errand_ = Errand{Errand::BLOCK, index, 0, 0};
+        return true;
     }
-    return -1;
+    for (const LyingItem& item : w.lyingItems) {
+        if (!ItemWanted(item) || !AwayFromEdges(item.x) ||
+            std::find(itemsSkipped_.begin(), itemsSkipped_.end(), item.flagIndex * 100 + item.id) != itemsSkipped_.end())
+            continue;
+        if (std::fabs(item.x - p.x) > ERRAND_REACH || p.y - item.y > LYING_ABOVE || item.y - p.y > LYING_BELOW) continue;
+        errand_ = Errand{Errand::ITEM, item.id, item.flagIndex, 0};
+        return true;
+    }
+    return false;
+}
+
+void RoadPilot::GiveUpErrand() {
+    if (errand_.kind == Errand::BLOCK) blocksSkipped_.push_back(errand_.index);
+    if (errand_.kind == Errand::ITEM) itemsSkipped_.push_back(errand_.flag * 100 + errand_.index);
+    errand_ = Errand{};
+    still_ = 0;
+}
+
+const LyingItem* RoadPilot::FindLyingItem(int flag, int id) const {
+    for (const LyingItem& item : gWorld.lyingItems)
+        if (item.flagIndex == flag && item.id == id) return &item;
+    return nullptr;
+}
+
+uint32_t RoadPilot::RunErrand() {
+    if (errand_.kind == Errand::BLOCK) return StrikeBlock(errand_.index);
+    const LyingItem* item = FindLyingItem(errand_.flag, errand_.index);
+    return item ? Steer(item->x - gPlayerState.x) : 0u;
 }
 
 // Under the block, at rest, then a full jump into it.
-uint32_t RoadPilot::StrikeHealBlock(int index) {
+uint32_t RoadPilot::StrikeBlock(int index) {
     const GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
     const StageObject* o = ObjectAt(index);

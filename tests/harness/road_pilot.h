@@ -1,14 +1,19 @@
 // A small pilot that plays the field from the pad along a road of legs: it
 // reads where the player stands and presses what a player would: walk
 // toward the edge or the pipe, jump at what blocks the way, press down on a
-// pipe's top, up at a door, and A when a window waits.  The window closes
-// when the road is done, or when a leg takes too long (a failure).
+// pipe's top, up at a door, and A when a window waits.  On the way it jumps
+// the shots about to meet the player and goes out of its way to what lies
+// near the road: a heal block when HP or spirit runs short, item and badge
+// blocks, and the items lying about.  The window closes when the road is
+// done, or when a leg takes too long (a failure).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+struct LyingItem;
 
 struct Stage {
     int world, area;
@@ -35,12 +40,12 @@ std::string Describe(const std::vector<Stage>& stages);
 //   menu and choose its row `value`, done once the party stands in `to`;
 // - PUSH a push block (Dakka's C held) away from the side the party stands
 //   on, done once it has moved its own width;
-// - LEVER: jump into an object from below, done once the screen it opens
-//   has come and gone;
+// - LEVER: jump into an object from below, done once the notice it opens
+//   has come and been answered;
 // - FETCH the lying item that sets item flag `value`, done once it is taken;
-// - BUY small heals from the keeper inside the shop, as many as the bag
-//   holds and the coins pay for keeping `value` coins back, done once the
-//   counter is left;
+// - BUY from the keeper inside the shop, as the bag holds and the coins pay
+//   for keeping `value` coins back (a spirit item, then middle heals, else
+//   small ones), done once the counter is left;
 // - REST at the inn (the keeper inside it), when the coins pay for it and
 //   HP or spirit is short, done once the counter is left.
 struct Leg {
@@ -79,14 +84,19 @@ private:
     uint32_t PushBlock(int index);
     uint32_t StrikeFromBelow(int index);
     uint32_t Fetch(int flag);
-    // A heal block near the road, when HP or spirit runs short: -1 with
-    // none (or while a screen holds the field).
-    int HealBlockToUse();
-    uint32_t StrikeHealBlock(int index);
+    // An errand off the road: a heal block when HP or spirit runs short,
+    // an item or badge block, an item lying about; false with none (or
+    // while a screen holds the field).
+    bool ErrandToRun();
+    uint32_t RunErrand();
+    void GiveUpErrand();
+    uint32_t StrikeBlock(int index);
+    const LyingItem* FindLyingItem(int flag, int id) const;
     // BUY and REST: to the keeper, A, then the counter's keys one by one.
     uint32_t AtCounter(const Leg& leg);
     std::vector<uint32_t> CounterKeys(const Leg& leg) const;
     uint32_t Steer(double dx);
+    uint32_t BrakeTo(double x);
     bool Arrived(const Leg& leg);
     bool SaveWritten();
 
@@ -116,6 +126,7 @@ private:
     int pushDir_ = 0;
     bool struck_ = false;      // LEVER: a jump under the object has begun
     bool screenSeen_ = false;  // a screen held the field since then
+    bool windowAnswered_ = false;  // a waiting window was answered since then
     int lastFieldFrame_ = -1;
     bool heldField_ = false;   // this frame is a screen's, not the field's
     int lastFlip_ = -1;
@@ -127,10 +138,17 @@ private:
     int keyFrames_ = 0;
     bool talked_ = false;
     bool counterSkipped_ = false;
-    // The heal block being gone to, the frames spent on it, and the blocks
-    // of this stage given up on.
-    int healBlock_ = -1;
-    int healFrames_ = 0;
-    Stage healStage_{};
-    std::vector<int> healSkipped_;
+    // The errand under way (a block by its index, a lying item by its flag
+    // and id), the frames spent on it, and what this stage's errands gave
+    // up on.
+    struct Errand {
+        enum Kind { NONE, BLOCK, ITEM } kind = NONE;
+        int index = -1;
+        int flag = 0;
+        int frames = 0;
+    };
+    Errand errand_;
+    Stage errandStage_{};
+    std::vector<int> blocksSkipped_;
+    std::vector<int> itemsSkipped_;   // flag x 100 + id
 };

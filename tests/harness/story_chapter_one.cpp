@@ -43,7 +43,7 @@ ChapterScript ChapterOne() {
         {Leg::SAVE, SQUARE_SAVE_BLOCK, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
     };
     s.fieldScenes = {"RunScriptedFieldSequence"};
-    // About 35,000 frames as fought, by what ran before it.
-    s.frameCap = 45000;
+    // About 45,000 frames as fought, by what ran before it.
+    s.frameCap = 60000;
     return s;
 }

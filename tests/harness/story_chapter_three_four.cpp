@@ -103,7 +103,7 @@ ChapterScript ChaptersThreeAndFour() {
         {Leg::WALK, R, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
         {Leg::SAVE, SQUARE_SAVE_BLOCK, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
     };
-    // About 67,000 frames as fought.
-    s.frameCap = 85000;
+    // About 90,000 frames as fought.
+    s.frameCap = 120000;
     return s;
 }

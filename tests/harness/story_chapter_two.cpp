@@ -32,8 +32,8 @@ ChapterScript ChapterTwo() {
 
     ChapterScript s;
     s.name = "chapter two";
-    // About 27,000 frames as fought.
-    s.frameCap = 35000;
+    // About 40,000 frames as fought.
+    s.frameCap = 55000;
     s.fleeScenes = {"PlayWennaChallengeEvent"};
     s.legs = {
         // A night at the inn and heals from the shop, with what the first

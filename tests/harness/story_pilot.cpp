@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "battle/battle_entry.h"
@@ -154,6 +155,7 @@ void StoryPilot::Tally() {
         if (!scene_) {
             ++fieldBattles_;
             fieldPilot_.emplace(Tactic::FIGHT);
+            fieldPilot_->SetNotes(&notes_);
             fieldBattleFrame_ = FieldFramesBegun();
         }
     }
@@ -162,12 +164,17 @@ void StoryPilot::Tally() {
 }
 
 void StoryPilot::SceneBegins(const char* name) {
+    if (PilotTraceOn())
+        std::fprintf(stderr, "[pilot] scene %s in %d/%d at (%.0f, %.0f), frame %d\n", name, gWorld.world, gWorld.area,
+                     gPlayerState.x, gPlayerState.y, GetFlipCount());
     if (scene_) turnsBefore_ += scene_->pilot.playerTurns;
     scenes_.emplace_back(name);
     scene_.emplace();
     scene_->name = name;
     scene_->fieldFrame = FieldFramesBegun();
     scene_->pilot.SetTactic(fleeScenes.count(name) != 0 ? Tactic::FLEE : Tactic::FIGHT);
+    scene_->pilot.SetNotes(&notes_);
+    scene_->pilot.SetBossFight(true);
     scene_->pilot.onPlayerMenu = [this] {
         if (onSceneMenu) onSceneMenu();
     };
@@ -178,6 +185,8 @@ uint32_t StoryPilot::Pad() {
     if (frame == padFrame_) return pad_;
     padFrame_ = frame;
     Tally();
+    fieldFrameAtPad_ = fieldFrameNow_;
+    fieldFrameNow_ = FieldFramesBegun();
     if (onTitle_) {
         // START on the prompt, then A on the file select's first slot.
         const uint32_t start = static_cast<uint32_t>(gConfig.buttonStart), a = static_cast<uint32_t>(gConfig.buttonA);
@@ -220,7 +229,10 @@ bool StoryPilot::FieldHeal(uint32_t& pad) {
     const bool odd = GetFlipCount() % 2 != 0;
     if (!PauseMenuOpen()) {
         healing_ = false;
-        if (BattleRuns() || !HpLow() || FieldHealRow() < 0) return false;
+        // START only opens the menu while the field runs, not while a
+        // window on it (an item's banner) waits for its key.
+        const bool fieldRuns = FieldFramesBegun() != fieldFrameAtPad_;
+        if (BattleRuns() || !fieldRuns || !HpLow() || FieldHealRow() < 0) return false;
         // START on the field, once its frames run again.
         pad = odd ? start : 0u;
         return true;

@@ -82,6 +82,8 @@ private:
     std::string BattleName() const;
 
     RoadPilot road_;
+    // What the player learns of the enemies in one battle serves the next.
+    EnemyNotes notes_;
     std::vector<std::string> scenes_;
     struct Scene {
         std::string name;
@@ -98,6 +100,7 @@ private:
     int lowestHp_ = 0;
     std::string stall_;
     int padFrame_ = -1;
+    int fieldFrameNow_ = -1, fieldFrameAtPad_ = -1;   // the field frames begun at this pad read and the last
     uint32_t pad_ = 0;
     int held_ = 0;
     int fieldBattles_ = 0;
