@@ -90,7 +90,10 @@ TEST_P(BattlePilotCards, PlaysTheCardTheBattleCallsForAndItsEffectHappens) {
         std::copy(std::begin(c.hand), std::end(c.hand), std::begin(p.hand) + 1);
         p.hp = c.hp;
         p.spiritPower = c.spirit;
+        // Enemies that outlast the card, whatever the generated list gives them.
         if (std::string(c.battle) == "Fribb") gEnemies[0].hp = gEnemies[0].maxHp = 40;
+        if (std::string(c.battle) == "DarkDolls" && !c.loneDoll)
+            for (int i = 0; i < gEnemyCount; ++i) gEnemies[i].hp = gEnemies[i].maxHp = 10;
         if (c.loneDoll) {
             for (int i = 1; i < gEnemyCount; ++i) {
                 gEnemies[i].alive = 0;
