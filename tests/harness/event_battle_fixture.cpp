@@ -334,8 +334,10 @@ uint32_t BattlePilot::Decide() {
             std::string enemies;
             for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) {
                 const EnemySlot& e = gEnemies[i];
-                enemies += " " + std::to_string(e.kind) + "(hp " + std::to_string(e.hp) + (e.alive > 0 ? "" : ", down") +
-                           ", altitude " + std::to_string(int{e.altitude}) + ")";
+                char piece[64];
+                std::snprintf(piece, sizeof piece, " %d(hp %d%s, altitude %d)", int{e.kind}, int{e.hp},
+                              e.alive > 0 ? "" : ", down", int{e.altitude});
+                enemies += piece;
             }
             std::fprintf(stderr, "[pilot]   turn %d: hp %d sp %.1f, %d beaten, enemies%s\n", gTurnCount,
                          gPlayerState.hp, gPlayerState.spiritPower, int{gDefeatedCount}, enemies.c_str());
@@ -492,7 +494,7 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
     }
     if (ChooseCard(healRow >= 0)) return CardPad(odd);
     // HP low with nothing left to heal: a field battle is not worth it.
-    if (healRow < 0 && HpLow() && !bossFight_) {
+    if (healRow < 0 && HpLow() && fieldBattle_) {
         choice_ = Choice::FLEE;
         return odd ? PAD_LEFT | static_cast<uint32_t>(gConfig.buttonD) : PAD_LEFT;
     }
@@ -519,7 +521,7 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
             return odd ? PAD_LEFT | a : PAD_LEFT;
         }
         // On the field nothing is won by standing there: away.
-        if (!bossFight_ && PartnerBlow(p.currentPartner, ReckonedDefence(t)) <= 0) {
+        if (fieldBattle_ && PartnerBlow(p.currentPartner, ReckonedDefence(t)) <= 0) {
             choice_ = Choice::FLEE;
             return odd ? PAD_LEFT | static_cast<uint32_t>(gConfig.buttonD) : PAD_LEFT;
         }

@@ -82,6 +82,9 @@ public:
     // A boss battle (a scene's): the spirit and the items the player keeps
     // are spent on it.
     void SetBossFight(bool boss) { bossFight_ = boss; }
+    // A battle met on the field, which may be left: flight where it is not
+    // worth fighting.
+    void SetFieldBattle(bool field) { fieldBattle_ = field; }
 
     // Confirm sounds heard: the pages turned (the menus' own choices do
     // not sound it).  Those before the first command menu apart.
@@ -136,6 +139,7 @@ private:
     bool blowCombo_ = false;
     int standSlot_ = -1;   // struck by a plain hammer blow this turn
     bool bossFight_ = false;
+    bool fieldBattle_ = false;
     // The enemy a skill is aimed at (the looked-up one, the one the sleeve
     // reaches for) and the sleeve's tip as the eye follows it.
     int aimSlot_ = -1;
