@@ -219,8 +219,6 @@ int PartnerBlow(int partner, int defence) {
 constexpr int HEAL_ITEMS[] = {1, 2, 3};
 constexpr int THUNDER_ITEM = 4, SPIRIT_ITEM = 5;
 constexpr int THUNDER_DAMAGE = 5;
-// Below this the combo runs out after its first link.
-constexpr double COMBO_TOP_UP = 2.0;
 
 // The bag row of the healing item to use: the weakest that heals what is
 // missing, else the strongest there is; -1 with none.
@@ -414,8 +412,7 @@ void BattlePilot::TraceChoice(BattlePhase phase, const char* who) {
 //     a heal from the bag;
 //     then a card of the hand, where one does better (the rules over
 //     ChooseCard);
-//  5. in a boss battle, the spirit down to one combo link or none: the
-//     spirit item, so that the combo keeps going;
+//  5. in a boss battle, the spirit spent: the spirit item;
 //  6. in a boss battle, the hammer doing no more than the thunder would:
 //     the thunder at every enemy;
 //  7. an enemy in reach: the hammer, its combo chained while the spirit
@@ -498,7 +495,7 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
         choice_ = Choice::FLEE;
         return odd ? PAD_LEFT | static_cast<uint32_t>(gConfig.buttonD) : PAD_LEFT;
     }
-    if (bossFight_ && p.spiritPower < COMBO_TOP_UP && BagRow(SPIRIT_ITEM) >= 0) {
+    if (bossFight_ && p.spiritPower < 1.0 && BagRow(SPIRIT_ITEM) >= 0) {
         choice_ = Choice::ITEM;
         itemRow_ = BagRow(SPIRIT_ITEM);
         return odd ? PAD_LEFT | a : PAD_LEFT;
