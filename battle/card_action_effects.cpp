@@ -241,6 +241,7 @@ int CardQuakeMeter() {
         DrawActionPrompt(QUAKE_METER_PROMPT, false);
         v += step;
         if (v > QUAKE_METER_TOP || v < 1) step = -step;
+        TellShownPiece(ShownPiece::POWER_METER, v);
         DrawPowerMeterFrame();
         DrawRectShape(30, 80, v + 30, 100, MakeColor(0, 255, 100), 1);
         DrawRectShape(82, 80, 90, 100, MakeColor(200, 0, 0), 1);

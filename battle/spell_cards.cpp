@@ -524,6 +524,7 @@ int CardFinaleSpell() {
             DrawActionPrompt(FINALE_PROMPT, false);
             v += step;
             if (v >= FINALE_METER_TOP || v <= 0) step = static_cast<int16_t>(-step);
+            TellShownPiece(ShownPiece::POWER_METER, v);
             DrawImage(26, 76, meterFrame.handle(), 1);
             DrawRectShape(30, 80, v + 30, 100, MakeColor(0, 255, 100), 1);
             const int markX = AIM_LINE_X - mark;

@@ -5,17 +5,20 @@
 #include <cstdlib>
 #include <cmath>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "battle/battle_hud.h"
 #include "battle/battle_pieces.h"
 #include "battle/battle_slots.h"
 #include "battle/battle_view.h"
+#include "battle/statuses.h"
 #include "battle_actions/event_battles.h"
 #include "battle_actions/hammer.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "field/game_world.h"
+#include "field/pickups.h"
 #include "shell/config.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
@@ -287,6 +290,7 @@ BattlePilot::~BattlePilot() { StopWatching(); }
 uint32_t BattlePilot::Read() {
     const int frame = GetFlipCount();
     if (frame != frame_) {
+        afterGap_ = frame != frame_ + 1;
         frame_ = frame;
         pad_ = Decide();
     }
@@ -302,8 +306,11 @@ uint32_t BattlePilot::Decide() {
         StopSoundHandle(gSoundBank.confirmSound);
     }
     WatchHammerBlow();
-    // The command menus, and only they, draw the frame-rate readout.
-    const bool inMenu = gFrameRate.counter != lastCounter_;
+    // The command menus, and only they, draw the frame-rate readout.  The
+    // first read after frames that read nothing (a command's banner, a
+    // card's name) is not the menu's, though the readout drew before them:
+    // so a menu that a card brings back in the same phase is a new one.
+    const bool inMenu = gFrameRate.counter != lastCounter_ && !afterGap_;
     lastCounter_ = gFrameRate.counter;
     const BattlePhase phase = inMenu ? gBattlePhase : BATTLE_PHASE_NONE;
     if (phase != menuPhase_ && phase == BATTLE_PHASE_PLAYER) {
@@ -325,8 +332,10 @@ uint32_t BattlePilot::Decide() {
             std::string enemies;
             for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) {
                 const EnemySlot& e = gEnemies[i];
-                enemies += " " + std::to_string(e.kind) + "(hp " + std::to_string(e.hp) + (e.alive > 0 ? "" : ", down") +
-                           ", altitude " + std::to_string(int{e.altitude}) + ")";
+                char piece[64];
+                std::snprintf(piece, sizeof piece, " %d(hp %d%s, altitude %d)", int{e.kind}, int{e.hp},
+                              e.alive > 0 ? "" : ", down", int{e.altitude});
+                enemies += piece;
             }
             std::fprintf(stderr, "[pilot]   turn %d: hp %d sp %.1f, %d beaten, enemies%s\n", gTurnCount,
                          gPlayerState.hp, gPlayerState.spiritPower, int{gDefeatedCount}, enemies.c_str());
@@ -391,7 +400,7 @@ void BattlePilot::TraceChoice(BattlePhase phase, const char* who) {
     traced = playerTurns;
     static const char* const NAMES[] = {"none",    "the hammer",           "the shot or the jump", "an item",
                                         "defence", "the partner's attack", "a partner change", "the look-up",
-                                        "the sleeve", "the partner first", "flight"};
+                                        "the sleeve", "the partner first", "flight", "a card"};
     std::fprintf(stderr, "[pilot]     %s: %s\n", who, NAMES[static_cast<int>(choice_)]);
 }
 
@@ -401,6 +410,8 @@ void BattlePilot::TraceChoice(BattlePhase phase, const char* who) {
 //  3. the partner whose attack does most (see below);
 //  4. HP low (a third left, or no more than the enemies' worst phase took):
 //     a heal from the bag;
+//     then a card of the hand, where one does better (the rules over
+//     ChooseCard);
 //  5. in a boss battle, the spirit spent: the spirit item;
 //  6. in a boss battle, the hammer doing no more than the thunder would:
 //     the thunder at every enemy;
@@ -478,8 +489,9 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
         itemRow_ = healRow;
         return odd ? PAD_LEFT | a : PAD_LEFT;
     }
+    if (ChooseCard(healRow >= 0)) return CardPad(odd);
     // HP low with nothing left to heal: a field battle is not worth it.
-    if (healRow < 0 && HpLow() && !bossFight_) {
+    if (healRow < 0 && HpLow() && fieldBattle_) {
         choice_ = Choice::FLEE;
         return odd ? PAD_LEFT | static_cast<uint32_t>(gConfig.buttonD) : PAD_LEFT;
     }
@@ -506,7 +518,7 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
             return odd ? PAD_LEFT | a : PAD_LEFT;
         }
         // On the field nothing is won by standing there: away.
-        if (!bossFight_ && PartnerBlow(p.currentPartner, ReckonedDefence(t)) <= 0) {
+        if (fieldBattle_ && PartnerBlow(p.currentPartner, ReckonedDefence(t)) <= 0) {
             choice_ = Choice::FLEE;
             return odd ? PAD_LEFT | static_cast<uint32_t>(gConfig.buttonD) : PAD_LEFT;
         }
@@ -702,6 +714,8 @@ uint32_t BattlePilot::ActionInput(bool odd) {
     const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), b = static_cast<uint32_t>(gConfig.buttonB),
                    c = static_cast<uint32_t>(gConfig.buttonC);
     const PlayerState& p = gPlayerState;
+    uint32_t cardPad = 0;
+    if (choice_ == Choice::CARD && CardActionInput(odd, cardPad)) return cardPad;
     // Dakka's punch: A held until the meter, one step on from the one
     // shown, reaches the top, then let go.
     if (JustShown(gShown.promptFlip) && gShown.prompt == PUNCH_PROMPT && !JustShown(gShown.targetFlip)) {
@@ -779,6 +793,305 @@ uint32_t BattlePilot::ActionInput(bool odd) {
     if (JustShown(gShown.promptFlip) && gShown.prompt == METER_PROMPT) return 0;
     // Pages, mashes and the rest: A.
     return odd ? a : 0;
+}
+
+// ---- the cards -----------------------------------------------------------------
+namespace {
+
+// The cards by id, as the shop and their texts tell them (22 to 25 are
+// unfinished and cannot be played).
+constexpr uint8_t CARD_LASER = 1, CARD_MASH = 3, CARD_QUAKE = 5, CARD_PILLAR = 6, CARD_SPIRIT = 7, CARD_HEAL = 8,
+                  CARD_REDRAW = 9, CARD_GUARD_UP = 10, CARD_SPIRIT_REGEN = 11, CARD_ARMOUR_BREAK = 12,
+                  CARD_GAUGE_BOOST = 13, CARD_WIDE_GRAZE = 14, CARD_RECKLESS = 15, CARD_IRON_WALL = 16,
+                  CARD_COLUMNS = 17, CARD_COUNTER_SPELL = 18, CARD_MASH_SPELL = 19, CARD_HALF_DAMAGE = 20,
+                  CARD_FINALE = 21;
+constexpr int HAND_SLOTS = 5;
+
+// The gauge a card takes: one card, a spell its cost in cards.
+int CardGaugeCost(uint8_t card) {
+    switch (card) {
+        case CARD_COLUMNS: return 2;
+        case CARD_COUNTER_SPELL:
+        case CARD_MASH_SPELL: return 3;
+        case CARD_HALF_DAMAGE: return 4;
+        case CARD_FINALE: return 5;
+        default: return 1;
+    }
+}
+// The spirit the command asks for before it takes the card: a point for
+// the first six, a spell as much as its gauge cost.
+double CardSpiritNeeded(uint8_t card) {
+    return card < CARD_SPIRIT ? 1.0 : card >= CARD_COLUMNS ? CardGaugeCost(card) : 0.0;
+}
+// The cards that walk up to the first enemy in reach: refused in the dark,
+// blind, or with none in reach.
+bool WalksUp(uint8_t card) { return card == CARD_MASH || card == CARD_ARMOUR_BREAK || card == CARD_MASH_SPELL; }
+
+constexpr const char* QUAKE_METER_PROMPT = "メーターが中心に来るタイミングでAを押せ！";
+constexpr const char* COLUMNS_PROMPT = "敵に対応したボタンを連打しろ！";
+// The quake is nice where its meter is taken between 52 and 60; aimed a
+// step inside.  The great hammer's stage passes with its meter taken at
+// the last stage's mark, 3 short of the top of 240, or above.
+constexpr int QUAKE_NICE_LOW = 54, QUAKE_NICE_HIGH = 58;
+constexpr int FINALE_STAGE_PASSED = 237;
+// The mashed cards take A every other frame of their 150.
+constexpr int MASH_PRESSES = 75;
+// The spell badge: the mash spell strikes at three times the sword.
+constexpr uint8_t SPELL_BADGE = 34;
+constexpr int SPELL_BADGE_MASH = 3, MASH_SPELL = 2;
+// A full column: 1 + 59 / 7.5; the columns of slots 0..3 are mashed (the
+// buttons A to D), those past them rise unmashed and do 1.
+constexpr int FULL_COLUMN = 8, MASHED_COLUMNS = 4;
+constexpr int FINALE_PER_STAGE = 8, FINALE_STAGES = 3;
+// The counter spell answers two attacks.
+constexpr double COUNTER_SPELL_HIT = 8, COUNTER_SPELL_BADGE_BONUS = 4;
+constexpr int COUNTER_SPELL_HITS = 2;
+constexpr int SPIRIT_REGEN_PLAYS = 4;
+// The laser's seven beams, taken as the range opens, lie 5 px apart over
+// the 30 px round the player's height; a beam strikes within 5 px of a
+// picture.
+constexpr int LASER_BEAMS = 7;
+constexpr double LASER_HALF = 15, LASER_REACH = 5;
+
+int CardsInHand() { return std::clamp(static_cast<int>(gPlayerState.cardGauge), 0, HAND_SLOTS); }
+
+// The hand slot (1..5) holding `card`, 0 with none.
+int HandSlot(uint8_t card) {
+    for (int slot = 1; slot <= CardsInHand(); ++slot)
+        if (gPlayerState.hand[slot] == card) return slot;
+    return 0;
+}
+
+int StandingEnemies() {
+    int n = 0;
+    for (int i = 0; i < EnemySlotsInUse(); ++i) n += gEnemies[i].alive > 0 ? 1 : 0;
+    return n;
+}
+
+bool GroundEnemyStands() {
+    for (int i = 0; i < EnemySlotsInUse(); ++i)
+        if (gEnemies[i].alive > 0 && gEnemies[i].altitude == ALTITUDE_GROUND) return true;
+    return false;
+}
+
+int LaserBeamsOn(int slot) {
+    const EnemySlot& e = gEnemies[slot];
+    int w = 0, h = 0;
+    GetEnemyImageSize(slot, &w, &h);
+    int beams = 0;
+    for (int m = 0; m < LASER_BEAMS; ++m) {
+        const double y = gPlayerState.y - LASER_HALF + 2 * LASER_HALF * m / (LASER_BEAMS - 1);
+        if (e.y - h / 2.0 <= y + LASER_REACH && e.y + h / 2.0 >= y - LASER_REACH) ++beams;
+    }
+    return beams;
+}
+
+}  // namespace
+
+// The card rule of the player's turn, after the heals from the bag (the
+// first that applies, with a card of the hand that the command takes):
+//  1. HP low and no item to heal it: the heal card; in a boss battle the
+//     half-damage spell; the stone pillar while the partner fights on;
+//  2. the spirit under half: the spirit card (it keeps the turn);
+//  3. the attack card that does most, where it does more than the hammer
+//     would (through the defence reckoned, no more than the HP shown) and
+//     the enemies are not left to the hammer (more than one standing, a
+//     boss, or one that will stand the hammer); else the armour break on
+//     the enemy in reach whose defence takes more from two blows to come
+//     than the blow of this turn;
+//  4. in a boss battle, unless a spell in hand waits for the gauge: the
+//     iron wall, the guard, the wide graze, the reckless status (HP over
+//     half), the spirit regained, the half-damage spell (HP at half), the
+//     gauge boost and the redraw (once a turn each).
+// Cards 2 and 4 stay in the hand: they give the turn's blow for a single
+// counter.
+bool BattlePilot::ChooseCard(bool itemHeals) {
+    // Held to the end of the menu: a choice made again as the hand turns
+    // could swing between two cards reckoned alike.
+    if (choice_ == Choice::CARD) return true;
+    const uint8_t card = PickCard(itemHeals);
+    if (card == 0) return false;
+    choice_ = Choice::CARD;
+    cardWanted_ = card;
+    if (card == CARD_GAUGE_BOOST) boostTurn_ = gTurnCount;
+    if (card == CARD_REDRAW) redrawTurn_ = gTurnCount;
+    if (PilotTraceOn()) {
+        std::string hand;
+        for (int slot = 1; slot <= CardsInHand(); ++slot) {
+            hand += ' ';
+            hand += std::to_string(gPlayerState.hand[slot]);
+        }
+        std::fprintf(stderr, "[pilot]     card %d of the hand%s (gauge %.2f)\n", card, hand.c_str(),
+                     gPlayerState.cardGauge);
+    }
+    return true;
+}
+
+uint8_t BattlePilot::PickCard(bool itemHeals) {
+    const PlayerState& p = gPlayerState;
+    const int n = CardsInHand();
+    if (n < 1) return 0;
+    const auto held = [&](uint8_t card) { return HandSlot(card) > 0 && CardPlayable(card); };
+    const bool partnerFights = p.partnerCount > 0 && gPartnerKoTurns == 0;
+    if (HpLow() && !itemHeals) {
+        if (held(CARD_HEAL)) return CARD_HEAL;
+        if (bossFight_ && held(CARD_HALF_DAMAGE) && !PlayerHasStatus(STATUS_HALF_DAMAGE)) return CARD_HALF_DAMAGE;
+        if (partnerFights && held(CARD_PILLAR)) return CARD_PILLAR;
+    }
+    if (p.spiritPower * 2 < p.maxSpiritPower && held(CARD_SPIRIT)) return CARD_SPIRIT;
+
+    uint8_t best = 0;
+    int most = 0;
+    for (int slot = 1; slot <= n; ++slot) {
+        const uint8_t card = p.hand[slot];
+        const int damage = CardPlayable(card) ? ReckonedCardDamage(card) : 0;
+        if (damage > most) {
+            best = card;
+            most = damage;
+        }
+    }
+    if (best != 0 && BeatsHammer(most)) return best;
+    const int t = FirstInReach();
+    if (t >= 0 && held(CARD_ARMOUR_BREAK)) {
+        const EnemySlot& e = gEnemies[t];
+        const int strength = HammerDamage(0, TOP_METER, p.attackBonus + p.hammerPower, 0, p.hammerChargeArmed != 0);
+        const int defence = std::min(ReckonedDefence(t), strength);
+        const int hammer = strength - defence;
+        const bool standsLong = ShowsEnemyHp(e) ? e.hp > hammer + strength : bossFight_;
+        if (defence > 0 && 2 * defence > hammer && standsLong) return CARD_ARMOUR_BREAK;
+    }
+
+    if (!bossFight_) return 0;
+    for (int slot = 1; slot <= n; ++slot)
+        if (p.hand[slot] >= CARD_COLUMNS && CardGaugeCost(p.hand[slot]) > n) return 0;
+    if (held(CARD_IRON_WALL) && !PlayerHasStatus(STATUS_IRON_WALL)) return CARD_IRON_WALL;
+    if (held(CARD_GUARD_UP) && !PlayerHasStatus(STATUS_GUARD_UP)) return CARD_GUARD_UP;
+    if (held(CARD_WIDE_GRAZE) && !PlayerHasStatus(STATUS_WIDE_GRAZE)) return CARD_WIDE_GRAZE;
+    if (held(CARD_RECKLESS) && !PlayerHasStatus(STATUS_RECKLESS) && p.hp * 2 > p.maxHp) return CARD_RECKLESS;
+    if (held(CARD_SPIRIT_REGEN) && gSpiritCardUses < SPIRIT_REGEN_PLAYS) return CARD_SPIRIT_REGEN;
+    if (held(CARD_HALF_DAMAGE) && !PlayerHasStatus(STATUS_HALF_DAMAGE) && p.hp * 2 <= p.maxHp) return CARD_HALF_DAMAGE;
+    // The boost draws only while the row shows the pile beyond the hand.
+    if (held(CARD_GAUGE_BOOST) && n < HAND_SLOTS && !p.drawPile.empty()) return CARD_GAUGE_BOOST;
+    if (held(CARD_REDRAW) && redrawTurn_ != gTurnCount && !p.drawPile.empty()) return CARD_REDRAW;
+    return 0;
+}
+
+// Whether the command takes the card as things stand: the gauge and the
+// spirit it asks for, an enemy for it to reach, and the gauge boost not
+// played this turn already.
+bool BattlePilot::CardPlayable(uint8_t card) const {
+    const PlayerState& p = gPlayerState;
+    if (card < 1 || card > CARD_FINALE) return false;
+    if (p.cardGauge < CardGaugeCost(card) || p.spiritPower < CardSpiritNeeded(card)) return false;
+    const bool dark = gWorld.darkRoom && p.currentPartner != PARTNER_GRENN;
+    if (WalksUp(card) && (gBlind || dark || FirstInReach() < 0)) return false;
+    if (card == CARD_QUAKE && !GroundEnemyStands()) return false;
+    if (card == CARD_GAUGE_BOOST && boostTurn_ == gTurnCount) return false;
+    return StandingEnemies() > 0;
+}
+
+// The damage an attack card does, as a player reckons it: through the
+// defence reckoned, and no more than the HP shown; 0 for the others.
+int BattlePilot::ReckonedCardDamage(uint8_t card) const {
+    const double* skill = gSkillCardValues;
+    const bool spellBadge = FindEquippedBadge(SPELL_BADGE) != 0;
+    int total = 0;
+    const auto strike = [&](int slot, double damage) {
+        const EnemySlot& e = gEnemies[slot];
+        if (e.alive <= 0 || damage <= 0) return;
+        const int d = static_cast<int>(damage);
+        total += ShowsEnemyHp(e) ? std::min<int>(d, e.hp) : d;
+    };
+    const auto defence = [&](int slot) { return static_cast<double>(ReckonedDefence(slot)); };
+    int t = FirstInReach();
+    switch (card) {
+        case CARD_LASER:
+            for (int s = 0; s < EnemySlotsInUse(); ++s)
+                strike(s, LaserBeamsOn(s) * std::max(0.0, skill[0] - defence(s)));
+            break;
+        case CARD_MASH:
+            if (t >= 0) strike(t, MASH_PRESSES * std::max(0.0, skill[3] - defence(t)));
+            break;
+        case CARD_QUAKE:
+            for (int s = 0; s < EnemySlotsInUse(); ++s)
+                if (gEnemies[s].altitude == ALTITUDE_GROUND) strike(s, skill[1] - defence(s));
+            break;
+        case CARD_COLUMNS: {
+            const double full = spellBadge ? std::trunc((skill[1] + 3) * 59 / 60 + 1) : FULL_COLUMN;
+            for (int s = 0; s < EnemySlotsInUse(); ++s) strike(s, (s < MASHED_COLUMNS ? full : 1) - defence(s));
+            break;
+        }
+        case CARD_COUNTER_SPELL: {
+            // The counters strike the attackers: reckoned on the first enemy.
+            for (int s = 0; t < 0 && s < EnemySlotsInUse(); ++s)
+                if (gEnemies[s].alive > 0) t = s;
+            const double hit = spellBadge ? skill[4] + COUNTER_SPELL_BADGE_BONUS : COUNTER_SPELL_HIT;
+            if (t >= 0) strike(t, COUNTER_SPELL_HITS * std::max(0.0, hit - defence(t)));
+            break;
+        }
+        case CARD_MASH_SPELL: {
+            const double press = skill[3] * (spellBadge ? SPELL_BADGE_MASH : MASH_SPELL);
+            if (t >= 0) strike(t, MASH_PRESSES * std::max(0.0, press - defence(t)));
+            break;
+        }
+        case CARD_FINALE:
+            for (int s = 0; s < EnemySlotsInUse(); ++s) strike(s, FINALE_PER_STAGE * (FINALE_STAGES + 1) - defence(s));
+            break;
+        default: break;
+    }
+    return total;
+}
+
+// An attack card's `damage` against the hammer's blow at the top of its
+// meter on the first enemy in reach, where the fight is not the hammer's
+// to end: more than one enemy standing, a boss, or the one there standing
+// the blow (by the HP shown, else as its kind did before).
+bool BattlePilot::BeatsHammer(int damage) const {
+    const PlayerState& p = gPlayerState;
+    const int t = FirstInReach();
+    const int strength = HammerDamage(0, TOP_METER, p.attackBonus + p.hammerPower, 0, p.hammerChargeArmed != 0);
+    int hammer = t >= 0 ? std::max(0, strength - ReckonedDefence(t)) : 0;
+    if (t >= 0 && ShowsEnemyHp(gEnemies[t])) hammer = std::min<int>(hammer, gEnemies[t].hp);
+    if (damage <= hammer) return false;
+    if (bossFight_ || StandingEnemies() > 1 || t < 0) return true;
+    const EnemySlot& e = gEnemies[t];
+    return ShowsEnemyHp(e) ? e.hp > hammer : notes_->OutlastsHammer(e.kind);
+}
+
+// The hand turned (R) until the card is at its front, then D.
+uint32_t BattlePilot::CardPad(bool odd) const {
+    if (!odd || HandSlot(cardWanted_) == 0) return 0;
+    const bool front = gPlayerState.hand[1] == cardWanted_;
+    return static_cast<uint32_t>(front ? gConfig.buttonD : gConfig.buttonR);
+}
+
+// The cards' own commands that the generic rules would get wrong: the
+// quake's meter stopped in its middle, the great hammer's at each stage's
+// mark, and the button of every enemy's column mashed together.  The
+// others are the generic ones: the target confirmed, the laser's range
+// taken at once (its narrowest), the strikes mashed with A.
+bool BattlePilot::CardActionInput(bool odd, uint32_t& pad) const {
+    if (!JustShown(gShown.promptFlip) || JustShown(gShown.targetFlip)) return false;
+    const uint32_t a = static_cast<uint32_t>(gConfig.buttonA);
+    const int next = 2 * gShown.meter - gShown.meterBefore;   // one step on from the meter shown
+    if (cardWanted_ == CARD_QUAKE && gShown.prompt == QUAKE_METER_PROMPT && JustShown(gShown.meterFlip)) {
+        pad = next >= QUAKE_NICE_LOW && next <= QUAKE_NICE_HIGH ? a : 0u;
+        return true;
+    }
+    if (cardWanted_ == CARD_FINALE && gShown.prompt == METER_PROMPT && JustShown(gShown.meterFlip)) {
+        pad = next >= FINALE_STAGE_PASSED ? a : 0u;
+        return true;
+    }
+    if (gShown.prompt == COLUMNS_PROMPT) {
+        static constexpr int GameConfig::*BUTTONS[MASHED_COLUMNS] = {&GameConfig::buttonA, &GameConfig::buttonB,
+                                                                    &GameConfig::buttonC, &GameConfig::buttonD};
+        uint32_t mash = 0;
+        for (int s = 0; s < MASHED_COLUMNS && s < EnemySlotsInUse(); ++s)
+            if (gEnemies[s].alive > 0) mash |= static_cast<uint32_t>(gConfig.*BUTTONS[s]);
+        pad = odd ? mash : 0u;
+        return true;
+    }
+    return false;
 }
 
 void EventBattleTest::SetUp() {

@@ -82,6 +82,9 @@ public:
     // A boss battle (a scene's): the spirit and the items the player keeps
     // are spent on it.
     void SetBossFight(bool boss) { bossFight_ = boss; }
+    // A battle met on the field, which may be left: flight where it is not
+    // worth fighting.
+    void SetFieldBattle(bool field) { fieldBattle_ = field; }
 
     // Confirm sounds heard: the pages turned (the menus' own choices do
     // not sound it).  Those before the first command menu apart.
@@ -99,7 +102,9 @@ public:
     int playerTurns = 0;
 
 private:
-    enum class Choice : uint8_t { NONE, HAMMER, SHOT_OR_JUMP, ITEM, DEFEND, PARTNER_ATTACK, CHANGE, EXAMINE, SLEEVE, SWAP, FLEE };
+    enum class Choice : uint8_t {
+        NONE, HAMMER, SHOT_OR_JUMP, ITEM, DEFEND, PARTNER_ATTACK, CHANGE, EXAMINE, SLEEVE, SWAP, FLEE, CARD
+    };
     uint32_t Decide();
     uint32_t PlayerCommand(bool odd);
     uint32_t PartnerCommand(bool odd);
@@ -115,6 +120,16 @@ private:
     static int LivingEnemies();
     static int LargestEnemy();
     bool HpLow() const;
+    // The cards (the rules over ChooseCard): whether a card of the hand is
+    // to be played now, the pad that turns the hand to it and plays it, and
+    // the card's own action command where the generic one will not do.
+    bool ChooseCard(bool itemHeals);
+    uint8_t PickCard(bool itemHeals);
+    uint32_t CardPad(bool odd) const;
+    bool CardActionInput(bool odd, uint32_t& pad) const;
+    bool CardPlayable(uint8_t card) const;
+    int ReckonedCardDamage(uint8_t card) const;
+    bool BeatsHammer(int damage) const;
     Tactic tactic_;
     EnemyNotes ownNotes_;
     EnemyNotes* notes_ = &ownNotes_;
@@ -124,6 +139,7 @@ private:
     bool blowCombo_ = false;
     int standSlot_ = -1;   // struck by a plain hammer blow this turn
     bool bossFight_ = false;
+    bool fieldBattle_ = false;
     // The enemy a skill is aimed at (the looked-up one, the one the sleeve
     // reaches for) and the sleeve's tip as the eye follows it.
     int aimSlot_ = -1;
@@ -143,6 +159,8 @@ private:
     bool guarded_ = false;
     Choice choice_ = Choice::NONE;
     int itemRow_ = 0;
+    uint8_t cardWanted_ = 0;   // the card the hand is turned to
+    int redrawTurn_ = -1, boostTurn_ = -1;   // the battle turns cards 9 and 13 were played in
     int meterTakenAt_ = -1000;
     bool comboWorthIt_ = true;
     bool refused_ = false;   // the battle refused a command of this menu
@@ -153,6 +171,7 @@ private:
     float kickLastX_ = 0;
     int shotLeftAt_ = -1;   // the frame Pilka's shot was heard leaving
     int frame_ = -1;
+    bool afterGap_ = false;   // the frames before this one read no pad
     uint32_t pad_ = 0;
     int lastCounter_ = -1;
     BattlePhase menuPhase_ = BATTLE_PHASE_NONE;

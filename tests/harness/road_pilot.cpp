@@ -159,8 +159,6 @@ uint32_t RoadPilot::Decide() {
         if (Done()) RequestWindowClose();
         return 0;
     }
-    if (std::getenv("DEV_ROADTRACE") && legFrames_ % 10 == 0)
-        std::fprintf(stderr, "[dev] leg %zu %d/%d (%.1f, %.1f) v (%.1f, %.1f) air %d still %d errand %d/%d push %d\n", leg_, w.world, w.area, p.x, p.y, p.vx, p.vy, int{w.airborne}, still_, int{errand_.kind}, errand_.index, int{w.pushedBlock});
     if (++legFrames_ > LEG_FRAMES) {
         ADD_FAILURE() << "stuck on leg " << leg_ << " in " << w.world << "/" << w.area << " at (" << p.x << ", " << p.y
                       << ")";

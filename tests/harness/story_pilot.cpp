@@ -46,11 +46,18 @@ bool PauseMenuOpen() { return gMenuResources.cursorIcon != 0; }
 // The enemies with their HP, the bag and the coins, for the trace.
 std::string DescribeBattle() {
     std::string s;
-    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
-        s += " " + std::to_string(gEnemies[i].kind) + "(" + std::to_string(gEnemies[i].hp) + ")";
+    char piece[48];
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) {
+        std::snprintf(piece, sizeof piece, " %d(%d)", int{gEnemies[i].kind}, int{gEnemies[i].hp});
+        s += piece;
+    }
     s += ", bag";
-    for (const ItemRecord& item : gPlayerState.bag) s += " " + std::to_string(item.id);
-    return s + ", coins " + std::to_string(gPlayerState.coins);
+    for (const ItemRecord& item : gPlayerState.bag) {
+        std::snprintf(piece, sizeof piece, " %d", int{item.id});
+        s += piece;
+    }
+    std::snprintf(piece, sizeof piece, ", coins %d", int{gPlayerState.coins});
+    return s + piece;
 }
 
 // The bag row of the item that heals best what is missing, as the menu
@@ -156,6 +163,7 @@ void StoryPilot::Tally() {
             ++fieldBattles_;
             fieldPilot_.emplace(Tactic::FIGHT);
             fieldPilot_->SetNotes(&notes_);
+            fieldPilot_->SetFieldBattle(true);
             fieldBattleFrame_ = FieldFramesBegun();
         }
     }

@@ -1,0 +1,153 @@
+// The battle pilot's cards: with the gauge full and a hand dealt, it turns
+// the hand to the card the battle calls for, plays it through its own
+// action command, and the card does what its text says; a card the hammer
+// does as well is left in the hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "battle/battle_entry.h"
+#include "battle/battle_types.h"
+#include "battle/statuses.h"
+#include "harness/event_battle_fixture.h"
+#include "platform/platform.h"
+#include "shell/globals.h"
+#include "shell/player_state.h"
+
+namespace {
+
+// The counter stance the pilot leaves in the hand: the filler.
+constexpr uint8_t FILLER = 2;
+constexpr int MAX_HP = 40;
+constexpr int DOLL_KIND = 10;
+
+struct CardCase {
+    const char* what;
+    const char* battle;
+    bool boss;
+    uint8_t hand[5];   // slots 1..5, the gauge full
+    int hp;
+    double spirit;
+    uint8_t played;    // the card the pilot plays; 0 when it plays none
+    // At the next menu (or the battle's end): the player's HP and spirit
+    // (-1 unchecked), the HP each enemy lost, whether the enemies had their
+    // phase (the card passed the turn) and the status the player holds.
+    int hpAfter;
+    double spiritAfter;
+    std::vector<int> enemyLoss;
+    bool turnPassed;
+    StatusId status;
+    bool loneDoll = false;   // one doll standing at 1 HP shown, the others beaten
+};
+
+void PrintTo(const CardCase& c, std::ostream* os) { *os << c.what; }
+
+// The dolls: 10 HP and no defence each.  Fribb: a boss of 40 HP here
+// (the rig raises it) and a defence of 1, standing on the ground.
+const CardCase CASES[] = {
+    // 30 % of 40 HP, the turn passed on.
+    {"HealWhenHpRunsLowAndNoItemHeals", "DarkDolls", false, {FILLER, FILLER, 8, FILLER, FILLER}, 5, 10, 8, 5 + 12, -1,
+     {0, 0, 0}, true, STATUS_NONE},
+    {"SpiritRefilledTheTurnKept", "DarkDolls", false, {FILLER, 7, FILLER, FILLER, FILLER}, MAX_HP, 1, 7, MAX_HP, 10,
+     {0, 0, 0}, false, STATUS_NONE},
+    // A full column under each doll: 8 of their 10 HP.
+    {"ColumnsUnderEveryDoll", "DarkDolls", false, {FILLER, FILLER, FILLER, 17, FILLER}, MAX_HP, 10, 17, MAX_HP, -1,
+     {8, 8, 8}, true, STATUS_NONE},
+    // Its meter stopped in the middle: the nice quake's 5, less 1.
+    {"NiceQuakeOnTheBoss", "Fribb", true, {5, FILLER, FILLER, FILLER, FILLER}, MAX_HP, 10, 5, MAX_HP, -1, {4}, true,
+     STATUS_NONE},
+    // All three stages passed: 8 x 4, less 1.
+    {"GreatHammerThroughItsThreeStages", "Fribb", true, {21, FILLER, FILLER, FILLER, FILLER}, MAX_HP, 10, 21, MAX_HP,
+     -1, {31}, true, STATUS_NONE},
+    {"GuardUpInABossBattle", "Fribb", true, {FILLER, FILLER, FILLER, FILLER, 10}, MAX_HP, 10, 10, MAX_HP, -1, {0},
+     false, STATUS_GUARD_UP},
+    // The mash spell would do 60; the hammer's 2 end the doll's 1 HP.
+    {"ALastDollTheHammerEndsIsLeftToIt", "DarkDolls", false, {19, FILLER, FILLER, FILLER, FILLER}, MAX_HP, 10, 0,
+     MAX_HP, -1, {1, 0, 0}, false, STATUS_NONE, true},
+};
+
+class BattlePilotCards : public EventBattleTest, public ::testing::WithParamInterface<CardCase> {
+protected:
+    BattlePilotCards() { closeOnVictoryScreen = true; }
+};
+
+int Copies(uint8_t card) { return static_cast<int>(std::count(std::begin(gPlayerState.hand) + 1, std::end(gPlayerState.hand), card)); }
+
+TEST_P(BattlePilotCards, PlaysTheCardTheBattleCallsForAndItsEffectHappens) {
+    const CardCase& c = GetParam();
+    std::vector<int> hpBefore;
+    const uint8_t wanted = c.played ? c.played : c.hand[0];
+    int copiesBefore = 0;
+    AfterSetUp([&] {
+        PlayerState& p = gPlayerState;
+        p.bag.clear();
+        p.drawPile.clear();   // nothing to draw: the gauge stays where the cards leave it
+        p.cardGauge = CARD_GAUGE_MAX;
+        std::copy(std::begin(c.hand), std::end(c.hand), std::begin(p.hand) + 1);
+        p.hp = c.hp;
+        p.spiritPower = c.spirit;
+        // Enemies that outlast the card, whatever the generated list gives them.
+        if (std::string(c.battle) == "Fribb") gEnemies[0].hp = gEnemies[0].maxHp = 40;
+        if (std::string(c.battle) == "DarkDolls" && !c.loneDoll)
+            for (int i = 0; i < gEnemyCount; ++i) gEnemies[i].hp = gEnemies[i].maxHp = 10;
+        if (c.loneDoll) {
+            for (int i = 1; i < gEnemyCount; ++i) {
+                gEnemies[i].alive = 0;
+                gEnemies[i].defeatShown = 1;
+            }
+            gDefeatedCount = static_cast<int8_t>(gEnemyCount - 1);
+            gEnemies[0].hp = 1;
+            gKnownEnemyKinds[DOLL_KIND] = 1;
+        }
+        for (int i = 0; i < gEnemyCount; ++i) hpBefore.push_back(gEnemies[i].hp);
+        copiesBefore = Copies(wanted);
+    });
+    int enemyPhases = 0;
+    SetEventEnemyPhaseStandIn([&] {
+        ++enemyPhases;
+        gBattlePhase = BATTLE_PHASE_PLAYER;
+    });
+    BattlePilot pilot(Tactic::FIGHT);
+    pilot.SetBossFight(c.boss);
+    // What the first command did, as the next menu comes (a battle won
+    // at once has none: then as it ends).
+    int hpAfter = -1, copiesAfter = -1;
+    double spiritAfter = -1;
+    std::vector<int> loss;
+    bool statusHeld = false;
+    const auto look = [&] {
+        hpAfter = gPlayerState.hp;
+        spiritAfter = gPlayerState.spiritPower;
+        copiesAfter = Copies(wanted);
+        loss.clear();
+        for (size_t i = 0; i < hpBefore.size(); ++i) loss.push_back(hpBefore[i] - std::max<int>(gEnemies[i].hp, 0));
+        statusHeld = c.status != STATUS_NONE && PlayerHasStatus(c.status);
+    };
+    pilot.onPlayerMenu = [&] {
+        if (pilot.playerTurns < 2) return;
+        look();
+        RequestWindowClose();
+    };
+    Play(c.battle, pilot);
+    if (hpAfter < 0) look();
+
+    EXPECT_EQ(copiesAfter, c.played ? copiesBefore - 1 : copiesBefore) << "the card played";
+    if (c.hpAfter >= 0) {
+        EXPECT_EQ(hpAfter, c.hpAfter);
+    }
+    if (c.spiritAfter >= 0) {
+        EXPECT_DOUBLE_EQ(spiritAfter, c.spiritAfter);
+    }
+    EXPECT_EQ(loss, c.enemyLoss);
+    EXPECT_EQ(enemyPhases > 0, c.turnPassed);
+    EXPECT_EQ(statusHeld, c.status != STATUS_NONE);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, BattlePilotCards, ::testing::ValuesIn(CASES),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
