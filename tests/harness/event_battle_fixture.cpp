@@ -133,6 +133,13 @@ constexpr int COMBO_FRAMES = 240;
 
 bool InReach(const EnemySlot& e) { return e.alive > 0 && IsReachableAltitude(e.altitude); }
 
+// A living enemy high in the air, out of every reach but Sorrel's lift.
+bool AnyHighFlyer() {
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+        if (gEnemies[i].alive > 0 && gEnemies[i].altitude == ALTITUDE_HIGH_AIR) return true;
+    return false;
+}
+
 // The enemy the attacks aimed at the first one in reach strike; -1 with none.
 int FirstInReach() {
     for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
@@ -440,10 +447,7 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
     // them down.
     if (FirstInReach() < 0 && p.currentPartner != PARTNER_SORREL && p.partnerCount > PARTNER_SORREL &&
         changes_ < MAX_CHANGES && !gWorld.darkRoom) {
-        bool flyer = false;
-        for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
-            flyer = flyer || (gEnemies[i].alive > 0 && gEnemies[i].altitude == ALTITUDE_HIGH_AIR);
-        if (flyer) {
+        if (AnyHighFlyer()) {
             choice_ = Choice::CHANGE;
             itemRow_ = PARTNER_SORREL;
             ++changes_;
@@ -454,10 +458,7 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
     // brought down.
     if (FirstInReach() < 0 && p.currentPartner == PARTNER_SORREL && !gPartnerActsFirst && !gPartnerKoTurns &&
         choice_ != Choice::CHANGE) {
-        bool flyer = false;
-        for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
-            flyer = flyer || (gEnemies[i].alive > 0 && gEnemies[i].altitude == ALTITUDE_HIGH_AIR);
-        if (flyer) {
+        if (AnyHighFlyer()) {
             choice_ = Choice::SWAP;
             return odd ? static_cast<uint32_t>(gConfig.buttonL) : 0u;
         }
@@ -589,10 +590,7 @@ uint32_t BattlePilot::PartnerCommand(bool odd) {
     const bool kicks = partner == PARTNER_GRENN && first >= 0;
     // Sorrel's lift brings a flyer out of every other reach down to the
     // ground.
-    bool flyer = false;
-    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
-        flyer = flyer || (gEnemies[i].alive > 0 && gEnemies[i].altitude == ALTITUDE_HIGH_AIR);
-    const bool lifts = partner == PARTNER_SORREL && flyer;
+    const bool lifts = partner == PARTNER_SORREL && AnyHighFlyer();
     if (drills || runs || shoots || punches || kicks || lifts) {
         choice_ = Choice::PARTNER_ATTACK;
         return odd ? a : 0;
