@@ -17,6 +17,7 @@
 #include "battle/battle_slots.h"
 #include "battle/enemy_phase.h"
 #include "battle_actions/boss_attacks.h"
+#include "battle_actions/event_battle_parts.h"
 #include "battle_actions/partner_skills.h"
 #include "battle_actions/special_enemy_actions.h"
 #include "platform/platform.h"
@@ -41,7 +42,14 @@ auto Run(const char* name, Action&& action) {
         else
             return static_cast<Result>(BOSS_ACTION_DECLINED);
     }
-    return std::forward<Action>(action)();
+    if constexpr (std::is_void_v<Result>) {
+        std::forward<Action>(action)();
+        TellEventBattleRan(name);
+    } else {
+        const Result result = std::forward<Action>(action)();
+        if (result != static_cast<Result>(BOSS_ACTION_DECLINED)) TellEventBattleRan(name);
+        return result;
+    }
 }
 
 void Melee() { Run("RunEnemyMelee", RunEnemyMelee); }
@@ -149,12 +157,13 @@ constexpr int OLMO_SPELL_EVERY_TURNS = 4;
 struct OlmoBand {
     int hpAtMost;
     int melee, summon, heal;
+    const char* name;   // as a watcher is told it
 };
 constexpr int OLMO_NONE = OLMO_ROLL_TOP + 1;
 constexpr OlmoBand OLMO_BANDS[] = {
-    {80, 180000, 280000, 400000},
-    {119, 200000, 350000, 350000},
-    {INT16_MAX, 350000, OLMO_NONE, OLMO_NONE},
+    {80, 180000, 280000, 400000, "OlmoLowBand"},
+    {119, 200000, 350000, 350000, "OlmoMiddleBand"},
+    {INT16_MAX, 350000, OLMO_NONE, OLMO_NONE, "OlmoHighBand"},
 };
 
 void OlmoSummonOrMelee() {
@@ -180,6 +189,7 @@ void OlmoTurn(int r) {
         band = &b;
         if (hp <= b.hpAtMost) break;
     }
+    TellEventBattleRan(band->name);
     if (r < band->melee) return Melee();
     if (r < band->summon) return OlmoSummonOrMelee();
     if (r < band->heal) {

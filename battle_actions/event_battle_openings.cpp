@@ -44,6 +44,8 @@ constexpr int BRISA_HOP_FIRST_STEP = -5, BRISA_HOP_LAST_STEP = 5;
 
 std::function<void(EventBossAction)> gBossActionStandIn;
 std::function<void()> gEnemyPhaseStandIn;
+std::function<void(const EventBattleNews&)> gBattleWatcher;
+const char* gWatchedBattle = "";
 
 // ---- the pages -------------------------------------------------------------
 
@@ -369,13 +371,13 @@ void RunEventBossAction(EventBossAction action) {
         return;
     }
     switch (action) {
-        case EventBossAction::BRISA_ENTRANCE: BrisaEntrance(); break;
-        case EventBossAction::BRISA_SUMMON_DOLL: BrisaSummonDoll(); break;
-        case EventBossAction::GHOST_SUMMON: GhostSummon(); break;
-        case EventBossAction::SECOND_GHOST_SUMMON: SecondGhostSummon(); break;
-        case EventBossAction::GHOST_BATTLE_INTRO: GhostBattleIntro(); break;
-        case EventBossAction::WENNA_BATTLE_INTRO: WennaBattleIntro(); break;
-        case EventBossAction::WENNA_REMATCH_INTRO: WennaRematchIntro(); break;
+        case EventBossAction::BRISA_ENTRANCE: BrisaEntrance(); return TellEventBattleRan("BrisaEntrance");
+        case EventBossAction::BRISA_SUMMON_DOLL: BrisaSummonDoll(); return TellEventBattleRan("BrisaSummonDoll");
+        case EventBossAction::GHOST_SUMMON: GhostSummon(); return TellEventBattleRan("GhostSummon");
+        case EventBossAction::SECOND_GHOST_SUMMON: SecondGhostSummon(); return TellEventBattleRan("SecondGhostSummon");
+        case EventBossAction::GHOST_BATTLE_INTRO: GhostBattleIntro(); return TellEventBattleRan("GhostBattleIntro");
+        case EventBossAction::WENNA_BATTLE_INTRO: WennaBattleIntro(); return TellEventBattleRan("WennaBattleIntro");
+        case EventBossAction::WENNA_REMATCH_INTRO: WennaRematchIntro(); return TellEventBattleRan("WennaRematchIntro");
     }
 }
 
@@ -391,3 +393,19 @@ void SetEventBossActionStandIn(std::function<void(EventBossAction)> standIn) {
 }
 
 void SetEventEnemyPhaseStandIn(std::function<void()> standIn) { gEnemyPhaseStandIn = std::move(standIn); }
+
+void SetEventBattleWatcher(std::function<void(const EventBattleNews&)> watcher) { gBattleWatcher = std::move(watcher); }
+
+void TellEventBattleBegins(const char* battle) {
+    gWatchedBattle = battle;
+    if (gBattleWatcher) gBattleWatcher({EventBattleNews::What::BEGINS, battle});
+}
+
+void TellEventBattleRan(const char* action) {
+    if (gBattleWatcher) gBattleWatcher({EventBattleNews::What::RAN, gWatchedBattle, action});
+}
+
+void TellEventBattleEnds(int result) {
+    if (gBattleWatcher) gBattleWatcher({EventBattleNews::What::ENDS, gWatchedBattle, nullptr, result});
+    gWatchedBattle = "";
+}

@@ -72,3 +72,22 @@ void RunEventEnemyPhase(void (*phase)());
 // calls the real ones again.
 void SetEventBossActionStandIn(std::function<void(EventBossAction)> standIn);
 void SetEventEnemyPhaseStandIn(std::function<void()> standIn);
+
+// ---- the watcher ---------------------------------------------------------------
+// What a fixed battle tells whoever watches it: its row's name as it (or a
+// stage of it) begins, every boss action that ran (by its function's name,
+// or a boss's HP band as it chooses by one), and how it ended.  Listening
+// changes nothing: a test sees what a played battle went through.
+struct EventBattleNews {
+    enum class What : uint8_t { BEGINS, RAN, ENDS };
+    What what;
+    const char* battle;            // the row's name: "Olmo", "Brisa" ...
+    const char* action = nullptr;  // RAN: what ran
+    int result = 0;                // ENDS: BATTLE_WON, BATTLE_FLED or BATTLE_LOST
+};
+void SetEventBattleWatcher(std::function<void(const EventBattleNews&)> watcher);
+// The battles' own calls: a row begins, something ran in the battle under
+// way, the battle ended with `result`.
+void TellEventBattleBegins(const char* battle);
+void TellEventBattleRan(const char* action);
+void TellEventBattleEnds(int result);

@@ -365,6 +365,8 @@ int FinishBattle(const EventBattle& battle, LoopEnd end, Music& music) {
     gBattleView.FreeBattleGraphics();
     StopSoundHandle(gSoundBank.victoryMusic);
     music.StopAndRelease();
+    if (end != LoopEnd::CLOSED)
+        TellEventBattleEnds(end == LoopEnd::LOST ? BATTLE_LOST : end == LoopEnd::FLED ? BATTLE_FLED : BATTLE_WON);
     if (end == LoopEnd::CLOSED) return BATTLE_WON;
     if (battle.fleeIsAResult && gBattleFled) return BATTLE_FLED;
     if (gBattleLost) return BATTLE_LOST;
@@ -380,6 +382,7 @@ int FinishBattle(const EventBattle& battle, LoopEnd end, Music& music) {
 // first strike), the loop and the way back.
 int RunEventBattle(const EventBattle& battle, const std::function<bool()>& firstMove = nullptr) {
     uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
+    TellEventBattleBegins(battle.name);
     Music music;
     music.Start(battle);
     SetUpEnemies(*battle.setUp);
@@ -437,6 +440,7 @@ int RunHuldenBrisaBattle() {
     const EventBattle& hulden = Battle("Hulden");
     const EventBattle& brisa = Battle("Brisa");
     uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
+    TellEventBattleBegins(hulden.name);
     Music music;
     music.Start(hulden);
     SetUpEnemies(*hulden.setUp);
@@ -447,6 +451,7 @@ int RunHuldenBrisaBattle() {
 
     music.StopAndRelease();
     music.Play(brisa.music);
+    TellEventBattleBegins(brisa.name);
     UndoSwappedActionOrder();
     if (!PlayBrisaInterlude(previous)) return FinishBattle(brisa, LoopEnd::CLOSED, music);
     gActingEnemy = 3;

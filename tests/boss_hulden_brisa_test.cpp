@@ -381,7 +381,7 @@ TEST_F(HuldenBrisa, TheEntranceLeavesTheSecondStagesLayout) {
         {DOLL_KIND, 3, 2, true},
         {DOLL_KIND, 3, 2, true},
         {DOLL_KIND, 3, 2, true},
-        {BRISA_KIND, 10, 3, false},
+        {BRISA_KIND, 16, 3, false},
     };
     for (int slot = 0; slot < 4; ++slot) {
         SCOPED_TRACE("slot " + std::to_string(slot));

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "battle_actions/boss_phases.h"
+#include "battle_actions/event_battle_parts.h"
 #include "harness/battle_fixture.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
@@ -501,6 +502,31 @@ TEST_F(BossPhases, LupineSwallowsEachDollForAnActionAndRollsHerMeleeOrPose) {
         EXPECT_EQ(gBattlePhase, BATTLE_PHASE_PLAYER);
     }
     onAction_ = nullptr;
+}
+
+// A watcher of the battle hears the actions that ran, not the tries that
+// declined: with every try of hers declining, Lupine's swallow of the doll
+// her pose called back ends in the charge.
+TEST_F(BossPhases, TheWatcherHearsWhatRanAndNotTheTriesThatDeclined) {
+    QuietSlots("---");
+    EnemySlot& lupine = Quiet(3);
+    lupine.statuses.push_back({STATUS_BARRIER, 9});
+    gPlayerState.statuses = {{STATUS_NO_GRAZE, 9}};
+    gBossState.summonStep = 13;
+    gBossState.summonClock = game_.Clock() + 1000000;
+    onAction_ = [](const std::string& action) {
+        if (action == "LupineVacuumPose") Quiet(1);
+        if (action == "LupineVacuumAttack") gEnemies[1].alive = 0;
+    };
+    std::vector<std::string> ran;
+    SetEventBattleWatcher([&ran](const EventBattleNews& news) {
+        if (news.what == EventBattleNews::What::RAN) ran.emplace_back(news.action);
+    });
+    SeedForDraws({{10000, Odd()}, {10, Between(3, 10)}});
+    RunPhase(RunLupineEnemyPhase);
+    SetEventBattleWatcher(nullptr);
+    onAction_ = nullptr;
+    EXPECT_EQ(ran, (std::vector<std::string>{"LupineVacuumPose", "LupineVacuumAttack", "EnemyChargeUp"}));
 }
 
 // ---------------------------------------------------------------------------

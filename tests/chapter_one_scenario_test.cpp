@@ -53,6 +53,7 @@ TEST(ChapterOneScenario, TheForestIsPlayedToTheDecisionToSeeTheDoctor) {
     const ChapterScript script = ChapterOne();
     const ChapterRun run = PlayChapter(folder, script);
     std::printf("  %s\n", SittingLine(script, run).c_str());
+    ASSERT_TRUE(run.lost.empty()) << run.lost;
     ASSERT_FALSE(run.capReached) << run.stall;
     ASSERT_TRUE(run.roadDone) << "visited " << Describe(run.visited);
     EXPECT_EQ(run.scenes, (std::vector<std::string>{"PlayPartnerJoinsEventLorrim", "PlayBlackBoxEvent",

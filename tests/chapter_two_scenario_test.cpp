@@ -87,6 +87,7 @@ TEST(ChapterTwoScenario, FromTheDoctorDecisionToWennaBeatenAndBackInTheSquare) {
     const ChapterRun run = PlayChapter(folder, two);
     std::printf("  %s\n", SittingLine(two, run).c_str());
 
+    EXPECT_TRUE(run.lost.empty()) << run.lost;
     EXPECT_FALSE(run.capReached) << run.stall;
     ASSERT_TRUE(run.roadDone) << "visited " << Describe(run.visited);
     EXPECT_EQ(run.scenes, (std::vector<std::string>{"PlayPartnerJoinsEventPilka", "PlaySuperHammerChestEvent",

@@ -66,6 +66,7 @@ TEST(ChaptersThreeAndFourScenario, TheUndergroundAndTheFieldsArePlayedToTheEndOf
     const ChapterScript script = ChaptersThreeAndFour();
     const ChapterRun run = PlayChapter(folder, script);
     std::printf("  %s\n", SittingLine(script, run).c_str());
+    ASSERT_TRUE(run.lost.empty()) << run.lost;
     ASSERT_FALSE(run.capReached) << run.stall;
     ASSERT_TRUE(run.roadDone) << "visited " << Describe(run.visited);
     EXPECT_EQ(run.story, STORY_VERSION_END);
@@ -74,13 +75,15 @@ TEST(ChaptersThreeAndFourScenario, TheUndergroundAndTheFieldsArePlayedToTheEndOf
                               "PlaySuperBootsChestEvent", "PlayOlmoRampageEvent", "PlayFogArrivesEvent",
                               "PlaySunflowerFieldArrivalEvent", "PlaySorrelGlimpseEvent", "PlayPartnerJoinsEventSorrel", "PlayOrrunSistersEvent",
                               "PlayLupineFinaleEvent"}));
-    // The road as planned; the areas whose scenes play before they are
-    // seen show for the one frame before their scene begins.
-    EXPECT_EQ(run.visited, (std::vector<Stage>{{0, 8},  {4, 1},  {4, 2},  {4, 3}, {4, 5}, {4, 6},  {4, 5},
+    // The road as planned, home to the shop before the sisters and before
+    // Lupine; the areas whose scenes play before they are seen show for
+    // the one frame before their scene begins.
+    EXPECT_EQ(run.visited, (std::vector<Stage>{{0, 8},  {4, 1},  {4, 2},  {4, 3},  {4, 5}, {4, 6},  {4, 5},
                                                {4, 6},  {4, 7},  {4, 9},  {4, 10}, {4, 11}, {4, 10}, {4, 12},
-                                               {4, 13}, {0, 8},  {5, 1},  {5, 2}, {5, 4}, {5, 5},  {5, 4},
-                                               {5, 2},  {5, 6},  {5, 7},  {5, 8}, {5, 7}, {5, 6},  {5, 2},
-                                               {5, 4},  {5, 9},  {5, 12}, {5, 14}, {5, 15}, {0, 8}}));
+                                               {4, 13}, {0, 8},  {5, 1},  {5, 2},  {5, 4}, {5, 5},  {5, 4},
+                                               {5, 2},  {5, 1},  {0, 8},  {5, 1},  {5, 2}, {5, 6},  {5, 7},
+                                               {5, 8},  {5, 7},  {5, 6},  {5, 2},  {5, 1}, {0, 8},  {5, 1},
+                                               {5, 2},  {5, 4},  {5, 9},  {5, 12}, {5, 14}, {5, 15}, {0, 8}}));
 
     // The save the sitting ended with: the square at the story's end, all
     // six partners with Sorrel, the last, leading; the chests of the boots

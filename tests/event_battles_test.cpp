@@ -175,9 +175,31 @@ TEST_F(EventBattles, ADefeatEndsTheTurnOnlyInTheBattlesThatAlwaysDoAndReturnsLos
     }
 }
 
+// What a watcher of the battles hears of their beginnings and ends, as
+// "<row> begins" and "<row> ends <result>".
+class BeginsAndEnds {
+public:
+    BeginsAndEnds() {
+        SetEventBattleWatcher([this](const EventBattleNews& news) {
+            if (news.what == EventBattleNews::What::BEGINS) heard.push_back(std::string(news.battle) + " begins");
+            if (news.what == EventBattleNews::What::ENDS)
+                heard.push_back(std::string(news.battle) + " ends " + std::to_string(news.result));
+        });
+    }
+    ~BeginsAndEnds() { SetEventBattleWatcher(nullptr); }
+    BeginsAndEnds(const BeginsAndEnds&) = delete;
+    BeginsAndEnds& operator=(const BeginsAndEnds&) = delete;
+    std::vector<std::string> heard;
+};
+
 TEST_F(EventBattles, WennaCanBeFledAndTheDojoCannot) {
     BattlePilot pilot(Tactic::FLEE);
-    EXPECT_EQ(Play("Wenna", pilot), BATTLE_WON);
+    {
+        // The flight returns as a win does; a watcher hears it for what it was.
+        BeginsAndEnds watcher;
+        EXPECT_EQ(Play("Wenna", pilot), BATTLE_WON);
+        EXPECT_EQ(watcher.heard, (std::vector<std::string>{"Wenna begins", "Wenna ends 1"}));
+    }
     EXPECT_EQ(gBattleFled, 1);
     ASSERT_FALSE(pilot.modesAtMenus.empty());
     EXPECT_EQ(pilot.modesAtMenus.front(), BATTLE_MODE_NORMAL);
@@ -259,6 +281,7 @@ TEST_F(EventBattles, AWindowClosedOnAPageEndsTheOpeningAndTheBattle) {
 // back in its order, Brisa arrives between the stages and talks, and the
 // battle is paid once.
 TEST_F(EventBattles, HuldenThenBrisaWithTheOrderPutBackAndOneVictory) {
+    BeginsAndEnds watcher;
     BattlePilot pilot(Tactic::DEFEND);
     double playerX = 0, partnerX = 0, playerHome = 0, partnerHome = 0;
     pilot.onPartnerMenu = [&] {
@@ -308,6 +331,8 @@ TEST_F(EventBattles, HuldenThenBrisaWithTheOrderPutBackAndOneVictory) {
     EXPECT_EQ(brisaYAtDoll, 300) << "she has landed at her place";
     EXPECT_EQ(partnerAtDoll, partner);
     EXPECT_EQ(ExpGained(), LEVEL_X20);
+    // Two stages, one end: the second's.
+    EXPECT_EQ(watcher.heard, (std::vector<std::string>{"Hulden begins", "Brisa begins", "Brisa ends 0"}));
 }
 
 // Whole battles from the pad: the player attacks until the battle is won

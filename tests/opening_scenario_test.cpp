@@ -154,6 +154,7 @@ TEST_F(OpeningScenario, ANewGamePlaysFromTheHomeToTheFirstChapterCard) {
     const ChapterRun run = PlayChapter(HeadlessGame::GeneratedGameCopy("opening-scenario"), script);
     const std::vector<std::string>& scenes = run.scenes;
 
+    EXPECT_TRUE(run.lost.empty()) << run.lost;
     EXPECT_FALSE(run.capReached) << "the frame cap was reached " << run.stall;
     EXPECT_TRUE(run.roadDone) << "visited " << Describe(run.visited);
     const std::vector<Stage> visited = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 7}, {0, 8}, {2, 1}};

@@ -2,33 +2,168 @@
 // chapter, each sitting starting the program, continuing slot 1 from the
 // title and the file select (the first starts a new game there), and
 // ending at the save the next one continues.
+//
+// Every fixed battle of the story is checked against a table: met as often
+// as the story meets it, ended as its scene wants (won, or fled), and each
+// of its boss's ways of fighting seen at least once, as the battles tell a
+// watcher of them.  A lost battle ends the sitting at once, named.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "battle/battle_entry.h"
+#include "battle_actions/event_battle_parts.h"
 #include "events/story_progress.h"
 #include "field/places.h"
+#include "harness/event_battle_fixture.h"
 #include "harness/harness.h"
 #include "harness/story_chapters.h"
+#include "platform/seams.h"
+#include "shell/globals.h"
 
 namespace {
 
-// A sitting, the story value it ends at and the stage it saves in.
+// A fixed battle of a sitting: how the story wants it to end, how often it
+// is met, and what must have run in it (a name with '|' is met by any of
+// its alternatives).
+struct StoryBattle {
+    const char* battle;
+    int result;
+    std::vector<const char*> phases;
+    int timesAtLeast = 1, timesAtMost = 1;
+};
+
+// A sitting, the story value it ends at, the stage it saves in and its
+// fixed battles.
 struct Sitting {
     ChapterScript (*script)();
     int story;
     Stage savedIn;
+    std::vector<StoryBattle> battles;
 };
+
+constexpr int WON = BATTLE_WON, FLED = BATTLE_FLED;
 
 const Sitting SITTINGS[] = {
-    {OpeningChapter, STORY_CHAPTER1_STARTED, {WORLD_FOREST, 1}},
-    {ChapterOne, STORY_DOCTOR_VISIT_DECIDED, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
-    {ChapterTwo, STORY_WENNA_BEATEN, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
-    {ChaptersThreeAndFour, STORY_VERSION_END, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
+    {OpeningChapter, STORY_CHAPTER1_STARTED, {WORLD_FOREST, 1}, {{"KedamaKing", WON, {}}}},
+    {ChapterOne,
+     STORY_DOCTOR_VISIT_DECIDED,
+     {WORLD_VILLAGE, AREA_VILLAGE_SQUARE},
+     {
+         // Lorrim's first battle, then any small doll the chase runs into.
+         {"DarkDolls", WON, {}, 1, 8},
+         {"BlackBox", WON, {"BlackBoxJumpAttack", "BlackBoxSummonBook"}},
+         {"BigDarkDolls", WON, {}},
+         {"Hulden", WON, {"HuldenSlashAttack"}},
+         {"Brisa", WON, {"BrisaEntrance", "BrisaSummonDoll", "BrisaBigDollAttack"}},
+     }},
+    {ChapterTwo,
+     STORY_WENNA_BEATEN,
+     {WORLD_VILLAGE, AREA_VILLAGE_SQUARE},
+     {
+         // Healed 30 a turn she cannot be beaten: fled once the party says so.
+         {"Wenna", FLED, {"WennaBattleIntro", "WennaRabbitAttack|WennaFireSpell"}},
+         {"WennaRematch",
+          WON,
+          {"WennaRematchIntro", "WennaFireSpell", "EnemyChargeUp"}},
+     }},
+    {ChaptersThreeAndFour,
+     STORY_VERSION_END,
+     {WORLD_VILLAGE, AREA_VILLAGE_SQUARE},
+     {
+         {"Dakka", WON, {}},
+         {"Olmo",
+          WON,
+          {"OlmoHighBand", "OlmoMiddleBand", "OlmoLowBand", "OlmoSummon", "OlmoSelfHeal", "OlmoChainSpell"}},
+         {"FairyTrio", WON, {}},
+         {"OrrunSisters", WON, {"OrrunSistersHarvestSpell"}},
+         {"Lupine", WON, {"LupineVacuumAttack", "LupineVacuumPose", "LupineSelfHeal"}},
+     }},
 };
 
+// What the fixed battles of one sitting told: by row, how often it began,
+// each end with its turn count, and everything that ran.  A stage that
+// hands over to the next (Hulden's to Brisa's) begins and never ends.
+struct Fought {
+    int met = 0;
+    std::vector<int> results;
+    std::vector<int> turns;
+    std::set<std::string> ran;
+};
+
+class BattleLog {
+public:
+    BattleLog() {
+        SetEventBattleWatcher([this](const EventBattleNews& news) {
+            Fought& f = fought_[news.battle];
+            switch (news.what) {
+                case EventBattleNews::What::BEGINS: ++f.met; break;
+                case EventBattleNews::What::RAN:
+                    f.ran.insert(news.action);
+                    if (PilotTraceOn()) std::fprintf(stderr, "[battle] %s: %s\n", news.battle, news.action);
+                    break;
+                case EventBattleNews::What::ENDS:
+                    f.results.push_back(news.result);
+                    f.turns.push_back(gTurnCount);
+                    // Nothing the sitting does after a lost battle counts.
+                    if (news.result == BATTLE_LOST) RequestWindowClose();
+                    break;
+            }
+        });
+    }
+    ~BattleLog() { SetEventBattleWatcher(nullptr); }
+    BattleLog(const BattleLog&) = delete;
+    BattleLog& operator=(const BattleLog&) = delete;
+    const std::map<std::string, Fought>& Fights() const { return fought_; }
+
+private:
+    std::map<std::string, Fought> fought_;
+};
+
+const char* ResultName(int result) {
+    return result == BATTLE_WON ? "won" : result == BATTLE_FLED ? "fled" : "lost";
+}
+
+bool Ran(const Fought& f, const std::string& alternatives) {
+    std::stringstream names(alternatives);
+    std::string name;
+    while (std::getline(names, name, '|'))
+        if (f.ran.count(name)) return true;
+    return false;
+}
+
+void ExpectFought(const char* sitting, const std::vector<StoryBattle>& table, const BattleLog& log) {
+    for (const auto& [battle, f] : log.Fights()) {
+        for (size_t i = 0; i < f.results.size(); ++i)
+            EXPECT_NE(f.results[i], BATTLE_LOST) << sitting << ": " << battle << " lost at turn " << f.turns[i];
+        bool listed = false;
+        for (const StoryBattle& row : table) listed = listed || battle == row.battle;
+        EXPECT_TRUE(listed) << sitting << ": " << battle << " was fought, and the table has no row for it";
+    }
+    for (const StoryBattle& row : table) {
+        const auto found = log.Fights().find(row.battle);
+        const Fought none;
+        const Fought& f = found == log.Fights().end() ? none : found->second;
+        const int times = f.met;
+        EXPECT_TRUE(times >= row.timesAtLeast && times <= row.timesAtMost)
+            << sitting << ": " << row.battle << " met " << times << " times";
+        for (size_t i = 0; i < f.results.size(); ++i)
+            if (f.results[i] != BATTLE_LOST)
+                EXPECT_EQ(f.results[i], row.result)
+                    << sitting << ": " << row.battle << " " << ResultName(f.results[i]) << " at turn " << f.turns[i];
+        if (times == 0) continue;
+        for (const char* phase : row.phases)
+            EXPECT_TRUE(Ran(f, phase)) << sitting << ": " << row.battle << " ended without " << phase;
+    }
+}
+
 void ExpectPlayed(const ChapterScript& script, const ChapterRun& run, int story, Stage savedIn) {
+    EXPECT_TRUE(run.lost.empty()) << script.name << ": " << run.lost;
     EXPECT_FALSE(run.capReached) << script.name << ": the frame cap was reached"
                                  << (run.stall.empty() ? "" : " in " + run.stall);
     EXPECT_TRUE(run.roadDone) << script.name << ": visited " << Describe(run.visited);
@@ -44,10 +179,17 @@ TEST(StoryChain, TheChaptersArePlayedOneSittingAfterAnother) {
     const std::string folder = HeadlessGame::GeneratedGameCopy("story-chain");
     for (const Sitting& sitting : SITTINGS) {
         const ChapterScript script = sitting.script();
+        BattleLog log;
         const ChapterRun run = PlayChapter(folder, script);
+        ExpectFought(script.name, sitting.battles, log);
+        if (HasFailure()) {
+            std::printf("  %s\n", SittingLine(script, run).c_str());
+            break;
+        }
         ExpectPlayed(script, run, sitting.story, sitting.savedIn);
         if (HasFailure()) break;
     }
 }
 
 }  // namespace
+

@@ -322,6 +322,11 @@ uint32_t BattlePilot::Decide() {
     const BattlePhase phase = inMenu ? gBattlePhase : BATTLE_PHASE_NONE;
     if (phase != menuPhase_ && phase == BATTLE_PHASE_PLAYER) {
         ++playerTurns;
+        // Pages turned between the enemies' phase and this menu are a talk
+        // of the battle's own, not the answer to a command.
+        if (fleeOnceTold_ && tactic_ == Tactic::FIGHT && pagesAtEnemyPhase_ >= 0 && pagesTurned > pagesAtEnemyPhase_)
+            tactic_ = Tactic::FLEE;
+        pagesAtEnemyPhase_ = -1;
         if (hpAtEnemyPhase_ >= 0) worstPhaseLoss_ = std::max(worstPhaseLoss_, hpAtEnemyPhase_ - gPlayerState.hp);
         // More enemies stand than as the enemies' phase began: one of
         // them calls the others in.
@@ -374,6 +379,7 @@ uint32_t BattlePilot::Decide() {
     // scene after the battle (its pictures freed) do.
     if (gBattlePhase == BATTLE_PHASE_ENEMY && gBattleView.menuWindow != 0 && !IsSoundPlaying(gSoundBank.victoryMusic)) {
         if (hpAtEnemyPhase_ < 0) hpAtEnemyPhase_ = gPlayerState.hp;
+        if (pagesAtEnemyPhase_ < 0) pagesAtEnemyPhase_ = pagesTurned;
         if (livingAtEnemyPhase_ < 0) livingAtEnemyPhase_ = LivingEnemies();
         return tactic_ == Tactic::FIGHT ? EnemyPhaseInput() : 0u;
     }

@@ -85,6 +85,10 @@ public:
     // A battle met on the field, which may be left: flight where it is not
     // worth fighting.
     void SetFieldBattle(bool field) { fieldBattle_ = field; }
+    // A battle the story wants fled once the party has said it cannot be
+    // won: fought until a talk of its own (pages turned between the
+    // enemies' phase and the next menu), fled from then on.
+    void SetFleeOnceTold(bool flee) { fleeOnceTold_ = flee; }
 
     // Confirm sounds heard: the pages turned (the menus' own choices do
     // not sound it).  Those before the first command menu apart.
@@ -140,6 +144,8 @@ private:
     int standSlot_ = -1;   // struck by a plain hammer blow this turn
     bool bossFight_ = false;
     bool fieldBattle_ = false;
+    bool fleeOnceTold_ = false;
+    int pagesAtEnemyPhase_ = -1;   // pagesTurned as the enemies' phase began
     // The enemy a skill is aimed at (the looked-up one, the one the sleeve
     // reaches for) and the sleeve's tip as the eye follows it.
     int aimSlot_ = -1;

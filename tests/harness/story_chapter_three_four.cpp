@@ -88,6 +88,13 @@ ChapterScript ChaptersThreeAndFour() {
         {Leg::WALK, R, {W5, 5}},
         {Leg::WALK, L, {W5, AREA_BEFORE_SORREL}},
         {Leg::PIPE, 0, {W5, AREA_SECOND_FIELD}},
+        // Home for heals before the sisters: the fields so far have used
+        // the bag up.
+        {Leg::WALK, L, {W5, 1}},
+        {Leg::WALK, L, SQUARE},
+        {Leg::DOOR, SHOP_DOOR, SQUARE}, {Leg::BUY, 0, SQUARE}, {Leg::DOOR, SHOP_DOOR, SQUARE},
+        {Leg::TRAVEL, W5 - WORLD_FOREST, {W5, 1}},
+        {Leg::WALK, R, {W5, AREA_SECOND_FIELD}},
         {Leg::PIPE, 6, {W5, 6}},
         {Leg::WALK, R, {W5, AREA_SISTERS_HILL}},
         // The sisters' scene plays before their area is seen and walks the
@@ -95,6 +102,13 @@ ChapterScript ChaptersThreeAndFour() {
         {Leg::WALK, R, {W5, AREA_SISTERS_HILL}},
         {Leg::WALK, L, {W5, 6}},
         {Leg::PIPE, 2, {W5, AREA_SECOND_FIELD}},
+        // Home again before the last fields, which have no shop: the bag
+        // filled for Lupine with what the road paid.
+        {Leg::WALK, L, {W5, 1}},
+        {Leg::WALK, L, SQUARE},
+        {Leg::DOOR, SHOP_DOOR, SQUARE}, {Leg::BUY, 0, SQUARE}, {Leg::DOOR, SHOP_DOOR, SQUARE},
+        {Leg::TRAVEL, W5 - WORLD_FOREST, {W5, 1}},
+        {Leg::WALK, R, {W5, AREA_SECOND_FIELD}},
         {Leg::PIPE, 5, {W5, AREA_BEFORE_SORREL}},
         {Leg::PIPE, 1, {W5, 9}},
         {Leg::WALK, R, {W5, 12}},
@@ -103,7 +117,7 @@ ChapterScript ChaptersThreeAndFour() {
         {Leg::WALK, R, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
         {Leg::SAVE, SQUARE_SAVE_BLOCK, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
     };
-    // About 90,000 frames as fought.
-    s.frameCap = 120000;
+    // About 115,000 frames as fought.
+    s.frameCap = 150000;
     return s;
 }

@@ -97,6 +97,7 @@ ChapterRun PlayChapter(const std::string& folder, const ChapterScript& script, u
         run.lowestHp = pilot.LowestHp();
         run.level = gPlayerState.level;
         run.stall = pilot.Stall();
+        run.lost = pilot.Lost();
         run.story = gWorld.storyProgress;
         run.scenes = pilot.Scenes();
         run.visited = pilot.Road().Visited();

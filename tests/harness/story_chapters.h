@@ -47,6 +47,7 @@ struct ChapterRun {
     int lowestHp = 0;        // the lowest HP the player fell to
     int level = 0;           // as the sitting ended
     std::string stall;       // the battle, turn and phase the cap struck in
+    std::string lost;        // the battle lost, or where the player went down
     int story = -1;          // the story value as the sitting ended
     std::vector<std::string> scenes;
     std::vector<Stage> visited;

@@ -110,7 +110,7 @@ void StoryPilot::Install(int frameCap) {
     SetFlipHook([this, lastFrame] {
         Tally();
         if (onFlip) onFlip();
-        if (GetFlipCount() >= lastFrame && !capReached_) {
+        if (GetFlipCount() >= lastFrame && !capReached_ && lost_.empty()) {
             capReached_ = true;
             if (inBattle_)
                 stall_ = BattleName() + ", turn " + std::to_string(gTurnCount) + ", in " + PhaseName(gBattlePhase) +
@@ -143,18 +143,16 @@ void StoryPilot::Tally() {
         std::fprintf(stderr, "[pilot] field hp %d in %d/%d at (%.0f, %.0f), frame %d\n", gPlayerState.hp,
                      gWorld.world, gWorld.area, gPlayerState.x, gPlayerState.y, GetFlipCount());
     tracedHp_ = gPlayerState.hp;
-    if (!runs && inBattle_ && (gBattleLost || gPlayerState.hp <= 0) && stall_.empty()) {
+    if (!runs && inBattle_ && (gBattleLost || gPlayerState.hp <= 0) && lost_.empty()) {
         // A lost battle leads to the game over: the sitting cannot go on.
         // A field battle's defeat raises no flag: the HP it ends on tells.
         // Told before the field's own check, which that HP would meet.
-        stall_ = BattleName() + " lost at turn " + std::to_string(gTurnCount);
-        capReached_ = true;
+        lost_ = BattleName() + " lost at turn " + std::to_string(gTurnCount);
         RequestWindowClose();
     }
-    if (!runs && !onTitle_ && gPlayerState.hp <= 0 && stall_.empty()) {
+    if (!runs && !onTitle_ && gPlayerState.hp <= 0 && lost_.empty()) {
         // Down on the field: the game over follows, the sitting cannot go on.
-        stall_ = "down on the field in " + std::to_string(gWorld.world) + "/" + std::to_string(gWorld.area);
-        capReached_ = true;
+        lost_ = "down on the field in " + std::to_string(gWorld.world) + "/" + std::to_string(gWorld.area);
         RequestWindowClose();
     }
     if (runs && !inBattle_) {
@@ -180,7 +178,8 @@ void StoryPilot::SceneBegins(const char* name) {
     scene_.emplace();
     scene_->name = name;
     scene_->fieldFrame = FieldFramesBegun();
-    scene_->pilot.SetTactic(fleeScenes.count(name) != 0 ? Tactic::FLEE : Tactic::FIGHT);
+    scene_->pilot.SetTactic(Tactic::FIGHT);
+    scene_->pilot.SetFleeOnceTold(fleeScenes.count(name) != 0);
     scene_->pilot.SetNotes(&notes_);
     scene_->pilot.SetBossFight(true);
     scene_->pilot.onPlayerMenu = [this] {

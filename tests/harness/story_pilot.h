@@ -52,6 +52,9 @@ public:
     int FieldHeals() const { return healsInField_; }
     // Where the frame cap struck, when it struck in a battle.
     const std::string& Stall() const { return stall_; }
+    // The battle lost ("the battle of <scene> lost at turn <n>"), or where
+    // the player went down on the field; empty while neither happened.
+    const std::string& Lost() const { return lost_; }
 
     // A scene played with its own pad instead of the battle pilot's (a
     // chase played by hand), by the scene's name.
@@ -62,7 +65,8 @@ public:
     std::set<std::string> fieldScenes;
     // Called as a scene battle's player menu comes up.
     std::function<void()> onSceneMenu;
-    // Scenes whose battle the story wants fled, by name: their pilot flees.
+    // Scenes whose battle the story wants fled, by name: their pilot fights
+    // until the party says it cannot be won, then flees.
     std::set<std::string> fleeScenes;
     // Called on every flip after the pilot's own work.
     std::function<void()> onFlip;
@@ -99,6 +103,7 @@ private:
     int turnsBefore_ = 0;   // of pilots let go
     int lowestHp_ = 0;
     std::string stall_;
+    std::string lost_;
     int padFrame_ = -1;
     int fieldFrameNow_ = -1, fieldFrameAtPad_ = -1;   // the field frames begun at this pad read and the last
     uint32_t pad_ = 0;
