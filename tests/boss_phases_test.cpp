@@ -119,6 +119,19 @@ protected:
         for (size_t i = 0; i < pattern.size(); ++i) Quiet(static_cast<int>(i), pattern[i] == 'L');
     }
 
+    // Lupine in slot 3, her tries declining without a draw: the buff's
+    // marker is on her, she is unhurt, the player is in her mist already.
+    // The pose's own calls for help bring nobody: no summon starts and none
+    // is under way (a test's observer brings the doll instead).
+    EnemySlot& LupineWhoseTriesDecline() {
+        EnemySlot& lupine = Quiet(3);
+        lupine.statuses.push_back({STATUS_BARRIER, 9});
+        gPlayerState.statuses = {{STATUS_NO_GRAZE, 9}};
+        gBossState.summonStep = 13;
+        gBossState.summonClock = game_.Clock() + 1000000;
+        return lupine;
+    }
+
     // Runs the phase with the enemy phase under way.
     Seens RunPhase(void (*phase)()) {
         seen_.clear();
@@ -475,16 +488,7 @@ TEST_F(BossPhases, LupineSwallowsEachDollForAnActionAndRollsHerMeleeOrPose) {
         SCOPED_TRACE(c.what);
         ResetBattleState();
         QuietSlots(c.dolls);
-        EnemySlot& lupine = Quiet(3);
-        lupine.charged = c.charged;
-        // Her tries decline without a draw: the buff's marker is on her,
-        // she is unhurt, the player is in her mist already.
-        lupine.statuses.push_back({STATUS_BARRIER, 9});
-        gPlayerState.statuses = {{STATUS_NO_GRAZE, 9}};
-        // The pose's own calls for help bring nobody: no summon starts and
-        // none is under way (the observer brings the doll instead).
-        gBossState.summonStep = 13;
-        gBossState.summonClock = game_.Clock() + 1000000;
+        LupineWhoseTriesDecline().charged = c.charged;
         // The pose brings a doll back; a swallowed doll is gone.
         onAction_ = [](const std::string& action) {
             if (action == "LupineVacuumPose") Quiet(1);
@@ -509,11 +513,7 @@ TEST_F(BossPhases, LupineSwallowsEachDollForAnActionAndRollsHerMeleeOrPose) {
 // her pose called back ends in the charge.
 TEST_F(BossPhases, TheWatcherHearsWhatRanAndNotTheTriesThatDeclined) {
     QuietSlots("---");
-    EnemySlot& lupine = Quiet(3);
-    lupine.statuses.push_back({STATUS_BARRIER, 9});
-    gPlayerState.statuses = {{STATUS_NO_GRAZE, 9}};
-    gBossState.summonStep = 13;
-    gBossState.summonClock = game_.Clock() + 1000000;
+    LupineWhoseTriesDecline();
     onAction_ = [](const std::string& action) {
         if (action == "LupineVacuumPose") Quiet(1);
         if (action == "LupineVacuumAttack") gEnemies[1].alive = 0;
