@@ -805,7 +805,8 @@ constexpr uint8_t CARD_LASER = 1, CARD_MASH = 3, CARD_QUAKE = 5, CARD_PILLAR = 6
                   CARD_FINALE = 21;
 constexpr int HAND_SLOTS = 5;
 
-// The gauge a card takes: one card, a spell its cost in cards.
+}  // namespace
+
 int CardGaugeCost(uint8_t card) {
     switch (card) {
         case CARD_COLUMNS: return 2;
@@ -816,6 +817,9 @@ int CardGaugeCost(uint8_t card) {
         default: return 1;
     }
 }
+
+namespace {
+
 // The spirit the command asks for before it takes the card: a point for
 // the first six, a spell as much as its gauge cost.
 double CardSpiritNeeded(uint8_t card) {

@@ -48,6 +48,10 @@ enum class Tactic : uint8_t {
 // generated enemies and stages reads.
 bool PilotTraceOn();
 
+// The card gauge a card takes as the battle's command asks it: one card, a
+// spell its cost in cards.
+int CardGaugeCost(uint8_t card);
+
 // What a player has learnt of the enemies, by kind, from what battles
 // showed: the defence that a hammer blow's damage number gave away (the
 // blow's strength at the top of the meter, less the number; at least that
