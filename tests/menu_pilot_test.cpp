@@ -136,7 +136,8 @@ struct DeckCase {
 // 19 the mash spell (3), 21 the great hammer (5), 23 unfinished.
 TEST_F(MenuPilotTest, BuildsTheBattleDeckFromTheCardsOwnedThroughTheDeckTab) {
     const DeckCase cases[] = {
-        {"the attacks first, as far as the deck has room", 2, {{1, 1}, {2, 1}, {3, 1}, {6, 1}, {7, 1}}, 0, {}, {1, 3}},
+        {"the strongest attack and the spirit first, as far as the deck has room", 2,
+         {{1, 1}, {2, 1}, {3, 1}, {6, 1}, {7, 1}}, 0, {}, {3, 7}},
         {"the counters come out, a second copy goes in after one of each", 4, {{2, 1}, {3, 2}, {4, 1}, {8, 1}}, 0,
          {2, 4}, {3, 3, 8}},
         {"a spell waits for a deck that can raise its gauge", 2, {{7, 1}, {17, 1}, {19, 1}}, 0, {}, {7, 17}},

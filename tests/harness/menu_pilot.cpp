@@ -53,17 +53,20 @@ constexpr uint8_t BADGES_BY_WORTH[] = {
 // The cards by id as the card list names them, a row per card in the order
 // they go into the deck (see the battle pilot's card rules: PickCard).
 constexpr uint8_t CARDS_BY_WORTH[] = {
-    // The attacks, played where they beat the hammer.
+    // The attacks, played where they beat the hammer, and the spirit they
+    // and the combo and the partner's skills spend: a card played is gone
+    // until the next battle, so the spirit card comes right after the
+    // strongest attack, before the spirit runs dry in a boss battle.
     3,    // れんぎり: a cut for every A pressed, some 75 of them
-    19,   // 千斬りのスペル: the same at twice the sword
+    7,    // 霊力: the spirit full, the turn kept
+    19,   // 千斬りのスペル: the same cuts at twice the sword
     17,   // 大岩のスペル: a rock under every enemy
     21,   // 要石ハンマー: every enemy, stage by stage
     18,   // ルスコのスペル: two counters
     1,    // レーザー: beams over the enemies at the player's height
     5,    // じしん: every enemy on the ground
     12,   // パリン: an armoured enemy's defence taken away
-    // The heals and the spirit.
-    7,    // 霊力: the spirit full, the turn kept
+    // The heals.
     8,    // いやし: 30 % of the HP where no item heals
     6,    // 石柱: shelter while the partner fights on
     20,   // 無念のスペル: half the damage in a boss battle

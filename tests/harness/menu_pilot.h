@@ -12,10 +12,10 @@
 //    still fits after the rows above it, a badge worn now that the table
 //    does not choose taken off first, so that its BP is free for the one
 //    that is;
-//  deck: the attack cards the battle pilot plays where they beat the
-//    hammer, strongest first, then the heals and the spirit, then the boss
-//    battles' support; a copy of each before a second of any, and no spell
-//    that costs more of the gauge than the deck can raise.  The counters
+//  deck: the strongest attack card the battle pilot plays where it beats
+//    the hammer, the spirit card, the other attacks, then the heals, then
+//    the boss battles' support; a copy of each before a second of any, and
+//    no spell that costs more of the gauge than the deck can raise.  The counters
 //    (cards 2 and 4), which the battle pilot keeps in the hand, and the
 //    unfinished cards stay out.
 #pragma once
