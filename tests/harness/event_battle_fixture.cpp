@@ -322,6 +322,11 @@ uint32_t BattlePilot::Decide() {
     const BattlePhase phase = inMenu ? gBattlePhase : BATTLE_PHASE_NONE;
     if (phase != menuPhase_ && phase == BATTLE_PHASE_PLAYER) {
         ++playerTurns;
+        // The enemies the battle opens with, as its first menu shows them;
+        // any that stand later were called in.
+        if (playerTurns == 1)
+            for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+                if (gEnemies[i].alive > 0) openingEnemies_ |= static_cast<uint8_t>(1u << i);
         if (hpAtEnemyPhase_ >= 0) worstPhaseLoss_ = std::max(worstPhaseLoss_, hpAtEnemyPhase_ - gPlayerState.hp);
         // More enemies stand than as the enemies' phase began: one of
         // them calls the others in.
@@ -898,7 +903,8 @@ int LaserBeamsOn(int slot) {
 //  3. the attack card that does most, where it does more than the hammer
 //     would (through the defence reckoned, no more than the HP shown) and
 //     the enemies are not left to the hammer (more than one standing, a
-//     boss, or one that will stand the hammer); else the armour break on
+//     boss, or one that will stand the hammer), in a boss battle not one
+//     that walks up to an enemy called in; else the armour break on
 //     the enemy in reach whose defence takes more from two blows to come
 //     than the blow of this turn;
 //  4. in a boss battle, unless a spell in hand waits for the gauge: the
@@ -942,11 +948,17 @@ uint8_t BattlePilot::PickCard(bool itemHeals) {
     }
     if (p.spiritPower * 2 < p.maxSpiritPower && held(CARD_SPIRIT)) return CARD_SPIRIT;
 
+    // In a boss battle a strike for one enemy is not spent on one that was
+    // called in while one the battle opened with stands: those come and go,
+    // and the battle ends with the others.
+    const int front = FirstInReach();
+    const bool frontCalledIn = front >= 0 && !(openingEnemies_ >> front & 1u) && OpeningEnemyStands();
     uint8_t best = 0;
     int most = 0;
     for (int slot = 1; slot <= n; ++slot) {
         const uint8_t card = p.hand[slot];
-        const int damage = CardPlayable(card) ? ReckonedCardDamage(card) : 0;
+        const bool wasted = bossFight_ && WalksUp(card) && frontCalledIn;
+        const int damage = CardPlayable(card) && !wasted ? ReckonedCardDamage(card) : 0;
         if (damage > most) {
             best = card;
             most = damage;
@@ -976,6 +988,12 @@ uint8_t BattlePilot::PickCard(bool itemHeals) {
     if (held(CARD_GAUGE_BOOST) && n < HAND_SLOTS && !p.drawPile.empty()) return CARD_GAUGE_BOOST;
     if (held(CARD_REDRAW) && redrawTurn_ != gTurnCount && !p.drawPile.empty()) return CARD_REDRAW;
     return 0;
+}
+
+bool BattlePilot::OpeningEnemyStands() const {
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+        if (gEnemies[i].alive > 0 && (openingEnemies_ >> i & 1u)) return true;
+    return false;
 }
 
 // Whether the command takes the card as things stand: the gauge and the

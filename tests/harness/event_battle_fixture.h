@@ -134,6 +134,7 @@ private:
     bool CardPlayable(uint8_t card) const;
     int ReckonedCardDamage(uint8_t card) const;
     bool BeatsHammer(int damage) const;
+    bool OpeningEnemyStands() const;
     Tactic tactic_;
     EnemyNotes ownNotes_;
     EnemyNotes* notes_ = &ownNotes_;
@@ -156,6 +157,7 @@ private:
     // phase has brought more in.
     int livingAtEnemyPhase_ = -1;
     bool summonsSeen_ = false;
+    uint8_t openingEnemies_ = 0;   // a bit per slot standing at the first menu
     int worstPhaseLoss_ = 0;
     // The enemy acting now as the eye follows it, for the guard.
     int guardSlot_ = -1;
