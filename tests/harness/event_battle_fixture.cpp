@@ -345,8 +345,8 @@ uint32_t BattlePilot::Decide() {
             for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) {
                 const EnemySlot& e = gEnemies[i];
                 char piece[64];
-                std::snprintf(piece, sizeof piece, " %d(hp %d%s, altitude %d)", int{e.kind}, int{e.hp},
-                              e.alive > 0 ? "" : ", down", int{e.altitude});
+                std::snprintf(piece, sizeof piece, " %d(hp %d%s, def %d, altitude %d)", int{e.kind}, int{e.hp},
+                              e.alive > 0 ? "" : ", down", int{e.defence}, int{e.altitude});
                 enemies += piece;
             }
             std::fprintf(stderr, "[pilot]   turn %d: hp %d sp %.1f, %d beaten, enemies%s\n", gTurnCount,
@@ -421,7 +421,8 @@ void BattlePilot::TraceChoice(BattlePhase phase, const char* who) {
 //  2. in the dark: Grenn with her torch;
 //  3. the partner whose attack does most (see below);
 //  4. HP low (a third left, or no more than the enemies' worst phase took):
-//     a heal from the bag;
+//     a heal from the bag, unless in a boss battle a card of the hand ends
+//     it now;
 //     then a card of the hand, where one does better (the rules over
 //     ChooseCard);
 //  5. in a boss battle, the spirit spent: the spirit item;
@@ -490,7 +491,7 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
         }
     }
     if (choice_ == Choice::CHANGE) return odd ? PAD_LEFT | b : PAD_LEFT;
-    if (healRow >= 0 && HpLow()) {
+    if (healRow >= 0 && HpLow() && !CardEndsBattle()) {
         choice_ = Choice::ITEM;
         itemRow_ = healRow;
         return odd ? PAD_LEFT | a : PAD_LEFT;
@@ -988,6 +989,22 @@ uint8_t BattlePilot::PickCard(bool itemHeals) {
     if (held(CARD_GAUGE_BOOST) && n < HAND_SLOTS && !p.drawPile.empty()) return CARD_GAUGE_BOOST;
     if (held(CARD_REDRAW) && redrawTurn_ != gTurnCount && !p.drawPile.empty()) return CARD_REDRAW;
     return 0;
+}
+
+// In a boss battle, a strike of the hand that takes the whole HP shown of
+// the first enemy in reach, the last standing of those the battle opened
+// with: the battle ends with it, those called in since going with their
+// caller.
+bool BattlePilot::CardEndsBattle() const {
+    const int t = FirstInReach();
+    if (!bossFight_ || t < 0 || !(openingEnemies_ >> t & 1u) || !ShowsEnemyHp(gEnemies[t])) return false;
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+        if (i != t && gEnemies[i].alive > 0 && (openingEnemies_ >> i & 1u)) return false;
+    for (int slot = 1; slot <= CardsInHand(); ++slot) {
+        const uint8_t card = gPlayerState.hand[slot];
+        if (WalksUp(card) && CardPlayable(card) && ReckonedCardDamage(card) >= gEnemies[t].hp) return true;
+    }
+    return false;
 }
 
 bool BattlePilot::OpeningEnemyStands() const {

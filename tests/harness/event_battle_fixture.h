@@ -135,6 +135,7 @@ private:
     int ReckonedCardDamage(uint8_t card) const;
     bool BeatsHammer(int damage) const;
     bool OpeningEnemyStands() const;
+    bool CardEndsBattle() const;
     Tactic tactic_;
     EnemyNotes ownNotes_;
     EnemyNotes* notes_ = &ownNotes_;
