@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <vector>
 
 #include "harness/event_battle_fixture.h"
@@ -19,9 +18,9 @@ namespace {
 
 // The badges by id as the master list names them, a row per badge in the
 // order they are worn.  A badge not in the table is not worth its BP to
-// this player: the card draws and the HP readout change nothing that the
-// battle pilot plays by, the coins and the quick partner change win no
-// fight, and the jump command would take the C shot away.
+// this player: the card draws, the HP readout, the coins and the quick
+// partner change win no fight by themselves, and the jump command would
+// take the C shot away.
 constexpr uint8_t BADGES_BY_WORTH[] = {
     // Strength.
     10,   // パワープラス: the hammer 1 stronger, each shot 0.5
@@ -66,7 +65,7 @@ constexpr uint8_t CARDS_BY_WORTH[] = {
     1,    // レーザー: beams over the enemies at the player's height
     5,    // じしん: every enemy on the ground
     12,   // パリン: an armoured enemy's defence taken away
-    // The heals.
+    // The heals and the shelters.
     8,    // いやし: 30 % of the HP where no item heals
     6,    // 石柱: shelter while the partner fights on
     20,   // 無念のスペル: half the damage in a boss battle
@@ -82,8 +81,7 @@ std::vector<uint8_t> DeckHeld(const PlayerState& p, int deck) {
 }
 
 bool BadgesLeft(const PlayerState& p) {
-    std::vector<int> worn = EquippedBadgePositions(p);
-    return worn != MenuPilot::BadgesToWear(p);
+    return EquippedBadgePositions(p) != MenuPilot::BadgesToWear(p);
 }
 
 bool DeckLeft(const PlayerState& p) { return DeckHeld(p, p.chosenDeck) != MenuPilot::DeckToBuild(p); }
@@ -235,8 +233,8 @@ uint32_t MenuPilot::WalkTo(int row, int rows, uint32_t key, bool odd) {
     return down <= rows - down ? PAD_DOWN : PAD_UP;
 }
 
-// A cursor sound after up or down is a move; after anything else (the deck
-// edit's card put in) it is not.
+// A cursor sound after up or down is a move; after anything else (a card
+// put into the deck or taken out) it is not.
 void MenuPilot::HearCursor(int rows) {
     if (!IsSoundPlaying(gSoundBank.cursorSound)) return;
     StopSoundHandle(gSoundBank.cursorSound);
