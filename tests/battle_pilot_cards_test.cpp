@@ -1,7 +1,9 @@
 // The battle pilot's cards: with the gauge full and a hand dealt, it turns
 // the hand to the card the battle calls for, plays it through its own
 // action command, and the card does what its text says; a card the hammer
-// does as well is left in the hand.
+// does as well is left in the hand, and one that walks up is not spent on
+// an enemy a boss called in, and one that ends a boss battle comes before
+// a heal.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +15,11 @@
 #include "battle/battle_entry.h"
 #include "battle/battle_types.h"
 #include "battle/statuses.h"
+#include "battle/summons.h"
+#include "field/master_lists.h"
 #include "harness/event_battle_fixture.h"
 #include "platform/platform.h"
+#include "platform/seams.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
 
@@ -148,6 +153,73 @@ TEST_P(BattlePilotCards, PlaysTheCardTheBattleCallsForAndItsEffectHappens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, BattlePilotCards, ::testing::ValuesIn(CASES),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Lupine's dolls come and go as she is struck and as she calls them: the
+// mash, which walks up to the first enemy in reach, is kept while a doll
+// called in stands in front of her, and ends her when none does, before a
+// heal where HP runs low.
+struct LupineCase {
+    const char* what;
+    bool dollCalledIn;   // at the first menu, as a blow on her calls one
+    int hp;              // of 40, a peach in the bag
+    bool mashPlayed;
+};
+
+class BattlePilotLupine : public EventBattleTest, public ::testing::WithParamInterface<LupineCase> {
+protected:
+    BattlePilotLupine() { closeOnVictoryScreen = true; }
+};
+
+void PrintTo(const LupineCase& c, std::ostream* os) { *os << c.what; }
+
+constexpr int LUPINE_SLOT = 3, LUPINE_KIND = 47;
+constexpr uint8_t MASH = 3, PEACH = 1;
+
+TEST_P(BattlePilotLupine, TheMashIsKeptForHerAndEndsHerWhenItCan) {
+    const LupineCase& c = GetParam();
+    AfterSetUp([&c] {
+        PlayerState& p = gPlayerState;
+        p.bag = {MakeItemRecord(PEACH)};
+        p.hp = c.hp;
+        p.drawPile.clear();
+        p.cardGauge = CARD_GAUGE_MAX;
+        const uint8_t hand[] = {MASH, FILLER, FILLER, FILLER, FILLER};
+        std::copy(std::begin(hand), std::end(hand), std::begin(p.hand) + 1);
+        // Her HP shows, as after Omra's look-up.
+        gKnownEnemyKinds[LUPINE_KIND] = 1;
+    });
+    SetEventEnemyPhaseStandIn([] { gBattlePhase = BATTLE_PHASE_PLAYER; });
+    BattlePilot pilot(Tactic::FIGHT);
+    pilot.SetBossFight(true);
+    int mashesAtSecondMenu = -1;
+    bool dollInFront = false;
+    pilot.onPlayerMenu = [&] {
+        if (pilot.playerTurns == 1 && c.dollCalledIn) {
+            // A fresh call: the flight's calls come together, as a blow's do.
+            gBossState.summonClock = GetMillisecondClock() - 1000;
+            for (int call = 0; call < 12; ++call) SummonEnemy(LUPINE_SLOT);
+            dollInFront = gEnemies[0].alive > 0;
+        }
+        if (pilot.playerTurns < 2) return;
+        mashesAtSecondMenu = Copies(MASH);
+        RequestWindowClose();
+    };
+    Play("Lupine", pilot);
+    if (c.dollCalledIn) EXPECT_TRUE(dollInFront) << "the rig called no doll in";
+    const int mashesLeft = mashesAtSecondMenu >= 0 ? mashesAtSecondMenu : Copies(MASH);
+    EXPECT_EQ(mashesLeft, c.mashPlayed ? 0 : 1);
+    EXPECT_EQ(gEnemies[LUPINE_SLOT].alive > 0, !c.mashPlayed) << "her 24 HP against the mash's 30";
+    if (c.mashPlayed) EXPECT_EQ(gPlayerState.bag.size(), 1u) << "the peach kept";
+}
+
+const LupineCase LUPINE_CASES[] = {
+    {"NoDollOut", false, MAX_HP, true},
+    {"ADollCalledInStandsBeforeHer", true, MAX_HP, false},
+    {"HpLowAndTheMashEndsHer", false, 5, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, BattlePilotLupine, ::testing::ValuesIn(LUPINE_CASES),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

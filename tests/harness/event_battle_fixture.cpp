@@ -327,6 +327,11 @@ uint32_t BattlePilot::Decide() {
         if (fleeOnceTold_ && tactic_ == Tactic::FIGHT && pagesAtEnemyPhase_ >= 0 && pagesTurned > pagesAtEnemyPhase_)
             tactic_ = Tactic::FLEE;
         pagesAtEnemyPhase_ = -1;
+        // The enemies the battle opens with, as its first menu shows them;
+        // any that stand later were called in.
+        if (playerTurns == 1)
+            for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+                if (gEnemies[i].alive > 0) openingEnemies_ |= static_cast<uint8_t>(1u << i);
         if (hpAtEnemyPhase_ >= 0) worstPhaseLoss_ = std::max(worstPhaseLoss_, hpAtEnemyPhase_ - gPlayerState.hp);
         // More enemies stand than as the enemies' phase began: one of
         // them calls the others in.
@@ -345,8 +350,8 @@ uint32_t BattlePilot::Decide() {
             for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i) {
                 const EnemySlot& e = gEnemies[i];
                 char piece[64];
-                std::snprintf(piece, sizeof piece, " %d(hp %d%s, altitude %d)", int{e.kind}, int{e.hp},
-                              e.alive > 0 ? "" : ", down", int{e.altitude});
+                std::snprintf(piece, sizeof piece, " %d(hp %d%s, def %d, altitude %d)", int{e.kind}, int{e.hp},
+                              e.alive > 0 ? "" : ", down", int{e.defence}, int{e.altitude});
                 enemies += piece;
             }
             std::fprintf(stderr, "[pilot]   turn %d: hp %d sp %.1f, %d beaten, enemies%s\n", gTurnCount,
@@ -422,7 +427,8 @@ void BattlePilot::TraceChoice(BattlePhase phase, const char* who) {
 //  2. in the dark: Grenn with her torch;
 //  3. the partner whose attack does most (see below);
 //  4. HP low (a third left, or no more than the enemies' worst phase took):
-//     a heal from the bag;
+//     a heal from the bag, unless in a boss battle a card of the hand ends
+//     it now;
 //     then a card of the hand, where one does better (the rules over
 //     ChooseCard);
 //  5. in a boss battle, the spirit spent: the spirit item;
@@ -491,7 +497,7 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
         }
     }
     if (choice_ == Choice::CHANGE) return odd ? PAD_LEFT | b : PAD_LEFT;
-    if (healRow >= 0 && HpLow()) {
+    if (healRow >= 0 && HpLow() && !CardEndsBattle()) {
         choice_ = Choice::ITEM;
         itemRow_ = healRow;
         return odd ? PAD_LEFT | a : PAD_LEFT;
@@ -811,7 +817,8 @@ constexpr uint8_t CARD_LASER = 1, CARD_MASH = 3, CARD_QUAKE = 5, CARD_PILLAR = 6
                   CARD_FINALE = 21;
 constexpr int HAND_SLOTS = 5;
 
-// The gauge a card takes: one card, a spell its cost in cards.
+}  // namespace
+
 int CardGaugeCost(uint8_t card) {
     switch (card) {
         case CARD_COLUMNS: return 2;
@@ -822,6 +829,9 @@ int CardGaugeCost(uint8_t card) {
         default: return 1;
     }
 }
+
+namespace {
+
 // The spirit the command asks for before it takes the card: a point for
 // the first six, a spell as much as its gauge cost.
 double CardSpiritNeeded(uint8_t card) {
@@ -900,7 +910,8 @@ int LaserBeamsOn(int slot) {
 //  3. the attack card that does most, where it does more than the hammer
 //     would (through the defence reckoned, no more than the HP shown) and
 //     the enemies are not left to the hammer (more than one standing, a
-//     boss, or one that will stand the hammer); else the armour break on
+//     boss, or one that will stand the hammer), in a boss battle not one
+//     that walks up to an enemy called in; else the armour break on
 //     the enemy in reach whose defence takes more from two blows to come
 //     than the blow of this turn;
 //  4. in a boss battle, unless a spell in hand waits for the gauge: the
@@ -944,11 +955,17 @@ uint8_t BattlePilot::PickCard(bool itemHeals) {
     }
     if (p.spiritPower * 2 < p.maxSpiritPower && held(CARD_SPIRIT)) return CARD_SPIRIT;
 
+    // In a boss battle a strike for one enemy is not spent on one that was
+    // called in while one the battle opened with stands: those come and go,
+    // and the battle ends with the others.
+    const int front = FirstInReach();
+    const bool frontCalledIn = front >= 0 && !(openingEnemies_ >> front & 1u) && OpeningEnemyStands();
     uint8_t best = 0;
     int most = 0;
     for (int slot = 1; slot <= n; ++slot) {
         const uint8_t card = p.hand[slot];
-        const int damage = CardPlayable(card) ? ReckonedCardDamage(card) : 0;
+        const bool wasted = bossFight_ && WalksUp(card) && frontCalledIn;
+        const int damage = CardPlayable(card) && !wasted ? ReckonedCardDamage(card) : 0;
         if (damage > most) {
             best = card;
             most = damage;
@@ -978,6 +995,28 @@ uint8_t BattlePilot::PickCard(bool itemHeals) {
     if (held(CARD_GAUGE_BOOST) && n < HAND_SLOTS && !p.drawPile.empty()) return CARD_GAUGE_BOOST;
     if (held(CARD_REDRAW) && redrawTurn_ != gTurnCount && !p.drawPile.empty()) return CARD_REDRAW;
     return 0;
+}
+
+// In a boss battle, a strike of the hand that takes the whole HP shown of
+// the first enemy in reach, the last standing of those the battle opened
+// with: the battle ends with it, those called in since going with their
+// caller.
+bool BattlePilot::CardEndsBattle() const {
+    const int t = FirstInReach();
+    if (!bossFight_ || t < 0 || !(openingEnemies_ >> t & 1u) || !ShowsEnemyHp(gEnemies[t])) return false;
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+        if (i != t && gEnemies[i].alive > 0 && (openingEnemies_ >> i & 1u)) return false;
+    for (int slot = 1; slot <= CardsInHand(); ++slot) {
+        const uint8_t card = gPlayerState.hand[slot];
+        if (WalksUp(card) && CardPlayable(card) && ReckonedCardDamage(card) >= gEnemies[t].hp) return true;
+    }
+    return false;
+}
+
+bool BattlePilot::OpeningEnemyStands() const {
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+        if (gEnemies[i].alive > 0 && (openingEnemies_ >> i & 1u)) return true;
+    return false;
 }
 
 // Whether the command takes the card as things stand: the gauge and the

@@ -48,6 +48,10 @@ enum class Tactic : uint8_t {
 // generated enemies and stages reads.
 bool PilotTraceOn();
 
+// The card gauge a card takes as the battle's command asks it: one card, a
+// spell its cost in cards.
+int CardGaugeCost(uint8_t card);
+
 // What a player has learnt of the enemies, by kind, from what battles
 // showed: the defence that a hammer blow's damage number gave away (the
 // blow's strength at the top of the meter, less the number; at least that
@@ -134,6 +138,8 @@ private:
     bool CardPlayable(uint8_t card) const;
     int ReckonedCardDamage(uint8_t card) const;
     bool BeatsHammer(int damage) const;
+    bool OpeningEnemyStands() const;
+    bool CardEndsBattle() const;
     Tactic tactic_;
     EnemyNotes ownNotes_;
     EnemyNotes* notes_ = &ownNotes_;
@@ -158,6 +164,7 @@ private:
     // phase has brought more in.
     int livingAtEnemyPhase_ = -1;
     bool summonsSeen_ = false;
+    uint8_t openingEnemies_ = 0;   // a bit per slot standing at the first menu
     int worstPhaseLoss_ = 0;
     // The enemy acting now as the eye follows it, for the guard.
     int guardSlot_ = -1;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "battle/battle_entry.h"
@@ -39,9 +41,6 @@ const char* PhaseName(BattlePhase phase) {
     }
     return "no";
 }
-
-// The menu's pictures are loaded while it is open.
-bool PauseMenuOpen() { return gMenuResources.cursorIcon != 0; }
 
 // The enemies with their HP, the bag and the coins, for the trace.
 std::string DescribeBattle() {
@@ -85,6 +84,23 @@ bool HpLow() {
     const int row = FieldHealRow();
     if (row < 0 || p.hp >= p.maxHp) return false;
     return p.hp * 2 <= p.maxHp || p.maxHp - p.hp >= MenuHealAmount(p.bag[static_cast<size_t>(row)].id, false);
+}
+
+// The badges worn and the battle deck as a visit of the menu left them.
+void TraceArrangement(const MenuPilot& menu) {
+    const PlayerState& p = gPlayerState;
+    std::string worn, deck;
+    for (const BadgeRecord& b : p.badges) {
+        worn += ' ';
+        worn += std::to_string(b.id);
+        if (b.equipped) worn += '*';
+    }
+    for (uint8_t id : p.decks[p.chosenDeck % DECK_COUNT]) {
+        deck += ' ';
+        deck += std::to_string(id);
+    }
+    std::fprintf(stderr, "[pilot] menu: badges%s (bp %d/%d), deck %d:%s, %d keys%s\n", worn.c_str(), p.bpUsed,
+                 p.bpMax, int{p.chosenDeck}, deck.c_str(), menu.Presses(), menu.GaveUp() ? ", gave up" : "");
 }
 
 }  // namespace
@@ -200,6 +216,17 @@ uint32_t StoryPilot::Pad() {
         pad_ = frame % 4 == 1 ? start : frame % 4 == 3 ? a : 0u;
         return pad_;
     }
+    // A visit of the pause menu ends as it closes: what it arranged is
+    // not arranged again until it changes.
+    const bool menuOpen = PauseMenuOpen();
+    if (menuWasOpen_ && !menuOpen) {
+        if (visit_ == Visit::ARRANGE) {
+            arrangedFor_ = BelongingsNow();
+            if (PilotTraceOn()) TraceArrangement(menu_);
+        }
+        visit_ = Visit::NONE;
+    }
+    menuWasOpen_ = menuOpen;
     if (scene_ && FieldFramesBegun() != scene_->fieldFrame) {
         // The field runs again: the scene is over, its last key still down.
         turnsBefore_ += scene_->pilot.playerTurns;
@@ -222,8 +249,11 @@ uint32_t StoryPilot::Pad() {
         pad_ = fieldPilot_->Read();
     } else if (held_ > 0) {
         --held_;
+    } else if (menuOpen && visit_ == Visit::ARRANGE) {
+        pad_ = menu_.Pad();
     } else if (FieldHeal(pad_)) {
     } else if (padOverride && padOverride(pad_)) {
+    } else if (Arrange(pad_)) {
     } else {
         pad_ = road_.Pad();
     }
@@ -236,11 +266,9 @@ bool StoryPilot::FieldHeal(uint32_t& pad) {
     const bool odd = GetFlipCount() % 2 != 0;
     if (!PauseMenuOpen()) {
         healing_ = false;
-        // START only opens the menu while the field runs, not while a
-        // window on it (an item's banner) waits for its key.
-        const bool fieldRuns = FieldFramesBegun() != fieldFrameAtPad_;
-        if (BattleRuns() || !fieldRuns || !HpLow() || FieldHealRow() < 0) return false;
+        if (!FieldRuns() || !HpLow() || FieldHealRow() < 0) return false;
         // START on the field, once its frames run again.
+        visit_ = Visit::HEAL;
         pad = odd ? start : 0u;
         return true;
     }
@@ -285,5 +313,36 @@ bool StoryPilot::FieldHeal(uint32_t& pad) {
             ++healsInField_;
         }
     }
+    return true;
+}
+
+// START only opens the menu while the field runs, not while a window on it
+// (an item's banner) waits for its key.
+bool StoryPilot::FieldRuns() const { return !BattleRuns() && FieldFramesBegun() != fieldFrameAtPad_; }
+
+StoryPilot::Belongings StoryPilot::BelongingsNow() {
+    const PlayerState& p = gPlayerState;
+    Belongings b;
+    for (const BadgeRecord& badge : p.badges) b.badges.push_back(badge.id);
+    b.bpMax = p.bpMax;
+    b.cards.assign(std::begin(p.ownedCards), std::end(p.ownedCards));
+    b.deckMax = p.deckMax;
+    return b;
+}
+
+bool StoryPilot::Arrange(uint32_t& pad) {
+    if (PauseMenuOpen() || !FieldRuns()) return false;
+    const Belongings now = BelongingsNow();
+    if (arrangedFor_ == now) return false;
+    if (!MenuPilot::WorkLeft(gPlayerState)) {
+        arrangedFor_ = now;
+        return false;
+    }
+    if (visit_ != Visit::ARRANGE) {
+        visit_ = Visit::ARRANGE;
+        menu_.BeginVisit();
+        ++arrangements_;
+    }
+    pad = GetFlipCount() % 2 != 0 ? static_cast<uint32_t>(gConfig.buttonStart) : 0u;
     return true;
 }

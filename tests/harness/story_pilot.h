@@ -7,8 +7,10 @@
 // player's finger would be, and the field must not take it as a new press.
 // The battles the road meets on the field are fought by a battle pilot of
 // their own, through their victory and level-up screens; on the field the
-// pilot heals from the pause menu's bag when HP runs low.  Nothing is
-// decided for the player: no enemy is counted beaten and no HP is given.
+// pilot heals from the pause menu's bag when HP runs low, and goes through
+// its badges and deck tabs whenever the badges owned, the BP, the cards
+// owned or the deck's room have changed (the menu pilot's tables).  Nothing
+// is decided for the player: no enemy is counted beaten and no HP is given.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "harness/event_battle_fixture.h"
+#include "harness/menu_pilot.h"
 #include "harness/road_pilot.h"
 
 class StoryPilot {
@@ -50,6 +53,8 @@ public:
     int LowestHp() const { return lowestHp_; }
     // Items the player used from the pause menu on the field.
     int FieldHeals() const { return healsInField_; }
+    // Visits of the pause menu that arranged the badges and the deck.
+    int Arrangements() const { return arrangements_; }
     // Where the frame cap struck, when it struck in a battle.
     const std::string& Stall() const { return stall_; }
     // The battle lost ("the battle of <scene> lost at turn <n>"), or where
@@ -81,6 +86,12 @@ private:
     // The pause menu's items used to heal on the field, as a player does
     // when HP runs low between battles: false when there is nothing to do.
     bool FieldHeal(uint32_t& pad);
+    // The pause menu's badges and deck tabs, once what they are arranged
+    // from has changed: false when there is nothing to do.
+    bool Arrange(uint32_t& pad);
+    // Whether the field runs: not a battle, nor a window on the field that
+    // waits for its key.
+    bool FieldRuns() const;
     void SceneBegins(const char* name);
     void Tally();
     std::string BattleName() const;
@@ -118,4 +129,22 @@ private:
     bool healUsed_ = false;
     int healsInField_ = 0;
     int tracedHp_ = -1;
+    // What the pause menu is open for, and whether it was open at the last
+    // pad read (a visit ends as it closes).
+    enum class Visit : uint8_t { NONE, HEAL, ARRANGE };
+    Visit visit_ = Visit::NONE;
+    bool menuWasOpen_ = false;
+    // What the badges and the deck were last arranged from: the badges
+    // owned and the BP, the cards owned and the deck's room.
+    struct Belongings {
+        std::vector<int> badges;
+        int bpMax = 0;
+        std::vector<int> cards;
+        int deckMax = 0;
+        bool operator==(const Belongings&) const = default;
+    };
+    static Belongings BelongingsNow();
+    std::optional<Belongings> arrangedFor_;
+    MenuPilot menu_;
+    int arrangements_ = 0;
 };
