@@ -2,8 +2,8 @@
 // the hand to the card the battle calls for, plays it through its own
 // action command, and the card does what its text says; a card the hammer
 // does as well is left in the hand, and one that walks up is not spent on
-// an enemy a boss called in, and one that ends a boss battle comes before
-// a heal.
+// an enemy a boss called in, nor on a boss's last HP short of ending her,
+// and one that ends a boss battle comes before a heal.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,13 +157,18 @@ INSTANTIATE_TEST_SUITE_P(All, BattlePilotCards, ::testing::ValuesIn(CASES),
 
 // Lupine's dolls come and go as she is struck and as she calls them: the
 // mash, which walks up to the first enemy in reach, is kept while a doll
-// called in stands in front of her, and ends her when none does, before a
-// heal where HP runs low.
+// called in stands in front of her, and while her HP shown is more than it
+// takes; it ends her when it can, before a heal where HP runs low.  While
+// her defence is raised every blow feeds her the doll it calls back more
+// than it takes from her: she is not struck until the buff runs out.
 struct LupineCase {
     const char* what;
     bool dollCalledIn;   // at the first menu, as a blow on her calls one
+    int lupineHp;        // shown, as after Omra's look-up
+    bool buffed;         // her defence raised over its own
     int hp;              // of 40, a peach in the bag
     bool mashPlayed;
+    int struck;          // she lost HP by the next menu (1), or not (0); -1 unchecked
 };
 
 class BattlePilotLupine : public EventBattleTest, public ::testing::WithParamInterface<LupineCase> {
@@ -175,8 +180,9 @@ void PrintTo(const LupineCase& c, std::ostream* os) { *os << c.what; }
 
 constexpr int LUPINE_SLOT = 3, LUPINE_KIND = 47;
 constexpr uint8_t MASH = 3, PEACH = 1;
+constexpr int16_t LUPINE_BUFF = 1;   // a raise the hammer still gets through
 
-TEST_P(BattlePilotLupine, TheMashIsKeptForHerAndEndsHerWhenItCan) {
+TEST_P(BattlePilotLupine, TheMashIsKeptForHerEndAndHerBuffIsWaitedOut) {
     const LupineCase& c = GetParam();
     AfterSetUp([&c] {
         PlayerState& p = gPlayerState;
@@ -186,13 +192,16 @@ TEST_P(BattlePilotLupine, TheMashIsKeptForHerAndEndsHerWhenItCan) {
         p.cardGauge = CARD_GAUGE_MAX;
         const uint8_t hand[] = {MASH, FILLER, FILLER, FILLER, FILLER};
         std::copy(std::begin(hand), std::end(hand), std::begin(p.hand) + 1);
-        // Her HP shows, as after Omra's look-up.
+        EnemySlot& lupine = gEnemies[LUPINE_SLOT];
+        lupine.hp = static_cast<int16_t>(c.lupineHp);
+        lupine.maxHp = std::max(lupine.maxHp, lupine.hp);
+        if (c.buffed) lupine.defence = static_cast<int16_t>(lupine.baseDefence + LUPINE_BUFF);
         gKnownEnemyKinds[LUPINE_KIND] = 1;
     });
     SetEventEnemyPhaseStandIn([] { gBattlePhase = BATTLE_PHASE_PLAYER; });
     BattlePilot pilot(Tactic::FIGHT);
     pilot.SetBossFight(true);
-    int mashesAtSecondMenu = -1;
+    int mashesAtSecondMenu = -1, hpAtSecondMenu = -1;
     bool dollInFront = false;
     pilot.onPlayerMenu = [&] {
         if (pilot.playerTurns == 1 && c.dollCalledIn) {
@@ -203,20 +212,24 @@ TEST_P(BattlePilotLupine, TheMashIsKeptForHerAndEndsHerWhenItCan) {
         }
         if (pilot.playerTurns < 2) return;
         mashesAtSecondMenu = Copies(MASH);
+        hpAtSecondMenu = gEnemies[LUPINE_SLOT].hp;
         RequestWindowClose();
     };
     Play("Lupine", pilot);
     if (c.dollCalledIn) EXPECT_TRUE(dollInFront) << "the rig called no doll in";
     const int mashesLeft = mashesAtSecondMenu >= 0 ? mashesAtSecondMenu : Copies(MASH);
     EXPECT_EQ(mashesLeft, c.mashPlayed ? 0 : 1);
-    EXPECT_EQ(gEnemies[LUPINE_SLOT].alive > 0, !c.mashPlayed) << "her 24 HP against the mash's 30";
+    EXPECT_EQ(gEnemies[LUPINE_SLOT].alive > 0, !c.mashPlayed) << "her HP against the mash's 30";
     if (c.mashPlayed) EXPECT_EQ(gPlayerState.bag.size(), 1u) << "the peach kept";
+    if (!c.mashPlayed && c.struck >= 0) EXPECT_EQ(hpAtSecondMenu < c.lupineHp, c.struck == 1) << "her HP at the next menu: " << hpAtSecondMenu;
 }
 
 const LupineCase LUPINE_CASES[] = {
-    {"NoDollOut", false, MAX_HP, true},
-    {"ADollCalledInStandsBeforeHer", true, MAX_HP, false},
-    {"HpLowAndTheMashEndsHer", false, 5, true},
+    {"NoDollOut", false, 24, false, MAX_HP, true, -1},
+    {"ADollCalledInStandsBeforeHer", true, 24, false, MAX_HP, false, -1},
+    {"HpLowAndTheMashEndsHer", false, 24, false, 5, true, -1},
+    {"HerHpShownIsMoreThanTheMashTakes", false, 40, false, MAX_HP, false, 1},
+    {"HerDefenceBuffIsWaitedOut", false, 24, true, MAX_HP, false, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, BattlePilotLupine, ::testing::ValuesIn(LUPINE_CASES),

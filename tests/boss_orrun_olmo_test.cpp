@@ -24,6 +24,7 @@ constexpr int ACTION_FRAME_CAP = 600;
 constexpr int HARVA_KIND = 45;
 constexpr int TEALA_KIND = 46;
 constexpr int SMALL_OLMO_KIND = 28;
+constexpr int SMALL_OLMO_HP = 15;   // the generated list's
 constexpr int BIG_OLMO_KIND = 33;
 constexpr int OLMO_SLOT = 2;
 constexpr int OLMO_WORLD = 4;
@@ -226,7 +227,7 @@ TEST_F(OlmoActions, ASmallOlmoDropsIntoTheHighestHiddenSlotBesideItsNeighbour) {
         EXPECT_EQ(e.kind, SMALL_OLMO_KIND);
         EXPECT_EQ(e.alive, 1);
         EXPECT_EQ(e.defeatShown, 0);
-        EXPECT_EQ(e.hp, 10);
+        EXPECT_EQ(e.hp, SMALL_OLMO_HP);
         EXPECT_TRUE(e.statuses.empty());
         EXPECT_TRUE(e.bShotSchedule.empty());
         EXPECT_TRUE(e.cShotSchedule.empty());

@@ -82,7 +82,7 @@ const Sitting SITTINGS[] = {
           {"OlmoHighBand", "OlmoMiddleBand", "OlmoLowBand", "OlmoSummon", "OlmoSelfHeal", "OlmoChainSpell"}},
          {"FairyTrio", WON, {}},
          {"OrrunSisters", WON, {"OrrunSistersHarvestSpell"}},
-         {"Lupine", WON, {"LupineVacuumAttack", "LupineVacuumPose", "LupineSelfHeal"}},
+         {"Lupine", WON, {"LupineVacuumAttack", "LupineVacuumPose", "LupineDefenceBuff", "LupineSelfHeal"}},
      }},
 };
 
@@ -139,8 +139,9 @@ bool Ran(const Fought& f, const std::string& alternatives) {
 
 void ExpectFought(const char* sitting, const std::vector<StoryBattle>& table, const BattleLog& log) {
     for (const auto& [battle, f] : log.Fights()) {
-        for (size_t i = 0; i < f.results.size(); ++i)
+        for (size_t i = 0; i < f.results.size(); ++i) {
             EXPECT_NE(f.results[i], BATTLE_LOST) << sitting << ": " << battle << " lost at turn " << f.turns[i];
+        }
         bool listed = false;
         for (const StoryBattle& row : table) listed = listed || battle == row.battle;
         EXPECT_TRUE(listed) << sitting << ": " << battle << " was fought, and the table has no row for it";
@@ -152,13 +153,15 @@ void ExpectFought(const char* sitting, const std::vector<StoryBattle>& table, co
         const int times = f.met;
         EXPECT_TRUE(times >= row.timesAtLeast && times <= row.timesAtMost)
             << sitting << ": " << row.battle << " met " << times << " times";
-        for (size_t i = 0; i < f.results.size(); ++i)
-            if (f.results[i] != BATTLE_LOST)
-                EXPECT_EQ(f.results[i], row.result)
-                    << sitting << ": " << row.battle << " " << ResultName(f.results[i]) << " at turn " << f.turns[i];
+        for (size_t i = 0; i < f.results.size(); ++i) {
+            if (f.results[i] == BATTLE_LOST) continue;
+            EXPECT_EQ(f.results[i], row.result)
+                << sitting << ": " << row.battle << " " << ResultName(f.results[i]) << " at turn " << f.turns[i];
+        }
         if (times == 0) continue;
-        for (const char* phase : row.phases)
+        for (const char* phase : row.phases) {
             EXPECT_TRUE(Ran(f, phase)) << sitting << ": " << row.battle << " ended without " << phase;
+        }
     }
 }
 

@@ -225,6 +225,9 @@ int PartnerBlow(int partner, int defence) {
 // thunder, which strikes every enemy for 5 through any defence.
 constexpr int HEAL_ITEMS[] = {1, 2, 3};
 constexpr int THUNDER_ITEM = 4, SPIRIT_ITEM = 5;
+// Every hit on the last boss calls a doll back, and each doll she
+// swallows buys her an action: a heal among them.
+constexpr int DOLL_SWALLOWER_KIND = 47;
 constexpr int THUNDER_DAMAGE = 5;
 
 // The bag row of the healing item to use: the weakest that heals what is
@@ -433,7 +436,8 @@ void BattlePilot::TraceChoice(BattlePhase phase, const char* who) {
 //     ChooseCard);
 //  5. in a boss battle, the spirit spent: the spirit item;
 //  6. in a boss battle, the hammer doing no more than the thunder would:
-//     the thunder at every enemy;
+//     the thunder at every enemy; the last boss's defence raised: defend
+//     (WaitsOutTheBuff);
 //  7. an enemy in reach: the hammer, its combo chained while the spirit
 //     lasts where the enemy will stand the hammer alone (by the HP shown,
 //     else as that kind did before, else in a boss battle);
@@ -521,6 +525,10 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
         itemRow_ = BagRow(THUNDER_ITEM);
         return odd ? PAD_LEFT | a : PAD_LEFT;
     }
+    if (reachable && WaitsOutTheBuff(t)) {
+        choice_ = Choice::DEFEND;
+        return odd ? PAD_LEFT | c : PAD_LEFT;
+    }
     // A blow has shown that the hammer does nothing to the first enemy in
     // reach: the thunder where there is one, else a defence while the
     // partner does the work.
@@ -567,7 +575,8 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
 //  3. the basic attack where it does something (the drill only through the
 //     defence reckoned; Lorrim's run at anything not high in the air;
 //     Sorrel's lift at a flyer high in the air);
-//  4. the charge, which passes the turn.
+//  4. the charge, which passes the turn; so too rules 2 and 3 while the
+//     last boss's buff is waited out.
 uint32_t BattlePilot::PartnerCommand(bool odd) {
     const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), b = static_cast<uint32_t>(gConfig.buttonB),
                    c = static_cast<uint32_t>(gConfig.buttonC);
@@ -584,9 +593,10 @@ uint32_t BattlePilot::PartnerCommand(bool odd) {
             return odd ? b : 0;
         }
     }
+    const bool waits = WaitsOutTheBuff(first);
     const bool drills = omra && first >= 0 && ReckonedDefence(first) < gPartners[PARTNER_OMRA].attack;
     const double spare = bossFight_ ? 0 : 1;
-    if (omra && first >= 0 && !drills && gPartners[PARTNER_OMRA].rank >= OMRA_SLEEVE_RANK &&
+    if (omra && first >= 0 && !drills && !waits && gPartners[PARTNER_OMRA].rank >= OMRA_SLEEVE_RANK &&
         p.spiritPower >= SLEEVE_SPIRIT + spare) {
         choice_ = Choice::SLEEVE;
         aimSlot_ = first;
@@ -603,7 +613,7 @@ uint32_t BattlePilot::PartnerCommand(bool odd) {
     // Sorrel's lift brings a flyer out of every other reach down to the
     // ground.
     const bool lifts = partner == PARTNER_SORREL && AnyHighFlyer();
-    if (drills || runs || shoots || punches || kicks || lifts) {
+    if ((drills || runs || shoots || punches || kicks || lifts) && !waits) {
         choice_ = Choice::PARTNER_ATTACK;
         return odd ? a : 0;
     }
@@ -911,7 +921,9 @@ int LaserBeamsOn(int slot) {
 //     would (through the defence reckoned, no more than the HP shown) and
 //     the enemies are not left to the hammer (more than one standing, a
 //     boss, or one that will stand the hammer), in a boss battle not one
-//     that walks up to an enemy called in; else the armour break on
+//     that walks up to an enemy called in, nor, against the last of the
+//     enemies it opened with and her HP shown, one short of that HP;
+//     else the armour break on
 //     the enemy in reach whose defence takes more from two blows to come
 //     than the blow of this turn;
 //  4. in a boss battle, unless a spell in hand waits for the gauge: the
@@ -960,12 +972,18 @@ uint8_t BattlePilot::PickCard(bool itemHeals) {
     // and the battle ends with the others.
     const int front = FirstInReach();
     const bool frontCalledIn = front >= 0 && !(openingEnemies_ >> front & 1u) && OpeningEnemyStands();
+    // A boss heals back what a strike short of her HP took, and a card
+    // played is gone until the next battle: against the last of those the
+    // battle opened with, her HP shown, the strike waits in the hand for
+    // the turn it ends the battle.
+    const bool keptForTheEnd = LastOpeningEnemyShown(front);
     uint8_t best = 0;
     int most = 0;
     for (int slot = 1; slot <= n; ++slot) {
         const uint8_t card = p.hand[slot];
         const bool wasted = bossFight_ && WalksUp(card) && frontCalledIn;
-        const int damage = CardPlayable(card) && !wasted ? ReckonedCardDamage(card) : 0;
+        int damage = CardPlayable(card) && !wasted ? ReckonedCardDamage(card) : 0;
+        if (keptForTheEnd && damage < gEnemies[front].hp) damage = 0;
         if (damage > most) {
             best = card;
             most = damage;
@@ -1003,14 +1021,33 @@ uint8_t BattlePilot::PickCard(bool itemHeals) {
 // caller.
 bool BattlePilot::CardEndsBattle() const {
     const int t = FirstInReach();
-    if (!bossFight_ || t < 0 || !(openingEnemies_ >> t & 1u) || !ShowsEnemyHp(gEnemies[t])) return false;
-    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
-        if (i != t && gEnemies[i].alive > 0 && (openingEnemies_ >> i & 1u)) return false;
+    if (!LastOpeningEnemyShown(t)) return false;
     for (int slot = 1; slot <= CardsInHand(); ++slot) {
         const uint8_t card = gPlayerState.hand[slot];
         if (WalksUp(card) && CardPlayable(card) && ReckonedCardDamage(card) >= gEnemies[t].hp) return true;
     }
     return false;
+}
+
+// Whether `slot` holds the boss whose hits call back the dolls she feeds
+// on, with her defence raised above what it was.  Each doll she swallows
+// buys her an action, a heal among them, and a blow through the raised
+// defence takes less than that gives her: she is not struck until the buff
+// runs out.  A doll in front of her is still struck down, so that she has
+// none to swallow.
+bool BattlePilot::WaitsOutTheBuff(int slot) const {
+    if (!bossFight_ || slot < 0) return false;
+    const EnemySlot& e = gEnemies[slot];
+    return e.kind == DOLL_SWALLOWER_KIND && ReckonedDefence(slot) > notes_->Defence(e.kind);
+}
+
+// In a boss battle, whether `slot` is the last standing of the enemies the
+// battle opened with, her HP shown.
+bool BattlePilot::LastOpeningEnemyShown(int slot) const {
+    if (!bossFight_ || slot < 0 || !(openingEnemies_ >> slot & 1u) || !ShowsEnemyHp(gEnemies[slot])) return false;
+    for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
+        if (i != slot && gEnemies[i].alive > 0 && (openingEnemies_ >> i & 1u)) return false;
+    return true;
 }
 
 bool BattlePilot::OpeningEnemyStands() const {

@@ -139,6 +139,8 @@ private:
     int ReckonedCardDamage(uint8_t card) const;
     bool BeatsHammer(int damage) const;
     bool OpeningEnemyStands() const;
+    bool LastOpeningEnemyShown(int slot) const;
+    bool WaitsOutTheBuff(int slot) const;
     bool CardEndsBattle() const;
     Tactic tactic_;
     EnemyNotes ownNotes_;
