@@ -24,6 +24,7 @@
 #include "battle_actions/boss_attacks.h"
 #include "battle_actions/boss_toolkit.h"
 #include "battle_actions/enemy_script_frames.h"
+#include "battle_actions/event_battle_parts.h"
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
 #include "shell/globals.h"
@@ -328,6 +329,7 @@ int LupineSelfHeal() {
     if (slot < 0) return BOSS_ACTION_DECLINED;
     const EnemySlot& e = gEnemies[slot];
     if (e.hp > e.maxHp - HEAL_ONLY_BELOW_MAX_BY) return BOSS_ACTION_DECLINED;
+    TellEventBattleOffered("LupineSelfHeal", DrawChance(HEAL_DECLINE_BELOW, HEAL_ROLL + 1, HEAL_ROLL));
     if (RandomUpTo(HEAL_ROLL) < HEAL_DECLINE_BELOW) return BOSS_ACTION_DECLINED;
     HealEnemies(HEAL_AMOUNT, static_cast<uint8_t>(slot));
     return BOSS_ACTION_DONE;
@@ -337,6 +339,7 @@ int LupineDefenceBuff() {
     const int slot = LupineSlot();
     if (slot < 0) return BOSS_ACTION_DECLINED;
     if (EnemyHasStatus(slot, STATUS_BARRIER)) return BOSS_ACTION_DECLINED;
+    TellEventBattleOffered("LupineDefenceBuff", DrawChance(BUFF_DECLINE_BELOW, BUFF_ROLL + 1, BUFF_ROLL));
     if (RandomUpTo(BUFF_ROLL) < BUFF_DECLINE_BELOW) return BOSS_ACTION_DECLINED;
     // The marker of the running buff: nothing else may raise it meanwhile.
     gEnemies[slot].statuses.push_back({STATUS_BARRIER, BUFF_TURNS});

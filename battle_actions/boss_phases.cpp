@@ -182,6 +182,20 @@ void OlmoChainSpellRule() {
     }
 }
 
+// The ways of her roll in `band` that are in play as it is drawn.
+void OfferOlmoTurn(const OlmoBand& band) {
+    const BossState& s = gBossState;
+    const bool heals = s.healCount < OLMO_HEAL_LIMIT;
+    const auto offer = [](const char* action, int from, int below) {
+        const double chance = DrawChance(from, below, OLMO_ROLL_TOP);
+        if (chance > 0) TellEventBattleOffered(action, chance);
+    };
+    if (!AllSlotsAlive()) offer("OlmoSummon", band.melee, band.summon);
+    if (heals) offer("OlmoSelfHeal", band.summon, band.heal);
+    if (static_cast<int32_t>(gTurnCount) - s.lastSpellTurn >= OLMO_SPELL_EVERY_TURNS)
+        offer("OlmoChainSpell", heals ? band.heal : band.summon, OLMO_ROLL_TOP + 1);
+}
+
 void OlmoTurn(int r) {
     const int hp = gEnemies[OLMO_SLOT].hp;
     const OlmoBand* band = &OLMO_BANDS[0];
@@ -190,6 +204,7 @@ void OlmoTurn(int r) {
         if (hp <= b.hpAtMost) break;
     }
     TellEventBattleRan(band->name);
+    OfferOlmoTurn(*band);
     if (r < band->melee) return Melee();
     if (r < band->summon) return OlmoSummonOrMelee();
     if (r < band->heal) {
@@ -222,18 +237,23 @@ void WennaFirstAction() {
         if (RandomUpTo(WENNA_ROLL_TOP) < WENNA_SPLIT) return Run("WennaCeilingSpell", WennaCeilingSpell);
         return Run("WennaDragonBulletSpell", WennaDragonBulletSpell);
     }
+    if (WennaDefenceAtBase())
+        TellEventBattleOffered("WennaFireSpell", DrawChance(WENNA_SPLIT, WENNA_ROLL_TOP + 1, WENNA_ROLL_TOP));
     if (RandomUpTo(WENNA_ROLL_TOP) >= WENNA_SPLIT && WennaDefenceAtBase()) return Run("WennaFireSpell", WennaFireSpell);
     Run("WennaRabbitAttack", WennaRabbitAttack);
 }
 
 void WennaSecondAction() {
     if (WennaDefenceAtBase()) {
+        TellEventBattleOffered("EnemyChargeUp", DrawChance(0, WENNA_SPLIT, WENNA_WIDE_ROLL_TOP));
+        TellEventBattleOffered("WennaFireSpell", DrawChance(WENNA_SPLIT, WENNA_SECOND_SPLIT, WENNA_WIDE_ROLL_TOP));
         const int r = RandomUpTo(WENNA_WIDE_ROLL_TOP);
         if (r < WENNA_SPLIT) return ChargeUp(WENNA_SLOT);
         if (r < WENNA_SECOND_SPLIT) return Run("WennaFireSpell", WennaFireSpell);
         Run("WennaRabbitAttack", WennaRabbitAttack);
         return;
     }
+    TellEventBattleOffered("EnemyChargeUp", DrawChance(0, WENNA_SPLIT, WENNA_ROLL_TOP));
     if (RandomUpTo(WENNA_ROLL_TOP) < WENNA_SPLIT) return ChargeUp(WENNA_SLOT);
     Run("WennaRabbitAttack", WennaRabbitAttack);
 }
@@ -271,6 +291,7 @@ bool LupineSwallowsDolls() {
 // Her melee, or the pose that calls a doll back.  True when it was the melee.
 bool LupineMeleeOrPose(bool& stands) {
     Act(LUPINE_SLOT);
+    TellEventBattleOffered("LupineVacuumPose", (LUPINE_POSE_ROLL_TOP / 2) / (LUPINE_POSE_ROLL_TOP + 1.0));
     const bool melee = RandomUpTo(LUPINE_POSE_ROLL_TOP) % 2 == 0;
     if (melee) {
         Melee();
@@ -303,12 +324,25 @@ void RunBlackBoxEnemyPhase() {
         Act(slot);
         if (slot != BOX_SLOT) {
             RunPlainRoll();
-        } else if (const int r = BossRoll(PLAIN_ROLL_TOP, BOX_MELEE_UP_TO); r >= 0) {
-            // The high band opens the box for a book unless every book stands.
-            if (r <= BOX_MELEE_UP_TO || AllSlotsAlive()) {
-                Run("BlackBoxJumpAttack", BlackBoxJumpAttack);
+        } else {
+            // Every book out, the jump is certain; else the draw chooses (a
+            // box without a melee draws again until it opens).
+            const bool jumps = gEnemies[slot].melee != 0;
+            if (AllSlotsAlive()) {
+                TellEventBattleOffered("BlackBoxJumpAttack", 1);
             } else {
-                Run("BlackBoxSummonBook", BlackBoxSummonBook);
+                if (jumps)
+                    TellEventBattleOffered("BlackBoxJumpAttack", DrawChance(0, BOX_MELEE_UP_TO + 1, PLAIN_ROLL_TOP));
+                TellEventBattleOffered("BlackBoxSummonBook",
+                                       DrawChance(jumps ? BOX_MELEE_UP_TO + 1 : 0, PLAIN_ROLL_TOP + 1, PLAIN_ROLL_TOP));
+            }
+            if (const int r = BossRoll(PLAIN_ROLL_TOP, BOX_MELEE_UP_TO); r >= 0) {
+                // The high band opens the box for a book unless every book stands.
+                if (r <= BOX_MELEE_UP_TO || AllSlotsAlive()) {
+                    Run("BlackBoxJumpAttack", BlackBoxJumpAttack);
+                } else {
+                    Run("BlackBoxSummonBook", BlackBoxSummonBook);
+                }
             }
         }
         if (!PlayerStillStands()) return;
@@ -330,6 +364,7 @@ void RunBrisaEnemyPhase() {
             Run("BrisaDollSpell", BrisaDollSpell);
             Run("BrisaSummonDoll", BrisaSummonDoll);
         } else {
+            TellEventBattleOffered("BrisaBigDollAttack", (BRISA_ROLL_TOP / 2) / (BRISA_ROLL_TOP + 1.0));
             if (RandomUpTo(BRISA_ROLL_TOP) % 2 == 0) {
                 Run("BrisaSummonDoll", BrisaSummonDoll);
             } else {

@@ -405,6 +405,10 @@ void TellEventBattleRan(const char* action) {
     if (gBattleWatcher) gBattleWatcher({EventBattleNews::What::RAN, gWatchedBattle, action});
 }
 
+void TellEventBattleOffered(const char* action, double chance) {
+    if (gBattleWatcher) gBattleWatcher({EventBattleNews::What::OFFERED, gWatchedBattle, action, 0, chance});
+}
+
 void TellEventBattleEnds(int result) {
     if (gBattleWatcher) gBattleWatcher({EventBattleNews::What::ENDS, gWatchedBattle, nullptr, result});
     gWatchedBattle = "";

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_actions/boss_phases.h"
@@ -129,6 +130,28 @@ protected:
         gPlayerState.statuses = {{STATUS_NO_GRAZE, 9}};
         gBossState.summonStep = 13;
         gBossState.summonClock = game_.Clock() + 1000000;
+        return lupine;
+    }
+
+    // Olmo in slot 2 at `hp` with `heals` used, on `turn` (her last spell
+    // at turn 0), the small Olmos (without attacks) out or hidden.
+    static void OlmoAt(int16_t hp, int8_t heals, uint8_t turn, bool smallOnesOut) {
+        Quiet(0, smallOnesOut, 0);
+        Quiet(1, smallOnesOut, 0);
+        Quiet(2, true, 5).hp = hp;
+        gBossState.healCount = heals;
+        gBossState.lastSpellTurn = 0;
+        gTurnCount = turn;
+    }
+    // LupineWhoseTriesDecline with her doll slots hidden, the pose calling
+    // slot 1 in, who is gone once swallowed.
+    EnemySlot& LupineWithADollToCall() {
+        QuietSlots("---");
+        EnemySlot& lupine = LupineWhoseTriesDecline();
+        onAction_ = [](const std::string& action) {
+            if (action == "LupineVacuumPose") Quiet(1);
+            if (action == "LupineVacuumAttack") gEnemies[1].alive = 0;
+        };
         return lupine;
     }
 
@@ -527,6 +550,74 @@ TEST_F(BossPhases, TheWatcherHearsWhatRanAndNotTheTriesThatDeclined) {
     SetEventBattleWatcher(nullptr);
     onAction_ = nullptr;
     EXPECT_EQ(ran, (std::vector<std::string>{"LupineVacuumPose", "LupineVacuumAttack", "EnemyChargeUp"}));
+}
+
+// A watcher also hears each roll drawn with a rolled way of fighting in
+// play, and the chance that roll gives it: Olmo's summon only while a slot
+// is free, her heal while she has one left, her chain spell from the
+// fourth turn after the last; Lupine's heal only once she has ten HP to
+// heal, her buff only while none runs, and the pose at every draw.
+TEST_F(BossPhases, TheWatcherHearsTheRollsDrawnAndTheChancesTheyGive) {
+    using Offered = std::vector<std::pair<std::string, double>>;
+    constexpr double OLMO_TOP = 500001, POSE_TOP = 10001;
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::vector<Draw> draws;
+        void (*phase)();
+        Offered offered;
+    } cases[] = {
+        {"Olmo at 80 HP, a slot free, no heal used, the spell due",
+         [] { OlmoAt(80, 0, 9, false); }, {{500000, Between(0, 179999)}}, RunOlmoEnemyPhase,
+         {{"OlmoSummon", 100000 / OLMO_TOP},
+          {"OlmoSelfHeal", 120000 / OLMO_TOP},
+          {"OlmoChainSpell", 100001 / OLMO_TOP}}},
+        {"Olmo at 80 HP, the small ones out, her heals used, the spell not due",
+         [] { OlmoAt(80, 3, 3, true); },
+         {{500000, Between(0, 500000)}, {500000, Between(0, 500000)}, {500000, Between(0, 179999)}},
+         RunOlmoEnemyPhase, {}},
+        {"Olmo at 80 HP, her heals used: the chain spell takes the heal's share",
+         [] { OlmoAt(80, 3, 9, false); }, {{500000, Between(0, 179999)}}, RunOlmoEnemyPhase,
+         {{"OlmoSummon", 100000 / OLMO_TOP}, {"OlmoChainSpell", 220001 / OLMO_TOP}}},
+        {"Olmo at 120 HP: the summon alone", [] { OlmoAt(120, 0, 9, false); }, {{500000, Between(0, 349999)}},
+         RunOlmoEnemyPhase, {{"OlmoSummon", 150001 / OLMO_TOP}}},
+        {"Lupine unhurt and buffed: the pose alone",
+         [this] { LupineWithADollToCall(); }, {{10000, Odd()}, {10, Between(3, 10)}},
+         RunLupineEnemyPhase, {{"LupineVacuumPose", 5000 / POSE_TOP}}},
+        {"Lupine ten HP down and buffed: her heal, declining",
+         [this] {
+             EnemySlot& lupine = LupineWithADollToCall();
+             lupine.hp = static_cast<int16_t>(lupine.maxHp - 10);
+         },
+         {{10000, Odd()}, {10, Between(3, 10)}, {100, Between(0, 39)}}, RunLupineEnemyPhase,
+         {{"LupineVacuumPose", 5000 / POSE_TOP}, {"LupineSelfHeal", 61 / 101.0}}},
+        {"Lupine without her buff: the buff, declining",
+         [this] {
+             LupineWithADollToCall().statuses.clear();
+         },
+         {{10000, Odd()}, {10, Between(3, 10)}, {1000, Between(0, 299)}}, RunLupineEnemyPhase,
+         {{"LupineVacuumPose", 5000 / POSE_TOP}, {"LupineDefenceBuff", 701 / 1001.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattleState();
+        gPlayerState.statuses.clear();
+        gBossState = BossState();
+        c.setUp();
+        Offered offered;
+        SetEventBattleWatcher([&offered](const EventBattleNews& news) {
+            if (news.what == EventBattleNews::What::OFFERED) offered.emplace_back(news.action, news.chance);
+        });
+        SeedForDraws(c.draws);
+        RunPhase(c.phase);
+        SetEventBattleWatcher(nullptr);
+        onAction_ = nullptr;
+        ASSERT_EQ(offered.size(), c.offered.size());
+        for (size_t i = 0; i < offered.size(); ++i) {
+            EXPECT_EQ(offered[i].first, c.offered[i].first);
+            EXPECT_NEAR(offered[i].second, c.offered[i].second, 1e-9) << offered[i].first;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

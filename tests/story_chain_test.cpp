@@ -5,8 +5,17 @@
 //
 // Every fixed battle of the story is checked against a table: met as often
 // as the story meets it, ended as its scene wants (won, or fled), and each
-// of its boss's ways of fighting seen at least once, as the battles tell a
-// watcher of them.  A lost battle ends the sitting at once, named.
+// of its boss's ways of fighting reached, as the battles tell a watcher of
+// them.  A lost battle ends the sitting at once, named.
+//
+// A way of fighting that the boss's own state brings (an HP band, her
+// entrance, the spell once a sister is at half) must have run.  One that a
+// roll chooses must have been offered: its roll drawn with it in play.
+// Whether the roll then chose it is the battle's luck (Olmo's heal is a
+// roll of about a quarter in each of her turns at 80 HP or less, and a
+// party that fought its way there takes her through that band in four or
+// five turns), so it must have run only where the chances it was offered
+// make a miss rarer than one in a thousand.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,12 +38,13 @@
 namespace {
 
 // A fixed battle of a sitting: how the story wants it to end, how often it
-// is met, and what must have run in it (a name with '|' is met by any of
-// its alternatives).
+// is met, what must have run in it (a name with '|' is met by any of its
+// alternatives) and what its rolls must have offered.
 struct StoryBattle {
     const char* battle;
     int result;
     std::vector<const char*> phases;
+    std::vector<const char*> rolled;
     int timesAtLeast = 1, timesAtMost = 1;
 };
 
@@ -56,11 +66,11 @@ const Sitting SITTINGS[] = {
      {WORLD_VILLAGE, AREA_VILLAGE_SQUARE},
      {
          // Lorrim's first battle, then any small doll the chase runs into.
-         {"DarkDolls", WON, {}, 1, 8},
-         {"BlackBox", WON, {"BlackBoxJumpAttack", "BlackBoxSummonBook"}},
+         {"DarkDolls", WON, {}, {}, 1, 8},
+         {"BlackBox", WON, {}, {"BlackBoxJumpAttack", "BlackBoxSummonBook"}},
          {"BigDarkDolls", WON, {}},
          {"Hulden", WON, {"HuldenSlashAttack"}},
-         {"Brisa", WON, {"BrisaEntrance", "BrisaSummonDoll", "BrisaBigDollAttack"}},
+         {"Brisa", WON, {"BrisaEntrance", "BrisaSummonDoll"}, {"BrisaBigDollAttack"}},
      }},
     {ChapterTwo,
      STORY_WENNA_BEATEN,
@@ -68,9 +78,7 @@ const Sitting SITTINGS[] = {
      {
          // Healed 30 a turn she cannot be beaten: fled once the party says so.
          {"Wenna", FLED, {"WennaBattleIntro", "WennaRabbitAttack|WennaFireSpell"}},
-         {"WennaRematch",
-          WON,
-          {"WennaRematchIntro", "WennaFireSpell", "EnemyChargeUp"}},
+         {"WennaRematch", WON, {"WennaRematchIntro"}, {"WennaFireSpell", "EnemyChargeUp"}},
      }},
     {ChaptersThreeAndFour,
      STORY_VERSION_END,
@@ -79,22 +87,38 @@ const Sitting SITTINGS[] = {
          {"Dakka", WON, {}},
          {"Olmo",
           WON,
-          {"OlmoHighBand", "OlmoMiddleBand", "OlmoLowBand", "OlmoSummon", "OlmoSelfHeal", "OlmoChainSpell"}},
+          {"OlmoHighBand", "OlmoMiddleBand", "OlmoLowBand"},
+          {"OlmoSummon", "OlmoSelfHeal", "OlmoChainSpell"}},
          {"FairyTrio", WON, {}},
          {"OrrunSisters", WON, {"OrrunSistersHarvestSpell"}},
-         {"Lupine", WON, {"LupineVacuumAttack", "LupineVacuumPose", "LupineDefenceBuff", "LupineSelfHeal"}},
+         {"Lupine",
+          WON,
+          {"LupineVacuumAttack"},
+          {"LupineVacuumPose", "LupineDefenceBuff", "LupineSelfHeal"}},
      }},
 };
 
+// How often a roll offered a way of fighting, and the chance that all
+// those draws passed it by.
+struct Offers {
+    int times = 0;
+    double missed = 1;
+};
+
 // What the fixed battles of one sitting told: by row, how often it began,
-// each end with its turn count, and everything that ran.  A stage that
-// hands over to the next (Hulden's to Brisa's) begins and never ends.
+// each end with its turn count, everything that ran and what the rolls
+// offered.  A stage that hands over to the next (Hulden's to Brisa's)
+// begins and never ends.
 struct Fought {
     int met = 0;
     std::vector<int> results;
     std::vector<int> turns;
     std::set<std::string> ran;
+    std::map<std::string, Offers> offered;
 };
+
+// Past this a way offered and never chosen is no longer luck.
+constexpr double MISS_BEYOND_LUCK = 0.001;
 
 class BattleLog {
 public:
@@ -107,6 +131,12 @@ public:
                     f.ran.insert(news.action);
                     if (PilotTraceOn()) std::fprintf(stderr, "[battle] %s: %s\n", news.battle, news.action);
                     break;
+                case EventBattleNews::What::OFFERED: {
+                    Offers& o = f.offered[news.action];
+                    ++o.times;
+                    o.missed *= 1 - news.chance;
+                    break;
+                }
                 case EventBattleNews::What::ENDS:
                     f.results.push_back(news.result);
                     f.turns.push_back(gTurnCount);
@@ -162,6 +192,40 @@ void ExpectFought(const char* sitting, const std::vector<StoryBattle>& table, co
         for (const char* phase : row.phases) {
             EXPECT_TRUE(Ran(f, phase)) << sitting << ": " << row.battle << " ended without " << phase;
         }
+        for (const char* way : row.rolled) {
+            const auto o = f.offered.find(way);
+            if (o == f.offered.end()) {
+                ADD_FAILURE() << sitting << ": " << row.battle << " never reached " << way
+                              << " (no roll was drawn with it in play)";
+                continue;
+            }
+            EXPECT_TRUE(f.ran.count(way) != 0 || o->second.missed >= MISS_BEYOND_LUCK)
+                << sitting << ": " << row.battle << " offered " << way << " " << o->second.times
+                << " times, a miss of " << o->second.missed << ", and never chose it";
+        }
+    }
+}
+
+// A boss's rolled ways of fighting as the battle met them: how often each
+// was offered, and whether it came.
+std::string RolledLine(const StoryBattle& row, const Fought& f) {
+    std::string line = row.battle;
+    line += ":";
+    for (const char* way : row.rolled) {
+        const auto o = f.offered.find(way);
+        char piece[128];
+        std::snprintf(piece, sizeof piece, " %s %s (offered %d)", way, f.ran.count(way) ? "ran" : "not chosen",
+                      o == f.offered.end() ? 0 : o->second.times);
+        line += piece;
+    }
+    return line;
+}
+
+void PrintRolled(const std::vector<StoryBattle>& table, const BattleLog& log) {
+    for (const StoryBattle& row : table) {
+        const auto found = log.Fights().find(row.battle);
+        if (row.rolled.empty() || found == log.Fights().end()) continue;
+        std::printf("    %s\n", RolledLine(row, found->second).c_str());
     }
 }
 
@@ -187,9 +251,11 @@ TEST(StoryChain, TheChaptersArePlayedOneSittingAfterAnother) {
         ExpectFought(script.name, sitting.battles, log);
         if (HasFailure()) {
             std::printf("  %s\n", SittingLine(script, run).c_str());
+            PrintRolled(sitting.battles, log);
             break;
         }
         ExpectPlayed(script, run, sitting.story, sitting.savedIn);
+        PrintRolled(sitting.battles, log);
         if (HasFailure()) break;
     }
 }
