@@ -204,6 +204,14 @@ uint32_t RoadPilot::Decide() {
         return Jump(way);
     }
 
+    // Carried over an edge into the next stage (knocked on by a hit near
+    // it, or past it on the way) while the leg's work lies in the stage it
+    // began in: back over the nearer edge, the one it came in by.
+    const bool worksInPlace = leg.kind == Leg::CONFIRM || leg.kind == Leg::STRIKE || leg.kind == Leg::PUSH ||
+                              leg.kind == Leg::LEVER || leg.kind == Leg::FETCH || leg.kind == Leg::SAVE;
+    if (worksInPlace && here != leg.to && placeBefore_ == leg.to && w.houseInterior == interiorBefore_)
+        return Walk(p.x < w.stageWidth / 2.0 ? -1 : +1);
+
     switch (leg.kind) {
         case Leg::WALK: return Walk(leg.value);
         case Leg::RUN: return Run(leg.value);
