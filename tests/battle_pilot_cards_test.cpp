@@ -3,7 +3,9 @@
 // action command, and the card does what its text says; a card the hammer
 // does as well is left in the hand, and one that walks up is not spent on
 // an enemy a boss called in, nor on a boss's last HP short of ending her,
-// and one that ends a boss battle comes before a heal.
+// and one that ends a boss battle comes before a heal.  With them, the
+// pilot's other boss rules: Lupine's buff waited out, and a heal taken
+// while a boss's raised defence blunts the hammer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(All, BattlePilotCards, ::testing::ValuesIn(CASES),
 // called in stands in front of her, and while her HP shown is more than it
 // takes; it ends her when it can, before a heal where HP runs low.  While
 // her defence is raised every blow feeds her the doll it calls back more
-// than it takes from her: she is not struck until the buff runs out.
+// than it takes from her: she is not struck until the buff runs out, and
+// the heal waits for HP to run low as in any turn.
 struct LupineCase {
     const char* what;
     bool dollCalledIn;   // at the first menu, as a blow on her calls one
@@ -169,6 +172,7 @@ struct LupineCase {
     int hp;              // of 40, a peach in the bag
     bool mashPlayed;
     int struck;          // she lost HP by the next menu (1), or not (0); -1 unchecked
+    int peachEaten = -1; // by the next menu (1), or not (0); -1 unchecked
 };
 
 class BattlePilotLupine : public EventBattleTest, public ::testing::WithParamInterface<LupineCase> {
@@ -201,7 +205,7 @@ TEST_P(BattlePilotLupine, TheMashIsKeptForHerEndAndHerBuffIsWaitedOut) {
     SetEventEnemyPhaseStandIn([] { gBattlePhase = BATTLE_PHASE_PLAYER; });
     BattlePilot pilot(Tactic::FIGHT);
     pilot.SetBossFight(true);
-    int mashesAtSecondMenu = -1, hpAtSecondMenu = -1;
+    int mashesAtSecondMenu = -1, hpAtSecondMenu = -1, bagAtSecondMenu = -1;
     bool dollInFront = false;
     pilot.onPlayerMenu = [&] {
         if (pilot.playerTurns == 1 && c.dollCalledIn) {
@@ -213,15 +217,25 @@ TEST_P(BattlePilotLupine, TheMashIsKeptForHerEndAndHerBuffIsWaitedOut) {
         if (pilot.playerTurns < 2) return;
         mashesAtSecondMenu = Copies(MASH);
         hpAtSecondMenu = gEnemies[LUPINE_SLOT].hp;
+        bagAtSecondMenu = static_cast<int>(gPlayerState.bag.size());
         RequestWindowClose();
     };
     Play("Lupine", pilot);
-    if (c.dollCalledIn) EXPECT_TRUE(dollInFront) << "the rig called no doll in";
+    if (c.dollCalledIn) {
+        EXPECT_TRUE(dollInFront) << "the rig called no doll in";
+    }
     const int mashesLeft = mashesAtSecondMenu >= 0 ? mashesAtSecondMenu : Copies(MASH);
     EXPECT_EQ(mashesLeft, c.mashPlayed ? 0 : 1);
     EXPECT_EQ(gEnemies[LUPINE_SLOT].alive > 0, !c.mashPlayed) << "her HP against the mash's 30";
-    if (c.mashPlayed) EXPECT_EQ(gPlayerState.bag.size(), 1u) << "the peach kept";
-    if (!c.mashPlayed && c.struck >= 0) EXPECT_EQ(hpAtSecondMenu < c.lupineHp, c.struck == 1) << "her HP at the next menu: " << hpAtSecondMenu;
+    if (c.mashPlayed) {
+        EXPECT_EQ(gPlayerState.bag.size(), 1u) << "the peach kept";
+    }
+    if (!c.mashPlayed && c.struck >= 0) {
+        EXPECT_EQ(hpAtSecondMenu < c.lupineHp, c.struck == 1) << "her HP at the next menu: " << hpAtSecondMenu;
+    }
+    if (c.peachEaten >= 0) {
+        EXPECT_EQ(bagAtSecondMenu, c.peachEaten == 1 ? 0 : 1) << "the bag at the next menu";
+    }
 }
 
 const LupineCase LUPINE_CASES[] = {
@@ -230,9 +244,62 @@ const LupineCase LUPINE_CASES[] = {
     {"HpLowAndTheMashEndsHer", false, 24, false, 5, true, -1},
     {"HerHpShownIsMoreThanTheMashTakes", false, 40, false, MAX_HP, false, 1},
     {"HerDefenceBuffIsWaitedOut", false, 24, true, MAX_HP, false, 0},
+    // Her buff lasts five turns and comes back at once: no pause to heal in.
+    {"AThirdDownWaitsWithTheHealKept", false, 40, true, MAX_HP / 2, false, 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, BattlePilotLupine, ::testing::ValuesIn(LUPINE_CASES),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Wenna's fire raises her defence for a turn, and the hammer does little
+// through it: a player a third down heals then, and keeps the hammer for
+// the turn it strikes in full; one less hurt, or facing her open, strikes.
+struct PauseCase {
+    const char* what;
+    int16_t raise;   // her defence over its own
+    int hp;          // of 40, a small heal and a middle one in the bag
+    bool healed;     // an item gone by the next menu
+};
+
+class BattlePilotPause : public EventBattleTest, public ::testing::WithParamInterface<PauseCase> {
+protected:
+    BattlePilotPause() { closeOnVictoryScreen = true; }
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.what; }
+
+constexpr int WENNA_SLOT = 0;
+constexpr uint8_t MIDDLE_HEAL = 2;
+
+TEST_P(BattlePilotPause, AHurtPlayerHealsWhileTheBossDefenceIsRaised) {
+    const PauseCase& c = GetParam();
+    AfterSetUp([&c] {
+        PlayerState& p = gPlayerState;
+        p.bag = {MakeItemRecord(PEACH), MakeItemRecord(MIDDLE_HEAL)};
+        p.hp = c.hp;
+        EnemySlot& wenna = gEnemies[WENNA_SLOT];
+        wenna.defence = static_cast<int16_t>(wenna.baseDefence + c.raise);
+    });
+    SetEventEnemyPhaseStandIn([] { gBattlePhase = BATTLE_PHASE_PLAYER; });
+    BattlePilot pilot(Tactic::FIGHT);
+    pilot.SetBossFight(true);
+    int bagAtSecondMenu = -1;
+    pilot.onPlayerMenu = [&] {
+        if (pilot.playerTurns < 2) return;
+        bagAtSecondMenu = static_cast<int>(gPlayerState.bag.size());
+        RequestWindowClose();
+    };
+    Play("WennaRematch", pilot);
+    EXPECT_EQ(bagAtSecondMenu, c.healed ? 1 : 2);
+}
+
+const PauseCase PAUSE_CASES[] = {
+    {"AThirdDownHealsThroughHerFire", 2, MAX_HP / 2, true},
+    {"AQuarterDownStrikes", 2, MAX_HP - 10, false},
+    {"HerDefenceAtItsOwnIsStruck", 0, MAX_HP / 2, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, BattlePilotPause, ::testing::ValuesIn(PAUSE_CASES),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -230,12 +230,18 @@ constexpr int THUNDER_ITEM = 4, SPIRIT_ITEM = 5;
 constexpr int DOLL_SWALLOWER_KIND = 47;
 constexpr int THUNDER_DAMAGE = 5;
 
+// What a heal item of the bag gives back, by its id.
+constexpr int HEAL_AMOUNTS[] = {0, 5, 15, 50};
+int HealAmount(int itemId) {
+    return itemId >= 0 && itemId < static_cast<int>(std::size(HEAL_AMOUNTS)) ? HEAL_AMOUNTS[itemId] : 0;
+}
+
 // The bag row of the healing item to use: the weakest that heals what is
 // missing, else the strongest there is; -1 with none.
 int HealRow() {
     const PlayerState& p = gPlayerState;
     const int missing = p.maxHp - p.hp;
-    const int heals[] = {0, 5, 15, 50};
+    const int* heals = HEAL_AMOUNTS;
     int best = -1;
     for (size_t i = 0; i < p.bag.size(); ++i) {
         const int id = p.bag[i].id;
@@ -436,7 +442,9 @@ void BattlePilot::TraceChoice(BattlePhase phase, const char* who) {
 //     ChooseCard);
 //  5. in a boss battle, the spirit spent: the spirit item;
 //  6. in a boss battle, the hammer doing no more than the thunder would:
-//     the thunder at every enemy; the last boss's defence raised: defend
+//     the thunder at every enemy; a boss's defence raised for now so
+//     that the hammer does half or less: a heal, where a third of HP is
+//     gone; the last boss's defence raised: defend
 //     (WaitsOutTheBuff);
 //  7. an enemy in reach: the hammer, its combo chained while the spirit
 //     lasts where the enemy will stand the hammer alone (by the HP shown,
@@ -523,6 +531,20 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
     if (bossFight_ && hammer <= THUNDER_DAMAGE && BagRow(THUNDER_ITEM) >= 0 && gDefeatedCount < gEnemyCount) {
         choice_ = Choice::ITEM;
         itemRow_ = BagRow(THUNDER_ITEM);
+        return odd ? PAD_LEFT | a : PAD_LEFT;
+    }
+    // A boss's defence raised for a turn or two (the DEF label over its
+    // kind's own) takes half the hammer or more: with a third of HP gone,
+    // the turn goes to the heal that would otherwise have taken a turn the
+    // hammer strikes in full (not wasted: HP down by what it gives).  The
+    // last boss's buff is no such pause: it lasts five turns and comes back
+    // at once, and heals spent on it are missed in the long fight.
+    const bool hurt = 3 * p.hp <= 2 * p.maxHp;
+    if (bossFight_ && reachable && healRow >= 0 && hurt && gEnemies[t].kind != DOLL_SWALLOWER_KIND &&
+        ReckonedDefence(t) > notes_->Defence(gEnemies[t].kind) && 2 * hammer <= strength &&
+        p.maxHp - p.hp >= HealAmount(p.bag[static_cast<size_t>(healRow)].id)) {
+        choice_ = Choice::ITEM;
+        itemRow_ = healRow;
         return odd ? PAD_LEFT | a : PAD_LEFT;
     }
     if (reachable && WaitsOutTheBuff(t)) {
