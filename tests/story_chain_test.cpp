@@ -199,7 +199,7 @@ void ExpectFought(const char* sitting, const std::vector<StoryBattle>& table, co
                               << " (no roll was drawn with it in play)";
                 continue;
             }
-            EXPECT_TRUE(f.ran.count(way) != 0 || o->second.missed >= MISS_BEYOND_LUCK)
+            EXPECT_TRUE(Ran(f, way) || o->second.missed >= MISS_BEYOND_LUCK)
                 << sitting << ": " << row.battle << " offered " << way << " " << o->second.times
                 << " times, a miss of " << o->second.missed << ", and never chose it";
         }
@@ -214,7 +214,7 @@ std::string RolledLine(const StoryBattle& row, const Fought& f) {
     for (const char* way : row.rolled) {
         const auto o = f.offered.find(way);
         char piece[128];
-        std::snprintf(piece, sizeof piece, " %s %s (offered %d)", way, f.ran.count(way) ? "ran" : "not chosen",
+        std::snprintf(piece, sizeof piece, " %s %s (offered %d)", way, Ran(f, way) ? "ran" : "not chosen",
                       o == f.offered.end() ? 0 : o->second.times);
         line += piece;
     }

@@ -241,7 +241,6 @@ int HealAmount(int itemId) {
 int HealRow() {
     const PlayerState& p = gPlayerState;
     const int missing = p.maxHp - p.hp;
-    const int* heals = HEAL_AMOUNTS;
     int best = -1;
     for (size_t i = 0; i < p.bag.size(); ++i) {
         const int id = p.bag[i].id;
@@ -251,7 +250,8 @@ int HealRow() {
             continue;
         }
         const int was = p.bag[static_cast<size_t>(best)].id;
-        const bool better = heals[was] < missing ? heals[id] > heals[was] : heals[id] < heals[was] && heals[id] >= missing;
+        const int heals = HealAmount(id), had = HealAmount(was);
+        const bool better = had < missing ? heals > had : heals < had && heals >= missing;
         if (better) best = static_cast<int>(i);
     }
     return best;
