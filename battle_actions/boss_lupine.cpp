@@ -22,6 +22,7 @@
 #include "battle/statuses.h"
 #include "battle/summons.h"
 #include "battle_actions/boss_attacks.h"
+#include "battle_actions/boss_rolls.h"
 #include "battle_actions/boss_toolkit.h"
 #include "battle_actions/enemy_script_frames.h"
 #include "battle_actions/event_battle_parts.h"
@@ -329,8 +330,8 @@ int LupineSelfHeal() {
     if (slot < 0) return BOSS_ACTION_DECLINED;
     const EnemySlot& e = gEnemies[slot];
     if (e.hp > e.maxHp - HEAL_ONLY_BELOW_MAX_BY) return BOSS_ACTION_DECLINED;
-    TellEventBattleOffered("LupineSelfHeal", DrawChance(HEAL_DECLINE_BELOW, HEAL_ROLL + 1, HEAL_ROLL));
-    if (RandomUpTo(HEAL_ROLL) < HEAL_DECLINE_BELOW) return BOSS_ACTION_DECLINED;
+    if (ChooseByRoll(HEAL_ROLL, {{"LupineSelfHeal", DrawsFrom(HEAL_DECLINE_BELOW)}}) == ROLL_NO_WAY)
+        return BOSS_ACTION_DECLINED;
     HealEnemies(HEAL_AMOUNT, static_cast<uint8_t>(slot));
     return BOSS_ACTION_DONE;
 }
@@ -339,8 +340,8 @@ int LupineDefenceBuff() {
     const int slot = LupineSlot();
     if (slot < 0) return BOSS_ACTION_DECLINED;
     if (EnemyHasStatus(slot, STATUS_BARRIER)) return BOSS_ACTION_DECLINED;
-    TellEventBattleOffered("LupineDefenceBuff", DrawChance(BUFF_DECLINE_BELOW, BUFF_ROLL + 1, BUFF_ROLL));
-    if (RandomUpTo(BUFF_ROLL) < BUFF_DECLINE_BELOW) return BOSS_ACTION_DECLINED;
+    if (ChooseByRoll(BUFF_ROLL, {{"LupineDefenceBuff", DrawsFrom(BUFF_DECLINE_BELOW)}}) == ROLL_NO_WAY)
+        return BOSS_ACTION_DECLINED;
     // The marker of the running buff: nothing else may raise it meanwhile.
     gEnemies[slot].statuses.push_back({STATUS_BARRIER, BUFF_TURNS});
     if (!RunPlainFrames(BUFF_POSE_FRAMES, false, {})) return BOSS_ACTION_DONE;

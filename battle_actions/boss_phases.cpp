@@ -17,6 +17,7 @@
 #include "battle/battle_slots.h"
 #include "battle/enemy_phase.h"
 #include "battle_actions/boss_attacks.h"
+#include "battle_actions/boss_rolls.h"
 #include "battle_actions/event_battle_parts.h"
 #include "battle_actions/partner_skills.h"
 #include "battle_actions/special_enemy_actions.h"
@@ -26,17 +27,17 @@
 
 namespace {
 
-std::function<bool(const char*)>& Observer() {
-    static std::function<bool(const char*)> observer;
-    return observer;
+std::function<bool(const char*)>& StandIn() {
+    static std::function<bool(const char*)> standIn;
+    return standIn;
 }
 
-// Every action of a phase goes through here, so that a test can see it (and
-// stand in for it).
+// Every action of a phase goes through here, so that a test can stand in
+// for it (or let it run, having seen it).
 template <typename Action>
 auto Run(const char* name, Action&& action) {
     using Result = decltype(std::forward<Action>(action)());
-    if (Observer() && Observer()(name)) {
+    if (StandIn() && StandIn()(name)) {
         if constexpr (std::is_void_v<Result>)
             return;
         else
@@ -132,16 +133,11 @@ void RunPlainRoll() {
     CShot();
 }
 
-// A boss roll of 0..`top` whose low band, up to `meleeUpTo`, is the melee:
-// drawn again while the slot has no melee (the high band always acts, so
-// the redraw ends).  -1 when the window was closed.
-int BossRoll(int top, int meleeUpTo) {
-    const bool melee = gEnemies[gActingEnemy].melee != 0;
-    for (;;) {
-        if (WindowClosed()) return -1;
-        const int r = RandomUpTo(top);
-        if (r > meleeUpTo || melee) return r;
-    }
+// The share of a boss roll's low band, up to `meleeUpTo`, that is the melee:
+// a slot without a melee draws again while its draw lands there (the high
+// band always acts, so the redraw ends).
+RollShare MissingMelee(int meleeUpTo) {
+    return gEnemies[gActingEnemy].melee != 0 ? RollShare{} : DrawsBelow(meleeUpTo + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -157,7 +153,7 @@ constexpr int OLMO_SPELL_EVERY_TURNS = 4;
 struct OlmoBand {
     int hpAtMost;
     int melee, summon, heal;
-    const char* name;   // as a watcher is told it
+    const char* name;   // as the battle's observer is told it
 };
 constexpr int OLMO_NONE = OLMO_ROLL_TOP + 1;
 constexpr OlmoBand OLMO_BANDS[] = {
@@ -166,37 +162,11 @@ constexpr OlmoBand OLMO_BANDS[] = {
     {INT16_MAX, 350000, OLMO_NONE, OLMO_NONE, "OlmoHighBand"},
 };
 
-void OlmoSummonOrMelee() {
-    if (AllSlotsAlive()) return Melee();
-    Run("OlmoSummon", OlmoSummon);
-}
-
-// The chain spell at most every fourth turn; a plain melee in between.
-void OlmoChainSpellRule() {
-    BossState& s = gBossState;
-    if (static_cast<int32_t>(gTurnCount) - s.lastSpellTurn >= OLMO_SPELL_EVERY_TURNS) {
-        Run("OlmoChainSpell", OlmoChainSpell);
-        s.lastSpellTurn = gTurnCount;
-    } else {
-        Melee();
-    }
-}
-
-// The ways of her roll in `band` that are in play as it is drawn.
-void OfferOlmoTurn(const OlmoBand& band) {
-    const BossState& s = gBossState;
-    const bool heals = s.healCount < OLMO_HEAL_LIMIT;
-    const auto offer = [](const char* action, int from, int below) {
-        const double chance = DrawChance(from, below, OLMO_ROLL_TOP);
-        if (chance > 0) TellEventBattleOffered(action, chance);
-    };
-    if (!AllSlotsAlive()) offer("OlmoSummon", band.melee, band.summon);
-    if (heals) offer("OlmoSelfHeal", band.summon, band.heal);
-    if (static_cast<int32_t>(gTurnCount) - s.lastSpellTurn >= OLMO_SPELL_EVERY_TURNS)
-        offer("OlmoChainSpell", heals ? band.heal : band.summon, OLMO_ROLL_TOP + 1);
-}
-
-void OlmoTurn(int r) {
+// Her turn: the roll chooses by her HP band between her summon (while a
+// slot is free), her heal (while she has one left) and her chain spell (due
+// from the fourth turn after the last; once her heals are used it takes
+// their share too); any other draw is a plain melee.
+void OlmoTurn() {
     const int hp = gEnemies[OLMO_SLOT].hp;
     const OlmoBand* band = &OLMO_BANDS[0];
     for (const OlmoBand& b : OLMO_BANDS) {
@@ -204,18 +174,26 @@ void OlmoTurn(int r) {
         if (hp <= b.hpAtMost) break;
     }
     TellEventBattleRan(band->name);
-    OfferOlmoTurn(*band);
-    if (r < band->melee) return Melee();
-    if (r < band->summon) return OlmoSummonOrMelee();
-    if (r < band->heal) {
-        BossState& s = gBossState;
-        if (s.healCount < OLMO_HEAL_LIMIT) {
+    BossState& s = gBossState;
+    const bool heals = s.healCount < OLMO_HEAL_LIMIT;
+    const bool spellDue = static_cast<int32_t>(gTurnCount) - s.lastSpellTurn >= OLMO_SPELL_EVERY_TURNS;
+    enum { SUMMON, HEAL, SPELL };
+    switch (ChooseByRoll(OLMO_ROLL_TOP, {
+                {"OlmoSummon", {band->melee, band->summon}, !AllSlotsAlive()},
+                {"OlmoSelfHeal", {band->summon, band->heal}, heals},
+                {"OlmoChainSpell", DrawsFrom(heals ? band->heal : band->summon), spellDue},
+            })) {
+        case SUMMON: return Run("OlmoSummon", OlmoSummon);
+        case HEAL:
             Run("OlmoSelfHeal", OlmoSelfHeal);
             ++s.healCount;
             return;
-        }
+        case SPELL:
+            Run("OlmoChainSpell", OlmoChainSpell);
+            s.lastSpellTurn = gTurnCount;
+            return;
+        default: return Melee();
     }
-    OlmoChainSpellRule();
 }
 
 // ---------------------------------------------------------------------------
@@ -234,27 +212,28 @@ bool WennaDefenceAtBase() {
 
 void WennaFirstAction() {
     if (gEnemies[WENNA_SLOT].charged != 0) {
-        if (RandomUpTo(WENNA_ROLL_TOP) < WENNA_SPLIT) return Run("WennaCeilingSpell", WennaCeilingSpell);
+        enum { CEILING, DRAGON };
+        if (ChooseByRoll(WENNA_ROLL_TOP, {{"WennaCeilingSpell", DrawsBelow(WENNA_SPLIT)},
+                                          {"WennaDragonBulletSpell", DrawsFrom(WENNA_SPLIT)}}) == CEILING)
+            return Run("WennaCeilingSpell", WennaCeilingSpell);
         return Run("WennaDragonBulletSpell", WennaDragonBulletSpell);
     }
-    if (WennaDefenceAtBase())
-        TellEventBattleOffered("WennaFireSpell", DrawChance(WENNA_SPLIT, WENNA_ROLL_TOP + 1, WENNA_ROLL_TOP));
-    if (RandomUpTo(WENNA_ROLL_TOP) >= WENNA_SPLIT && WennaDefenceAtBase()) return Run("WennaFireSpell", WennaFireSpell);
+    // Her fire only at her own defence: raised, it is the rabbit.
+    if (ChooseByRoll(WENNA_ROLL_TOP, {{"WennaFireSpell", DrawsFrom(WENNA_SPLIT), WennaDefenceAtBase()}}) == 0)
+        return Run("WennaFireSpell", WennaFireSpell);
     Run("WennaRabbitAttack", WennaRabbitAttack);
 }
 
+// At her own defence a wider roll gives the fire a share beside the charge;
+// raised, the charge or the rabbit.
 void WennaSecondAction() {
-    if (WennaDefenceAtBase()) {
-        TellEventBattleOffered("EnemyChargeUp", DrawChance(0, WENNA_SPLIT, WENNA_WIDE_ROLL_TOP));
-        TellEventBattleOffered("WennaFireSpell", DrawChance(WENNA_SPLIT, WENNA_SECOND_SPLIT, WENNA_WIDE_ROLL_TOP));
-        const int r = RandomUpTo(WENNA_WIDE_ROLL_TOP);
-        if (r < WENNA_SPLIT) return ChargeUp(WENNA_SLOT);
-        if (r < WENNA_SECOND_SPLIT) return Run("WennaFireSpell", WennaFireSpell);
-        Run("WennaRabbitAttack", WennaRabbitAttack);
-        return;
-    }
-    TellEventBattleOffered("EnemyChargeUp", DrawChance(0, WENNA_SPLIT, WENNA_ROLL_TOP));
-    if (RandomUpTo(WENNA_ROLL_TOP) < WENNA_SPLIT) return ChargeUp(WENNA_SLOT);
+    enum { CHARGE, FIRE };
+    const bool atBase = WennaDefenceAtBase();
+    const int way = ChooseByRoll(atBase ? WENNA_WIDE_ROLL_TOP : WENNA_ROLL_TOP,
+                                 {{"EnemyChargeUp", DrawsBelow(WENNA_SPLIT)},
+                                  {"WennaFireSpell", {WENNA_SPLIT, WENNA_SECOND_SPLIT}, atBase}});
+    if (way == CHARGE) return ChargeUp(WENNA_SLOT);
+    if (way == FIRE) return Run("WennaFireSpell", WennaFireSpell);
     Run("WennaRabbitAttack", WennaRabbitAttack);
 }
 
@@ -291,8 +270,7 @@ bool LupineSwallowsDolls() {
 // Her melee, or the pose that calls a doll back.  True when it was the melee.
 bool LupineMeleeOrPose(bool& stands) {
     Act(LUPINE_SLOT);
-    TellEventBattleOffered("LupineVacuumPose", (LUPINE_POSE_ROLL_TOP / 2) / (LUPINE_POSE_ROLL_TOP + 1.0));
-    const bool melee = RandomUpTo(LUPINE_POSE_ROLL_TOP) % 2 == 0;
+    const bool melee = ChooseByRoll(LUPINE_POSE_ROLL_TOP, {{"LupineVacuumPose", OddDraws()}}) == ROLL_NO_WAY;
     if (melee) {
         Melee();
     } else {
@@ -304,7 +282,7 @@ bool LupineMeleeOrPose(bool& stands) {
 
 }  // namespace
 
-void SetBossActionObserver(std::function<bool(const char*)> observer) { Observer() = std::move(observer); }
+void SetBossActionStandIn(std::function<bool(const char*)> standIn) { StandIn() = std::move(standIn); }
 
 void RunHuldenEnemyPhase() {
     for (int slot = 0; slot < EnemySlotsInUse(); ++slot) {
@@ -325,24 +303,18 @@ void RunBlackBoxEnemyPhase() {
         if (slot != BOX_SLOT) {
             RunPlainRoll();
         } else {
-            // Every book out, the jump is certain; else the draw chooses (a
-            // box without a melee draws again until it opens).
-            const bool jumps = gEnemies[slot].melee != 0;
-            if (AllSlotsAlive()) {
-                TellEventBattleOffered("BlackBoxJumpAttack", 1);
-            } else {
-                if (jumps)
-                    TellEventBattleOffered("BlackBoxJumpAttack", DrawChance(0, BOX_MELEE_UP_TO + 1, PLAIN_ROLL_TOP));
-                TellEventBattleOffered("BlackBoxSummonBook",
-                                       DrawChance(jumps ? BOX_MELEE_UP_TO + 1 : 0, PLAIN_ROLL_TOP + 1, PLAIN_ROLL_TOP));
-            }
-            if (const int r = BossRoll(PLAIN_ROLL_TOP, BOX_MELEE_UP_TO); r >= 0) {
-                // The high band opens the box for a book unless every book stands.
-                if (r <= BOX_MELEE_UP_TO || AllSlotsAlive()) {
-                    Run("BlackBoxJumpAttack", BlackBoxJumpAttack);
-                } else {
-                    Run("BlackBoxSummonBook", BlackBoxSummonBook);
-                }
+            // Every book out, the jump is certain; else the draw's high band
+            // opens the box for a book (a box without a melee draws again
+            // until it opens).
+            const bool booksOut = AllSlotsAlive();
+            enum { JUMP, BOOK };
+            switch (ChooseByRedrawnRoll(PLAIN_ROLL_TOP,
+                                        {{"BlackBoxJumpAttack", booksOut ? DrawsFrom(0) : DrawsBelow(BOX_MELEE_UP_TO + 1)},
+                                         {"BlackBoxSummonBook", DrawsFrom(BOX_MELEE_UP_TO + 1), !booksOut}},
+                                        MissingMelee(BOX_MELEE_UP_TO))) {
+                case JUMP: Run("BlackBoxJumpAttack", BlackBoxJumpAttack); break;
+                case BOOK: Run("BlackBoxSummonBook", BlackBoxSummonBook); break;
+                default: break;
             }
         }
         if (!PlayerStillStands()) return;
@@ -364,8 +336,9 @@ void RunBrisaEnemyPhase() {
             Run("BrisaDollSpell", BrisaDollSpell);
             Run("BrisaSummonDoll", BrisaSummonDoll);
         } else {
-            TellEventBattleOffered("BrisaBigDollAttack", (BRISA_ROLL_TOP / 2) / (BRISA_ROLL_TOP + 1.0));
-            if (RandomUpTo(BRISA_ROLL_TOP) % 2 == 0) {
+            enum { SUMMON, BIG_DOLL };
+            if (ChooseByRoll(BRISA_ROLL_TOP, {{"BrisaSummonDoll", EvenDraws()}, {"BrisaBigDollAttack", OddDraws()}}) ==
+                SUMMON) {
                 Run("BrisaSummonDoll", BrisaSummonDoll);
             } else {
                 Run("BrisaBigDollAttack", BrisaBigDollAttack);
@@ -387,13 +360,11 @@ void RunGhostEnemyPhase() {
     for (int slot = 0; slot < EnemySlotsInUse(); ++slot) {
         if (!Alive(slot)) continue;
         Act(slot);
-        const int r = BossRoll(GHOST_ROLL_TOP, GHOST_MELEE_UP_TO);
-        if (r >= 0) {
-            if (r <= GHOST_MELEE_UP_TO || AllSlotsAlive()) {
-                Melee();
-            } else {
-                Run("GhostSummon", GhostSummon);
-            }
+        switch (ChooseByRedrawnRoll(GHOST_ROLL_TOP, {{"GhostSummon", DrawsFrom(GHOST_MELEE_UP_TO + 1), !AllSlotsAlive()}},
+                                    MissingMelee(GHOST_MELEE_UP_TO))) {
+            case 0: Run("GhostSummon", GhostSummon); break;
+            case ROLL_NO_WAY: Melee(); break;
+            default: break;
         }
         if (!PlayerStillStands()) return;
     }
@@ -411,13 +382,13 @@ void RunSecondGhostEnemyPhase() {
             // The last ghost always calls the others back.
             Run("SecondGhostSummon", SecondGhostSummon);
         } else {
-            const int r = BossRoll(GHOST_ROLL_TOP, GHOST_MELEE_UP_TO);
-            if (r >= 0) {
-                if (r <= GHOST_MELEE_UP_TO || CountAlive() == FULL_HOUSE) {
-                    Melee();
-                } else {
-                    Run("SecondGhostSummon", SecondGhostSummon);
-                }
+            switch (ChooseByRedrawnRoll(
+                GHOST_ROLL_TOP,
+                {{"SecondGhostSummon", DrawsFrom(GHOST_MELEE_UP_TO + 1), CountAlive() != FULL_HOUSE}},
+                MissingMelee(GHOST_MELEE_UP_TO))) {
+                case 0: Run("SecondGhostSummon", SecondGhostSummon); break;
+                case ROLL_NO_WAY: Melee(); break;
+                default: break;
             }
         }
         if (!PlayerStillStands()) return;
@@ -430,10 +401,10 @@ void RunOlmoEnemyPhase() {
         if (!Alive(slot)) continue;
         Act(slot);
         // Every slot draws; only Olmo's draw decides anything.
-        const int r = RandomUpTo(OLMO_ROLL_TOP);
         if (slot == OLMO_SLOT) {
-            OlmoTurn(r);
+            OlmoTurn();
         } else {
+            RandomUpTo(OLMO_ROLL_TOP);
             RunPlainRoll();
         }
         if (!PlayerStillStands()) return;

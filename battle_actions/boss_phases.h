@@ -19,9 +19,9 @@ void RunNebbinEnemyPhase();
 void RunLupineEnemyPhase();
 void RunOrrunSistersEnemyPhase();
 
-// For tests only: told the name of every action a boss phase is about to
-// run (a boss action, a standard driver, the ordinary enemy phase), with
-// the slot in gActingEnemy already set.  When it returns true the test
-// stands in for the action, which then does not run (one with a result
-// declines).  An empty function tells no one.
-void SetBossActionObserver(std::function<bool(const char* action)> observer);
+// For tests only: asked before every action a boss phase is about to run
+// (a boss action, a standard driver, the ordinary enemy phase), by name,
+// with the slot in gActingEnemy already set.  Returning true stands in for
+// the action, which then does not run (one with a result declines);
+// returning false lets it run.  An empty function stands in for nothing.
+void SetBossActionStandIn(std::function<bool(const char* action)> standIn);

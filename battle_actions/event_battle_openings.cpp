@@ -44,8 +44,8 @@ constexpr int BRISA_HOP_FIRST_STEP = -5, BRISA_HOP_LAST_STEP = 5;
 
 std::function<void(EventBossAction)> gBossActionStandIn;
 std::function<void()> gEnemyPhaseStandIn;
-std::function<void(const EventBattleNews&)> gBattleWatcher;
-const char* gWatchedBattle = "";
+std::function<void(const EventBattleNews&)> gBattleObserver;
+const char* gObservedBattle = "";
 
 // ---- the pages -------------------------------------------------------------
 
@@ -394,22 +394,22 @@ void SetEventBossActionStandIn(std::function<void(EventBossAction)> standIn) {
 
 void SetEventEnemyPhaseStandIn(std::function<void()> standIn) { gEnemyPhaseStandIn = std::move(standIn); }
 
-void SetEventBattleWatcher(std::function<void(const EventBattleNews&)> watcher) { gBattleWatcher = std::move(watcher); }
+void SetEventBattleObserver(std::function<void(const EventBattleNews&)> observer) { gBattleObserver = std::move(observer); }
 
 void TellEventBattleBegins(const char* battle) {
-    gWatchedBattle = battle;
-    if (gBattleWatcher) gBattleWatcher({EventBattleNews::What::BEGINS, battle});
+    gObservedBattle = battle;
+    if (gBattleObserver) gBattleObserver({EventBattleNews::What::BEGINS, battle});
 }
 
 void TellEventBattleRan(const char* action) {
-    if (gBattleWatcher) gBattleWatcher({EventBattleNews::What::RAN, gWatchedBattle, action});
+    if (gBattleObserver) gBattleObserver({EventBattleNews::What::RAN, gObservedBattle, action});
 }
 
 void TellEventBattleOffered(const char* action, double chance) {
-    if (gBattleWatcher) gBattleWatcher({EventBattleNews::What::OFFERED, gWatchedBattle, action, 0, chance});
+    if (gBattleObserver) gBattleObserver({EventBattleNews::What::OFFERED, gObservedBattle, action, 0, chance});
 }
 
 void TellEventBattleEnds(int result) {
-    if (gBattleWatcher) gBattleWatcher({EventBattleNews::What::ENDS, gWatchedBattle, nullptr, result});
-    gWatchedBattle = "";
+    if (gBattleObserver) gBattleObserver({EventBattleNews::What::ENDS, gObservedBattle, nullptr, result});
+    gObservedBattle = "";
 }

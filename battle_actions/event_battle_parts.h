@@ -73,16 +73,17 @@ void RunEventEnemyPhase(void (*phase)());
 void SetEventBossActionStandIn(std::function<void(EventBossAction)> standIn);
 void SetEventEnemyPhaseStandIn(std::function<void()> standIn);
 
-// ---- the watcher ---------------------------------------------------------------
-// What a fixed battle tells whoever watches it: its row's name as it (or a
+// ---- the observer --------------------------------------------------------------
+// What a fixed battle tells whoever observes it: its row's name as it (or a
 // stage of it) begins, every boss action that ran (by its function's name,
 // or a boss's HP band as it chooses by one), and how it ended.  Listening
 // changes nothing: a test sees what a played battle went through.
 //
 // A boss action that a roll chooses is also told as offered each time its
 // roll is drawn with the action in play (its other conditions met), with
-// the chance that roll gives it: whether a played battle met such an
-// action is luck, whether it reached it is not.
+// the chance that roll gives it (ChooseByRoll in boss_rolls.h tells it):
+// whether a played battle met such an action is luck, whether it reached
+// it is not.
 struct EventBattleNews {
     enum class What : uint8_t { BEGINS, RAN, OFFERED, ENDS };
     What what;
@@ -91,7 +92,7 @@ struct EventBattleNews {
     int result = 0;                // ENDS: BATTLE_WON, BATTLE_FLED or BATTLE_LOST
     double chance = 0;             // OFFERED: the roll's chance of choosing it
 };
-void SetEventBattleWatcher(std::function<void(const EventBattleNews&)> watcher);
+void SetEventBattleObserver(std::function<void(const EventBattleNews&)> observer);
 // The battles' own calls: a row begins, something ran in the battle under
 // way, a roll is drawn that chooses `action` with `chance`, the battle ended
 // with `result`.
@@ -99,7 +100,3 @@ void TellEventBattleBegins(const char* battle);
 void TellEventBattleRan(const char* action);
 void TellEventBattleOffered(const char* action, double chance);
 void TellEventBattleEnds(int result);
-// The chance that a draw of 0..`top` (RandomUpTo) lands in [from, below).
-constexpr double DrawChance(int from, int below, int top) {
-    return from >= below ? 0.0 : static_cast<double>(below - from) / (static_cast<double>(top) + 1);
-}

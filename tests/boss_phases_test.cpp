@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "battle_actions/boss_phases.h"
+#include "battle_actions/boss_rolls.h"
 #include "battle_actions/event_battle_parts.h"
 #include "harness/battle_fixture.h"
 #include "platform/platform.h"
@@ -93,14 +94,14 @@ protected:
         // their own; the rules here are about which of them a phase runs.
         standIns_ = {"BlackBoxJumpAttack", "BlackBoxSummonBook", "HuldenSlashAttack", "BrisaSummonDoll",
                      "BrisaBigDollAttack", "BrisaDollSpell", "GhostSummon", "SecondGhostSummon"};
-        SetBossActionObserver([this](const char* action) {
+        SetBossActionStandIn([this](const char* action) {
             seen_.push_back({action, gActingEnemy});
             if (onAction_) onAction_(action);
             return standIns_.count(action) != 0;
         });
     }
     void TearDown() override {
-        SetBossActionObserver({});
+        SetBossActionStandIn({});
         BattleTest::TearDown();
     }
 
@@ -142,6 +143,19 @@ protected:
         gBossState.healCount = heals;
         gBossState.lastSpellTurn = 0;
         gTurnCount = turn;
+    }
+    // Wenna in slot 0 at her own defence or above it.
+    static void WennaAt(bool charged, bool buffed) {
+        EnemySlot& wenna = Quiet(0);
+        wenna.charged = charged;
+        wenna.baseDefence = 1;
+        wenna.defence = buffed ? 4 : 1;
+    }
+    // The box in slot 3 with its books (`pattern`, without attacks, so
+    // they draw nothing) in slots 0..2.
+    static void BoxWithBooks(const char* pattern, int boxMelee) {
+        for (int slot = 0; slot < 3; ++slot) Quiet(slot, pattern[slot] == 'L', 0);
+        Quiet(3, true, boxMelee);
     }
     // LupineWhoseTriesDecline with her doll slots hidden, the pose calling
     // slot 1 in, who is gone once swallowed.
@@ -531,10 +545,10 @@ TEST_F(BossPhases, LupineSwallowsEachDollForAnActionAndRollsHerMeleeOrPose) {
     onAction_ = nullptr;
 }
 
-// A watcher of the battle hears the actions that ran, not the tries that
+// The battle's observer hears the actions that ran, not the tries that
 // declined: with every try of hers declining, Lupine's swallow of the doll
 // her pose called back ends in the charge.
-TEST_F(BossPhases, TheWatcherHearsWhatRanAndNotTheTriesThatDeclined) {
+TEST_F(BossPhases, TheObserverHearsWhatRanAndNotTheTriesThatDeclined) {
     QuietSlots("---");
     LupineWhoseTriesDecline();
     onAction_ = [](const std::string& action) {
@@ -542,24 +556,28 @@ TEST_F(BossPhases, TheWatcherHearsWhatRanAndNotTheTriesThatDeclined) {
         if (action == "LupineVacuumAttack") gEnemies[1].alive = 0;
     };
     std::vector<std::string> ran;
-    SetEventBattleWatcher([&ran](const EventBattleNews& news) {
+    SetEventBattleObserver([&ran](const EventBattleNews& news) {
         if (news.what == EventBattleNews::What::RAN) ran.emplace_back(news.action);
     });
     SeedForDraws({{10000, Odd()}, {10, Between(3, 10)}});
     RunPhase(RunLupineEnemyPhase);
-    SetEventBattleWatcher(nullptr);
+    SetEventBattleObserver(nullptr);
     onAction_ = nullptr;
     EXPECT_EQ(ran, (std::vector<std::string>{"LupineVacuumPose", "LupineVacuumAttack", "EnemyChargeUp"}));
 }
 
-// A watcher also hears each roll drawn with a rolled way of fighting in
+// The observer also hears each roll drawn with a rolled way of fighting in
 // play, and the chance that roll gives it: Olmo's summon only while a slot
 // is free, her heal while she has one left, her chain spell from the
 // fourth turn after the last; Lupine's heal only once she has ten HP to
-// heal, her buff only while none runs, and the pose at every draw.
-TEST_F(BossPhases, TheWatcherHearsTheRollsDrawnAndTheChancesTheyGive) {
+// heal, her buff only while none runs, and the pose at every draw; Wenna's
+// fire only at her own defence; the box's book and the ghosts' summons
+// only while a slot is free, and certain for one without its melee;
+// Brisa's summon and big doll by the draw's parity.  Every roll a boss
+// chooses a way of fighting by has a case here.
+TEST_F(BossPhases, TheObserverHearsTheRollsDrawnAndTheChancesTheyGive) {
     using Offered = std::vector<std::pair<std::string, double>>;
-    constexpr double OLMO_TOP = 500001, POSE_TOP = 10001;
+    constexpr double OLMO_TOP = 500001, POSE_TOP = 10001, WENNA_TOP = 400001, WENNA_WIDE_TOP = 600001;
     struct Case {
         const char* what;
         std::function<void()> setUp;
@@ -597,6 +615,45 @@ TEST_F(BossPhases, TheWatcherHearsTheRollsDrawnAndTheChancesTheyGive) {
          },
          {{10000, Odd()}, {10, Between(3, 10)}, {1000, Between(0, 299)}}, RunLupineEnemyPhase,
          {{"LupineVacuumPose", 5000 / POSE_TOP}, {"LupineDefenceBuff", 701 / 1001.0}}},
+        {"Wenna at her own defence: the fire, then the charge beside the fire on the wider roll",
+         [] { WennaAt(false, false); }, {{400000, Between(0, 199999)}, {600000, Between(400000, 600000)}},
+         RunWennaEnemyPhase,
+         {{"WennaFireSpell", 200001 / WENNA_TOP},
+          {"EnemyChargeUp", 200000 / WENNA_WIDE_TOP},
+          {"WennaFireSpell", 200000 / WENNA_WIDE_TOP}}},
+        {"Wenna with her defence raised: no fire, the charge on the narrow roll", [] { WennaAt(false, true); },
+         {{400000, Between(0, 400000)}, {400000, Between(200000, 400000)}}, RunWennaEnemyPhase,
+         {{"EnemyChargeUp", 200000 / WENNA_TOP}}},
+        {"Wenna charged: the ceiling or the dragon bullets", [] { WennaAt(true, false); },
+         {{400000, Between(0, 199999)}, {600000, Between(400000, 600000)}}, RunWennaEnemyPhase,
+         {{"WennaCeilingSpell", 200000 / WENNA_TOP},
+          {"WennaDragonBulletSpell", 200001 / WENNA_TOP},
+          {"EnemyChargeUp", 200000 / WENNA_WIDE_TOP},
+          {"WennaFireSpell", 200000 / WENNA_WIDE_TOP}}},
+        {"the box with every book out: the jump is certain", [] { BoxWithBooks("LLL", 3); },
+         {{39999, Between(0, 39999)}}, RunBlackBoxEnemyPhase, {{"BlackBoxJumpAttack", 1}}},
+        {"the box with a book slot free: the jump or a book", [] { BoxWithBooks("L-L", 3); },
+         {{39999, Between(0, 39999)}}, RunBlackBoxEnemyPhase,
+         {{"BlackBoxJumpAttack", 20001 / 40000.0}, {"BlackBoxSummonBook", 19999 / 40000.0}}},
+        {"the box without its melee draws again until it opens for a book", [] { BoxWithBooks("L-L", 0); },
+         {{39999, Between(20001, 39999)}}, RunBlackBoxEnemyPhase, {{"BlackBoxSummonBook", 1}}},
+        {"Brisa with a doll slot free: the summon on an even draw, the big doll on an odd one",
+         [] {
+             for (int slot = 0; slot < 4; ++slot) Quiet(slot, slot != 1, 0);
+         },
+         {{10000, Even()}}, RunBrisaEnemyPhase,
+         {{"BrisaSummonDoll", 5001 / 10001.0}, {"BrisaBigDollAttack", 5000 / 10001.0}}},
+        {"the lone ghost: its summon above its melee's band", [] { QuietSlots("---L"); },
+         {{59999, Between(0, 40000)}}, RunGhostEnemyPhase, {{"GhostSummon", 19999 / 60000.0}}},
+        {"a ghost without its melee draws again until it summons",
+         [] {
+             QuietSlots("---");
+             Quiet(3, true, 0);
+         },
+         {{59999, Between(40001, 59999)}}, RunGhostEnemyPhase, {{"GhostSummon", 1}}},
+        {"the second ghosts, two out: each may summon", [] { QuietSlots("L--L"); },
+         {{79999, Between(0, 40000)}, {79999, Between(0, 40000)}}, RunSecondGhostEnemyPhase,
+         {{"SecondGhostSummon", 39999 / 80000.0}, {"SecondGhostSummon", 39999 / 80000.0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -605,18 +662,78 @@ TEST_F(BossPhases, TheWatcherHearsTheRollsDrawnAndTheChancesTheyGive) {
         gBossState = BossState();
         c.setUp();
         Offered offered;
-        SetEventBattleWatcher([&offered](const EventBattleNews& news) {
+        SetEventBattleObserver([&offered](const EventBattleNews& news) {
             if (news.what == EventBattleNews::What::OFFERED) offered.emplace_back(news.action, news.chance);
         });
         SeedForDraws(c.draws);
         RunPhase(c.phase);
-        SetEventBattleWatcher(nullptr);
+        SetEventBattleObserver(nullptr);
         onAction_ = nullptr;
         ASSERT_EQ(offered.size(), c.offered.size());
         for (size_t i = 0; i < offered.size(); ++i) {
             EXPECT_EQ(offered[i].first, c.offered[i].first);
             EXPECT_NEAR(offered[i].second, c.offered[i].second, 1e-9) << offered[i].first;
         }
+    }
+}
+
+// A roll tells each way the share of the draws it then chooses that way
+// for: over small rolls, drawn from many seeds, the way chosen is the one
+// whose share holds the draw that stood, and the chance told is the count
+// of such draws among those that stand.
+TEST_F(BossPhases, ARollChoosesTheWaysByTheSharesItToldTheChancesOf) {
+    constexpr int TOP = 9;
+    const RollShare none{};
+    struct Case {
+        const char* what;
+        RolledWay low, high;
+        RollShare again;
+    } cases[] = {
+        {"two bands", {"low", DrawsBelow(4)}, {"high", DrawsFrom(4)}, none},
+        {"a gap between them", {"low", DrawsBelow(3)}, {"high", {6, 8}}, none},
+        {"one out of play", {"low", DrawsBelow(4), false}, {"high", DrawsFrom(4)}, none},
+        {"by parity", {"even", EvenDraws()}, {"odd", OddDraws()}, none},
+        {"odd ones of a band", {"odd low", {1, 6, RollShare::Parity::ODD}}, {"high", DrawsFrom(6)}, none},
+        {"drawn again below 3", {"low", DrawsBelow(5)}, {"high", DrawsFrom(5)}, DrawsBelow(3)},
+        {"drawn again over the whole low band", {"low", DrawsBelow(5)}, {"high", DrawsFrom(5)}, DrawsBelow(5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RolledWay ways[] = {c.low, c.high};
+        int standing = 0;
+        int held[2] = {0, 0};
+        for (int r = 0; r <= TOP; ++r) {
+            if (c.again.Holds(r)) continue;
+            ++standing;
+            for (int w = 0; w < 2; ++w) held[w] += ways[w].share.Holds(r);
+        }
+        std::vector<std::pair<std::string, double>> told;
+        SetEventBattleObserver([&told](const EventBattleNews& news) {
+            if (news.what == EventBattleNews::What::OFFERED) told.emplace_back(news.action, news.chance);
+        });
+        for (uint32_t seed = 1; seed <= 200; ++seed) {
+            SeedRandom(seed);
+            int r = RandomUpTo(TOP);
+            while (c.again.Holds(r)) r = RandomUpTo(TOP);
+            int expected = ROLL_NO_WAY;
+            for (int w = 0; w < 2; ++w)
+                if (ways[w].inPlay && ways[w].share.Holds(r)) expected = w;
+            SeedRandom(seed);
+            told.clear();
+            EXPECT_EQ(ChooseByRedrawnRoll(TOP, {c.low, c.high}, c.again), expected) << "draw " << r;
+        }
+        SetEventBattleObserver(nullptr);
+        size_t next = 0;
+        for (int w = 0; w < 2; ++w) {
+            const double chance = static_cast<double>(held[w]) / standing;
+            if (!ways[w].inPlay || held[w] == 0) continue;
+            ASSERT_LT(next, told.size());
+            EXPECT_EQ(told[next].first, ways[w].action);
+            EXPECT_DOUBLE_EQ(told[next].second, chance);
+            EXPECT_DOUBLE_EQ(RollChance(ways[w].share, TOP, c.again), chance);
+            ++next;
+        }
+        EXPECT_EQ(next, told.size()) << "a way told that no draw can choose";
     }
 }
 

@@ -175,18 +175,18 @@ TEST_F(EventBattles, ADefeatEndsTheTurnOnlyInTheBattlesThatAlwaysDoAndReturnsLos
     }
 }
 
-// What a watcher of the battles hears of their beginnings and ends, as
+// What an observer of the battles hears of their beginnings and ends, as
 // "<row> begins" and "<row> ends <result>".
 class BeginsAndEnds {
 public:
     BeginsAndEnds() {
-        SetEventBattleWatcher([this](const EventBattleNews& news) {
+        SetEventBattleObserver([this](const EventBattleNews& news) {
             if (news.what == EventBattleNews::What::BEGINS) heard.push_back(std::string(news.battle) + " begins");
             if (news.what == EventBattleNews::What::ENDS)
                 heard.push_back(std::string(news.battle) + " ends " + std::to_string(news.result));
         });
     }
-    ~BeginsAndEnds() { SetEventBattleWatcher(nullptr); }
+    ~BeginsAndEnds() { SetEventBattleObserver(nullptr); }
     BeginsAndEnds(const BeginsAndEnds&) = delete;
     BeginsAndEnds& operator=(const BeginsAndEnds&) = delete;
     std::vector<std::string> heard;
@@ -195,10 +195,10 @@ public:
 TEST_F(EventBattles, WennaCanBeFledAndTheDojoCannot) {
     BattlePilot pilot(Tactic::FLEE);
     {
-        // The flight returns as a win does; a watcher hears it for what it was.
-        BeginsAndEnds watcher;
+        // The flight returns as a win does; an observer hears it for what it was.
+        BeginsAndEnds observer;
         EXPECT_EQ(Play("Wenna", pilot), BATTLE_WON);
-        EXPECT_EQ(watcher.heard, (std::vector<std::string>{"Wenna begins", "Wenna ends 1"}));
+        EXPECT_EQ(observer.heard, (std::vector<std::string>{"Wenna begins", "Wenna ends 1"}));
     }
     EXPECT_EQ(gBattleFled, 1);
     ASSERT_FALSE(pilot.modesAtMenus.empty());
@@ -281,7 +281,7 @@ TEST_F(EventBattles, AWindowClosedOnAPageEndsTheOpeningAndTheBattle) {
 // back in its order, Brisa arrives between the stages and talks, and the
 // battle is paid once.
 TEST_F(EventBattles, HuldenThenBrisaWithTheOrderPutBackAndOneVictory) {
-    BeginsAndEnds watcher;
+    BeginsAndEnds observer;
     BattlePilot pilot(Tactic::DEFEND);
     double playerX = 0, partnerX = 0, playerHome = 0, partnerHome = 0;
     pilot.onPartnerMenu = [&] {
@@ -332,7 +332,7 @@ TEST_F(EventBattles, HuldenThenBrisaWithTheOrderPutBackAndOneVictory) {
     EXPECT_EQ(partnerAtDoll, partner);
     EXPECT_EQ(ExpGained(), LEVEL_X20);
     // Two stages, one end: the second's.
-    EXPECT_EQ(watcher.heard, (std::vector<std::string>{"Hulden begins", "Brisa begins", "Brisa ends 0"}));
+    EXPECT_EQ(observer.heard, (std::vector<std::string>{"Hulden begins", "Brisa begins", "Brisa ends 0"}));
 }
 
 // Whole battles from the pad: the player attacks until the battle is won

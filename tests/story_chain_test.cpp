@@ -5,7 +5,7 @@
 //
 // Every fixed battle of the story is checked against a table: met as often
 // as the story meets it, ended as its scene wants (won, or fled), and each
-// of its boss's ways of fighting reached, as the battles tell a watcher of
+// of its boss's ways of fighting reached, as the battles tell an observer of
 // them.  A lost battle ends the sitting at once, named.
 //
 // A way of fighting that the boss's own state brings (an HP band, her
@@ -16,6 +16,14 @@
 // party that fought its way there takes her through that band in four or
 // five turns), so it must have run only where the chances it was offered
 // make a miss rarer than one in a thousand.
+//
+// So the chain proves that the story reaches every rolled way, not that the
+// roll then chooses it: at the chances a sitting offers Olmo's heal or
+// Lupine's buff, a miss is likelier than one in a thousand, and a boss
+// whose heal were gone, or whose buff always declined, could still pass
+// a seed.  That each roll chooses its ways by the chances it tells is the
+// boss phases' own tests' (BossPhases.TheObserverHearsTheRollsDrawnAnd...
+// and BossPhases.ARollChoosesTheWays...).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,8 +51,8 @@ namespace {
 struct StoryBattle {
     const char* battle;
     int result;
-    std::vector<const char*> phases;
-    std::vector<const char*> rolled;
+    std::vector<const char*> phases = {};
+    std::vector<const char*> rolled = {};
     int timesAtLeast = 1, timesAtMost = 1;
 };
 
@@ -123,7 +131,7 @@ constexpr double MISS_BEYOND_LUCK = 0.001;
 class BattleLog {
 public:
     BattleLog() {
-        SetEventBattleWatcher([this](const EventBattleNews& news) {
+        SetEventBattleObserver([this](const EventBattleNews& news) {
             Fought& f = fought_[news.battle];
             switch (news.what) {
                 case EventBattleNews::What::BEGINS: ++f.met; break;
@@ -146,7 +154,7 @@ public:
             }
         });
     }
-    ~BattleLog() { SetEventBattleWatcher(nullptr); }
+    ~BattleLog() { SetEventBattleObserver(nullptr); }
     BattleLog(const BattleLog&) = delete;
     BattleLog& operator=(const BattleLog&) = delete;
     const std::map<std::string, Fought>& Fights() const { return fought_; }
