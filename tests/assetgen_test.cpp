@@ -705,6 +705,26 @@ TEST(Assetgen, NewGameAndTravelEntriesLandOnFloors) {
     EXPECT_LE(floor - 96 - 140, 225) << "the block is out of a jump's reach";
 }
 
+// A new game goes on from the first road (the party stands at x 120 after
+// the opening), not from the home behind it: a save block is struck on the
+// way to its right edge, before the next area and its shooter.
+TEST(Assetgen, TheFirstRoadHasASaveBlockOnTheWayToTheNextArea) {
+    const StageMask road = LoadMask(0, 1);
+    ASSERT_TRUE(road.mask.ok);
+    const int rightExit = road.mask.width - 100;
+    int struck = 0;
+    for (const ObjectRow& o : Objects("Stage0-1Object.txt")) {
+        if (o.type != 3 || o.x <= 120 || o.x >= rightExit) continue;
+        const int floor = road.LandingFloor(o.x, o.y + 25);
+        SCOPED_TRACE("save block at " + std::to_string(o.x));
+        ASSERT_GT(floor, 0);
+        EXPECT_GT(floor - 96, o.y + 25) << "it would touch a walking player's head";
+        EXPECT_LE(floor - 96 - 140, o.y + 25) << "out of a jump's reach";
+        ++struck;
+    }
+    EXPECT_GT(struck, 0);
+}
+
 TEST(Assetgen, SoundsAreRealFilesOfTheirNamedFormat) {
     const char* names[] = {"BGM/Battle.mp3", "BGM/Victory.mp3", "BGM/Battle-Old.mp3", "BGM/Victory-Old.mp3",
                            "BGM/Stage0.mp3", "BGM/Cave.mp3", "BGM/Town.mp3", "BGM/Shop.mp3", "BGM/Drovo.mp3",
