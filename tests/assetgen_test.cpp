@@ -725,6 +725,41 @@ TEST(Assetgen, TheFirstRoadHasASaveBlockOnTheWayToTheNextArea) {
     EXPECT_GT(struck, 0);
 }
 
+// Dakka's scene in world 4 area 1 points its speech tails at the speakers:
+// from the bubble's foot, (160, 70) to (220, 70) on the screen, to 75 px
+// above each one's point, the view 300 px in.  Before her battle the player
+// stands at x 460, Omra at 380 (40 px higher) and Dakka at 700; after it
+// the player at 560, Omra at 480 and Dakka, who then joins, at 660.  No
+// block the player strikes stands where a tail runs.
+TEST(Assetgen, NoSpeechTailOfDakkasSceneRunsIntoABlock) {
+    constexpr int CAMERA_X = 300, STAND_Y = 354, FLOATING_Y = STAND_Y - 40, ABOVE = 75, HALF_BLOCK = 25;
+    const struct {
+        int x, y;
+    } speakers[] = {{460, STAND_Y}, {380, FLOATING_Y}, {700, STAND_Y},
+                    {560, STAND_Y}, {480, FLOATING_Y}, {660, STAND_Y}};
+    const std::set<int> blocks = {0, 1, 2, 3, 12, 17, 28};
+    const std::vector<ObjectRow> objects = Objects("Stage4-1Object.txt");
+    ASSERT_FALSE(objects.empty());
+    for (const auto& speaker : speakers) {
+        const double tipX = speaker.x - CAMERA_X, tipY = speaker.y - ABOVE;
+        for (const ObjectRow& o : objects) {
+            if (!blocks.count(o.type)) continue;
+            SCOPED_TRACE("the tail to x " + std::to_string(speaker.x) + ", block at " + std::to_string(o.x));
+            const double left = o.x - CAMERA_X - HALF_BLOCK, right = left + 2 * HALF_BLOCK;
+            const double top = o.y - HALF_BLOCK, bottom = top + 2 * HALF_BLOCK;
+            int inside = 0;
+            // The tail, walked from its foot to its tip across its width.
+            for (int i = 0; i <= 100; ++i)
+                for (int j = 0; j <= 20; ++j) {
+                    const double t = i / 100.0, footX = 160 + 60 * j / 20.0;
+                    const double x = footX + (tipX - footX) * t, y = 70 + (tipY - 70) * t;
+                    inside += x >= left && x < right && y >= top && y < bottom;
+                }
+            EXPECT_EQ(inside, 0);
+        }
+    }
+}
+
 TEST(Assetgen, SoundsAreRealFilesOfTheirNamedFormat) {
     const char* names[] = {"BGM/Battle.mp3", "BGM/Victory.mp3", "BGM/Battle-Old.mp3", "BGM/Victory-Old.mp3",
                            "BGM/Stage0.mp3", "BGM/Cave.mp3", "BGM/Town.mp3", "BGM/Shop.mp3", "BGM/Drovo.mp3",

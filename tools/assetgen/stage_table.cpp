@@ -162,9 +162,11 @@ const std::vector<StageText> kStages = {
     // The way down: Dakka's block (object 1) waits at the pipe's height,
     // off the pipe; her scene sets it at x 800, onto the pipe's top.  A step
     // at that height before the pipe is where she takes hold of it to push
-    // it off the far side; the item block stands clear of its fall.
+    // it off the far side; the item block stands clear of its fall.  The
+    // save block stands left of the view her scene slides to (from x 300),
+    // so no speech tail of the scene points at it.
     {4, 1, 1920, 480,
-     "floor 0 680 402; floor 680 750 302; floor 750 1920 402; pipe 800; obj 27 1100 252; save 400; item 1050 1; "
+     "floor 0 680 402; floor 680 750 302; floor 750 1920 402; pipe 800; obj 27 1100 252; save 200; item 1050 1; "
      "foe 0 1300; foe 25 1500"},
     {4, 2, 2240, 480,
      "floor 0 2240 402; pipe 200; save 500; item 700 2; empty 760; pipe 1000; badge 1300 16; pipe 1700; "
