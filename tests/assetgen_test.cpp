@@ -760,6 +760,27 @@ TEST(Assetgen, NoSpeechTailOfDakkasSceneRunsIntoABlock) {
     }
 }
 
+// The stage pictures' labels stand below the status bar (its 48 rows at
+// the top of the view) wherever the view comes to rest on a screen-sized
+// cell or on the stage's foot, so the bar's "HP" is never written over one.
+TEST(Assetgen, StageLabelsStayOutOfTheStatusBarsRows) {
+    constexpr int BAR_ROWS = 48;
+    for (auto [world, area] : AllStages()) {
+        SCOPED_TRACE(StageName(world, area));
+        const Picture stage = Decode("Graphic/Stage" + StageName(world, area) + ".png");
+        ASSERT_TRUE(stage.ok);
+        std::set<int> views;
+        for (int y = 0; y + 480 <= stage.height; y += 480) views.insert(y);
+        views.insert(std::max(0, stage.height - 480));
+        for (int view : views) {
+            int lettering = 0;
+            for (int y = view; y < view + BAR_ROWS && y < stage.height; ++y)
+                for (int x = 0; x < stage.width; ++x) lettering += stage.At(x, y) == std::array<int, 3>{255, 255, 255};
+            EXPECT_EQ(lettering, 0) << "label pixels under the bar with the view at y " << view;
+        }
+    }
+}
+
 TEST(Assetgen, SoundsAreRealFilesOfTheirNamedFormat) {
     const char* names[] = {"BGM/Battle.mp3", "BGM/Victory.mp3", "BGM/Battle-Old.mp3", "BGM/Victory-Old.mp3",
                            "BGM/Stage0.mp3", "BGM/Cave.mp3", "BGM/Town.mp3", "BGM/Shop.mp3", "BGM/Drovo.mp3",
