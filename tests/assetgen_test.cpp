@@ -705,6 +705,82 @@ TEST(Assetgen, NewGameAndTravelEntriesLandOnFloors) {
     EXPECT_LE(floor - 96 - 140, 225) << "the block is out of a jump's reach";
 }
 
+// A new game goes on from the first road (the party stands at x 120 after
+// the opening), not from the home behind it: a save block is struck on the
+// way to its right edge, before the next area and its shooter.
+TEST(Assetgen, TheFirstRoadHasASaveBlockOnTheWayToTheNextArea) {
+    const StageMask road = LoadMask(0, 1);
+    ASSERT_TRUE(road.mask.ok);
+    const int rightExit = road.mask.width - 100;
+    int struck = 0;
+    for (const ObjectRow& o : Objects("Stage0-1Object.txt")) {
+        if (o.type != 3 || o.x <= 120 || o.x >= rightExit) continue;
+        const int floor = road.LandingFloor(o.x, o.y + 25);
+        SCOPED_TRACE("save block at " + std::to_string(o.x));
+        ASSERT_GT(floor, 0);
+        EXPECT_GT(floor - 96, o.y + 25) << "it would touch a walking player's head";
+        EXPECT_LE(floor - 96 - 140, o.y + 25) << "out of a jump's reach";
+        ++struck;
+    }
+    EXPECT_GT(struck, 0);
+}
+
+// Dakka's scene in world 4 area 1 points its speech tails at the speakers:
+// from the bubble's foot, (160, 70) to (220, 70) on the screen, to 75 px
+// above each one's point, the view 300 px in.  Before her battle the player
+// stands at x 460, Omra at 380 (40 px higher) and Dakka at 700; after it
+// the player at 560, Omra at 480 and Dakka, who then joins, at 660.  No
+// block the player strikes stands where a tail runs.
+TEST(Assetgen, NoSpeechTailOfDakkasSceneRunsIntoABlock) {
+    constexpr int CAMERA_X = 300, STAND_Y = 354, FLOATING_Y = STAND_Y - 40, ABOVE = 75, HALF_BLOCK = 25;
+    const struct {
+        int x, y;
+    } speakers[] = {{460, STAND_Y}, {380, FLOATING_Y}, {700, STAND_Y},
+                    {560, STAND_Y}, {480, FLOATING_Y}, {660, STAND_Y}};
+    const std::set<int> blocks = {0, 1, 2, 3, 12, 17, 28};
+    const std::vector<ObjectRow> objects = Objects("Stage4-1Object.txt");
+    ASSERT_FALSE(objects.empty());
+    for (const auto& speaker : speakers) {
+        const double tipX = speaker.x - CAMERA_X, tipY = speaker.y - ABOVE;
+        for (const ObjectRow& o : objects) {
+            if (!blocks.count(o.type)) continue;
+            SCOPED_TRACE("the tail to x " + std::to_string(speaker.x) + ", block at " + std::to_string(o.x));
+            const double left = o.x - CAMERA_X - HALF_BLOCK, right = left + 2 * HALF_BLOCK;
+            const double top = o.y - HALF_BLOCK, bottom = top + 2 * HALF_BLOCK;
+            int inside = 0;
+            // The tail, walked from its foot to its tip across its width.
+            for (int i = 0; i <= 100; ++i)
+                for (int j = 0; j <= 20; ++j) {
+                    const double t = i / 100.0, footX = 160 + 60 * j / 20.0;
+                    const double x = footX + (tipX - footX) * t, y = 70 + (tipY - 70) * t;
+                    inside += x >= left && x < right && y >= top && y < bottom;
+                }
+            EXPECT_EQ(inside, 0);
+        }
+    }
+}
+
+// The stage pictures' labels stand below the status bar (its 48 rows at
+// the top of the view) wherever the view comes to rest on a screen-sized
+// cell or on the stage's foot, so the bar's "HP" is never written over one.
+TEST(Assetgen, StageLabelsStayOutOfTheStatusBarsRows) {
+    constexpr int BAR_ROWS = 48;
+    for (auto [world, area] : AllStages()) {
+        SCOPED_TRACE(StageName(world, area));
+        const Picture stage = Decode("Graphic/Stage" + StageName(world, area) + ".png");
+        ASSERT_TRUE(stage.ok);
+        std::set<int> views;
+        for (int y = 0; y + 480 <= stage.height; y += 480) views.insert(y);
+        views.insert(std::max(0, stage.height - 480));
+        for (int view : views) {
+            int lettering = 0;
+            for (int y = view; y < view + BAR_ROWS && y < stage.height; ++y)
+                for (int x = 0; x < stage.width; ++x) lettering += stage.At(x, y) == std::array<int, 3>{255, 255, 255};
+            EXPECT_EQ(lettering, 0) << "label pixels under the bar with the view at y " << view;
+        }
+    }
+}
+
 TEST(Assetgen, SoundsAreRealFilesOfTheirNamedFormat) {
     const char* names[] = {"BGM/Battle.mp3", "BGM/Victory.mp3", "BGM/Battle-Old.mp3", "BGM/Victory-Old.mp3",
                            "BGM/Stage0.mp3", "BGM/Cave.mp3", "BGM/Town.mp3", "BGM/Shop.mp3", "BGM/Drovo.mp3",

@@ -4,6 +4,7 @@
 // the mended badge worn through a save and a load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -208,6 +209,30 @@ TEST_F(BadgeExchange, OnceEverythingIsTradedSheSaysSoAndTheServiceEnds) {
     EXPECT_TRUE(gPlayerState.badges.empty());
     EXPECT_EQ(gPlayerState.peachCoins, 50);
     EXPECT_EQ(CountLiveHandles(), handles);
+}
+
+// The list's coin box shows the peach coin, small as it is there: its
+// peach (pink, with a green leaf) and not the gold of the yen coin.
+TEST_F(BadgeExchange, TheCoinBoxShowsThePeachCoin) {
+    gView.CreateBankFonts();
+    gPlayerState.peachCoins = 3;
+    // The coin is drawn at an eighth of its size, centred at (535, 365).
+    constexpr int LEFT = 505, TOP = 340, RIGHT = 535 + 12, BOTTOM = 390;
+    std::vector<uint32_t> box;
+    game_.AtFrame(game_.Frame() + 12, [&] {
+        for (int y = TOP; y < BOTTOM; ++y)
+            for (int x = LEFT; x < RIGHT; ++x) box.push_back(game_.Pixel(x, y) & 0xFFFFFF);
+    });
+    std::vector<uint32_t> pads = {0, A};
+    pads.resize(20, 0);
+    pads.push_back(B);
+    Run(ExchangeBadgesForCoins, pads);
+    ASSERT_FALSE(box.empty());
+    const auto holds = [&](uint32_t rgb) { return std::count(box.begin(), box.end(), rgb) > 0; };
+    constexpr uint32_t PEACH_PINK = 0xF696AA, LEAF_GREEN = 0x3C963C, YEN_GOLD = 0xE6BE3C;
+    EXPECT_TRUE(holds(PEACH_PINK)) << "the peach";
+    EXPECT_TRUE(holds(LEAF_GREEN)) << "its leaf";
+    EXPECT_FALSE(holds(YEN_GOLD)) << "not the yen coin";
 }
 
 TEST_F(BadgeExchange, TradedSlotsAreKeptByASaveAndALoad) {

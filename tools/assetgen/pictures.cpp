@@ -26,6 +26,15 @@ constexpr Rgb kBattleTeal{40, 150, 130};
 constexpr Rgb kTitlePink{236, 120, 160};
 constexpr Rgb kInk{24, 24, 32};
 constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kStoneGrey{140, 140, 136};
+constexpr int kKeystoneWidth = 64, kKeystoneHeight = 56;
+constexpr Rgb kLeafGreen{60, 150, 60};
+// A card slot's back: dark, so an empty row reads as slots to fill, not as blank cards.
+constexpr Rgb kCardSlotDark{34, 42, 72};
+constexpr Rgb kCardSlotEmblem{52, 64, 108};
+// The shop's window: within the band the cloud strips cross (y -6 to 317),
+// and its sill ends well above the keeper's head and talk mark (from y 267).
+constexpr int kShopWindowLeft = 100, kShopWindowRight = 540, kShopWindowTop = 30, kShopWindowBottom = 200;
 
 // The tabs a name is written over, 10 px in from their left edge: the
 // battle's target tab holds the longest enemy name, the command tabs the
@@ -121,7 +130,9 @@ void AddPlayer(std::vector<PictureRow>& list) {
                             "NAttack2U", "DokanU"})
         swing(tag, v++);
     Add(list, "Velka-Down.png", 96, 64, Look::Lying, kPlayerRed, "Down");
-    Add(list, "velka-kaname.png", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "kaname");
+    // The keystone drawn beside her as she fires from the jump: a stone, not
+    // a second figure.
+    Add(list, "velka-kaname.png", kKeystoneWidth, kKeystoneHeight, Look::Keystone, kStoneGrey, "");
     // The thrown hammer, drawn rotating.
     Add(list, "Velka-SHammer.png", 48, 48, Look::Icon, {140, 140, 150}, "SH");
     Add(list, "Velka-UHammer.png", 48, 48, Look::Icon, {230, 200, 80}, "UH");
@@ -417,7 +428,9 @@ void AddObjects(std::vector<PictureRow>& list) {
     Add(list, "Drovo-House.png", 640, 480, Look::Backdrop, {170, 120, 90}, "INN");
     Add(list, "Zalka-House.png", 640, 480, Look::Backdrop, {120, 150, 110}, "SHOP");
     Add(list, "Zalka-HouseBack.png", 1344, 60, Look::Strip, {240, 240, 250}, "");
-    Add(list, "Zalka-HouseFront.png", 640, 480, Look::Transition, {90, 70, 50}, "");
+    // The shop's front: its wall with the window the clouds drift past, high
+    // above the keeper's head, where the talk mark is the only bubble.
+    Add(list, "Zalka-HouseFront.png", 640, 480, Look::ShopWall, {90, 70, 50}, "");
 }
 
 void AddItemsBadgesCards(std::vector<PictureRow>& list) {
@@ -434,7 +447,10 @@ void AddItemsBadgesCards(std::vector<PictureRow>& list) {
     for (int i = 1; i <= 3; ++i)
         Add(list, "BadgeParts" + std::to_string(i) + ".png", 64, 64, Look::Icon, {200, 170, 90},
             "PART" + std::to_string(i));
-    Add(list, "PeachCoin.png", 128, 128, Look::Icon, {246, 160, 150}, "COIN");
+    // Shown at an eighth in the menus and the badge exchange's coin box and
+    // at a quarter on the field: a peach on a coin, which no label would
+    // survive at that size, unlike the gold yen coin of the battles.
+    Add(list, "PeachCoin.png", 128, 128, Look::PeachCoin, {246, 150, 170}, "");
     const char* badges[] = {"Gatsun", "Dokan", "PinchZeppeki", "HP", "Happy", "Nerai", "TamaniZeppeki",
                             "HPMieru", "RP", "PP", "NiceBougyo", "KatteniDraw", "Tsuranuki", "PPP",
                             "Itsumo", "Brenno", "NingyouDraw", "GrimoreDraw", "UchiwaDraw", "HyoutanDraw",
@@ -554,7 +570,7 @@ void AddBattle(std::vector<PictureRow>& list) {
     AddPanel(list, "BadgeTab2.png", 150, 60, {170, 130, 40}, {250, 232, 190}, "");
     Add(list, "BP.png", 14, 14, Look::Icon, {230, 120, 40}, "");
     Add(list, "BP2.png", 14, 14, Look::Icon, {120, 200, 240}, "");
-    Add(list, "velka-kaname.bmp", kPlayerWidth, kPlayerHeight, Look::Figure, kPlayerRed, "kaname");
+    Add(list, "velka-kaname.bmp", kKeystoneWidth, kKeystoneHeight, Look::Keystone, kStoneGrey, "");
     Add(list, "Shot01.png", 24, 24, Look::Bullet, {250, 90, 90}, "B");
     Add(list, "SShot.bmp", 16, 16, Look::Bullet, {250, 160, 90}, "");
     Add(list, "velka-laser.bmp", 320, 24, Look::Panel, {250, 80, 80}, "LASER");
@@ -989,10 +1005,18 @@ void PaintLightCircle(Canvas& c, const PictureRow& s) {
 }
 
 void PaintLogo(Canvas& c, const PictureRow& s) {
-    c.FillRect(60, 60, s.width - 60, s.height - 50, Darker(s.colour, 50));
-    c.FillRect(66, 66, s.width - 66, s.height - 56, s.colour);
+    // The intro's tall logo keeps its band clear of its edges; a chapter's
+    // logo strip is all band.
+    const bool tall = s.height >= 200;
+    const int left = tall ? 60 : 0, top = tall ? 60 : 0, right = s.width - left, bottom = s.height - (tall ? 50 : 0);
+    c.FillRect(left, top, right, bottom, Darker(s.colour, 50));
+    c.FillRect(left + 6, top + 6, right - 6, bottom - 6, s.colour);
     if (s.gameName && PaintGameName(c, s.width / 2, kGameNameCentreY)) return;
-    c.LabelCentred(s.width / 2, s.height / 2 - 4, s.label, kWhite, kInk, 8);
+    // The lettering, outline included, stays inside the band's inner edge.
+    const int innerWidth = right - left - 12, innerHeight = bottom - top - 12;
+    int scale = Canvas::FitScale(s.label, innerWidth, 8);
+    scale = std::max(1, std::min(scale, innerHeight / 9));
+    c.LabelCentred(s.width / 2, (top + bottom) / 2, s.label, kWhite, kInk, scale);
 }
 
 void PaintPressStart(Canvas& c, const PictureRow& s) {
@@ -1011,16 +1035,68 @@ void PaintCheckMark(Canvas& c, const PictureRow& s) {
     c.Line(w * 9 / 20, h * 15 / 20, w * 15 / 20, h * 6 / 20, kInk, 3);
 }
 
-// The card's outline, its lower `variant` quarters filled.
+// The slot of a card still to come: a dark card back with its emblem,
+// charged from the bottom in the cards' blue by `variant` quarters, with a
+// notch on either side at each quarter.
 void PaintCardGauge(Canvas& c, const PictureRow& s) {
     c.FillRect(0, 0, s.width, s.height, Darker(s.colour, 50));
-    c.FillRect(3, 3, s.width - 3, s.height - 3, {228, 232, 244});
+    c.FillRect(3, 3, s.width - 3, s.height - 3, kCardSlotDark);
+    c.FillPolygon(s.width / 2.0, s.height / 2.0, s.width / 4.0, 4, kCardSlotEmblem);
     const int inside = s.height - 6, filled = inside * std::clamp(s.variant, 0, 4) / 4;
     c.FillRect(3, s.height - 3 - filled, s.width - 3, s.height - 3, Lighter(s.colour, 30));
     for (int q = 1; q < 4; ++q) {
         const int y = 3 + inside * q / 4;
-        c.FillRect(3, y, s.width - 3, y + 1, Darker(s.colour, 70));
+        c.FillRect(0, y, 6, y + 2, Darker(s.colour, 50));
+        c.FillRect(s.width - 6, y, s.width, y + 2, Darker(s.colour, 50));
     }
+}
+
+void PaintPeachCoin(Canvas& c, const PictureRow& s) {
+    const double cx = s.width / 2.0, cy = s.height / 2.0, r = std::min(s.width, s.height) / 2.0 - 1;
+    c.FillEllipse(cx, cy, r, r, Darker(s.colour, 55));
+    c.FillEllipse(cx, cy, r * 0.9, r * 0.9, Lighter(s.colour, 65));
+    // The peach: two round halves with a cleft, a point on top, a leaf.
+    const double pr = r * 0.36, py = cy + r * 0.12;
+    c.FillEllipse(cx - pr * 0.55, py, pr, pr, s.colour);
+    c.FillEllipse(cx + pr * 0.55, py, pr, pr, s.colour);
+    c.FillTriangle(cx - pr * 1.1, py - pr * 0.3, cx + pr * 1.1, py - pr * 0.3, cx, py - pr * 1.55, s.colour);
+    c.Line(static_cast<int>(cx), static_cast<int>(py - pr * 1.2), static_cast<int>(cx), static_cast<int>(py + pr * 0.7),
+           Darker(s.colour, 70), std::max(2, s.width / 40));
+    c.FillEllipse(cx + pr * 0.75, py - pr * 1.35, pr * 0.6, pr * 0.3, kLeafGreen);
+}
+
+void PaintKeystone(Canvas& c, const PictureRow& s) {
+    // A rounded stone sitting flat on the ground.
+    const double cx = s.width / 2.0, cy = s.height * 0.5;
+    c.FillEllipse(cx, cy, s.width / 2.0 - 1, s.height * 0.5 - 1, Darker(s.colour, 55));
+    c.FillRect(3, static_cast<int>(s.height * 0.6), s.width - 3, s.height, Darker(s.colour, 55));
+    c.FillEllipse(cx, cy, s.width / 2.0 - 4, s.height * 0.5 - 4, s.colour);
+    c.FillRect(6, static_cast<int>(s.height * 0.6), s.width - 6, s.height - 3, s.colour);
+    c.FillEllipse(s.width * 0.3, s.height * 0.22, s.width * 0.14, s.height * 0.07, Lighter(s.colour, 40));
+    c.Line(s.width * 3 / 4, s.height * 2 / 3, s.width * 5 / 8, s.height - 6, Darker(s.colour, 65), 2);
+    // The straw rope round its middle, twisted, and one zigzag paper streamer
+    // hanging off it to the side.
+    const int ropeTop = static_cast<int>(s.height * 0.38), ropeBottom = ropeTop + std::max(4, s.height / 9);
+    c.FillRect(1, ropeTop, s.width - 1, ropeBottom, {214, 180, 100});
+    for (int x = 1; x < s.width - 1; x += 6) c.FillRect(x, ropeTop, x + 2, ropeBottom, {170, 136, 70});
+    const int sx = s.width * 2 / 3;
+    for (int k = 0; k < 4; ++k) c.FillRect(sx + (k % 2) * 4, ropeBottom + k * 5, sx + (k % 2) * 4 + 6, ropeBottom + k * 5 + 5, kWhite);
+}
+
+// The wall over the whole room, the window in it keyed so that the room's
+// sky and the cloud strip show through, split by a cross of bars.
+void PaintShopWall(Canvas& c, const PictureRow& s) {
+    c.FillRect(0, 0, s.width, s.height, s.colour);
+    for (int y = 0; y < s.height; y += 12)
+        for (int x = (y / 12) % 2 * 12; x < s.width; x += 24) c.FillRect(x, y, x + 6, y + 6, Lighter(s.colour, 25));
+    const int x0 = kShopWindowLeft, x1 = kShopWindowRight, y0 = kShopWindowTop, y1 = kShopWindowBottom;
+    const Rgb frame = Lighter(s.colour, 45);
+    c.FillRect(x0 - 10, y0 - 10, x1 + 10, y1 + 10, frame);
+    c.FillRect(x0 - 16, y1 + 10, x1 + 16, y1 + 18, Lighter(s.colour, 30));   // the sill
+    c.FillRect(x0, y0, x1, y1, kKeyColour);
+    const int midX = (x0 + x1) / 2, midY = (y0 + y1) / 2;
+    c.FillRect(midX - 4, y0, midX + 4, y1, frame);
+    c.FillRect(x0, midY - 4, x1, midY + 4, frame);
 }
 
 void PaintDoor(Canvas& c, const PictureRow& s) {
@@ -1072,7 +1148,7 @@ std::vector<PictureRow> PictureRows() {
 Canvas PaintPicture(const PictureRow& s) {
     const bool opaque = s.look == Look::Backdrop || s.look == Look::Panel || s.look == Look::Block ||
                         s.look == Look::Card || s.look == Look::Transition || s.look == Look::LightCircle ||
-                        s.look == Look::CardGauge || s.look == Look::PressStart;
+                        s.look == Look::CardGauge || s.look == Look::PressStart || s.look == Look::ShopWall;
     Canvas c(s.width, s.height, opaque ? s.colour : kKeyColour);
     switch (s.look) {
     case Look::Figure: PaintFigure(c, s, s.width); break;
@@ -1123,6 +1199,9 @@ Canvas PaintPicture(const PictureRow& s) {
     case Look::FrameSheet: PaintFrameSheet(c, s); break;
     case Look::BurstSheet: PaintBurstSheet(c, s); break;
     case Look::Flat: c.FillRect(0, 0, s.width, s.height, s.colour); break;
+    case Look::PeachCoin: PaintPeachCoin(c, s); break;
+    case Look::Keystone: PaintKeystone(c, s); break;
+    case Look::ShopWall: PaintShopWall(c, s); break;
     }
     return c;
 }

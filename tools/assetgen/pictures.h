@@ -48,6 +48,9 @@ enum class Look {
     FrameSheet,  // 24 x 24 frame tiles stacked from the top
     BurstSheet,  // 96 x 96 bursts, eight a row, growing frame by frame
     Flat,        // one flat colour
+    PeachCoin,   // a coin with a peach on it, no lettering (it is mostly shown small)
+    Keystone,    // a grey stone girt with a straw rope and paper streamers
+    ShopWall,    // a room's wall with a framed, cross-paned window (keyed) in its upper part
 };
 
 struct PictureRow {

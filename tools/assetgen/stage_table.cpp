@@ -33,9 +33,11 @@ namespace {
 const std::vector<StageText> kStages = {
     // World 0: home, the road, the cave, the village and the dojo.
     {0, 0, 1280, 480, "floor 0 1280 351; door 420; save 760; lying 4 0 1000; lying 0 1 1150"},
+    // The first road ends in a save block, the last one before the next
+    // area's shooter: the one in the home stands behind where a new game goes on.
     {0, 1, 1920, 480,
      "floor 0 600 263; stairs 600 1100 263 344; floor 1100 1920 344; item 300 1; empty 350; foe 0 900; "
-     "foe 0 1500 0,0,-1,-1; lying 3 1 1700; lying 4 0 1250"},
+     "foe 0 1500 0,0,-1,-1; lying 3 1 1700; lying 4 0 1250; save 1780"},
     {0, 2, 1920, 480,
      "floor 0 600 418; stairs 600 900 418 340; floor 900 1200 340; stairs 1200 1500 340 414; "
      "floor 1500 1920 414; item 1000 2; badge 1060 1; foe 1 700; foe 0 1650 0,1,-1,-1; lying 0 1 1800"},
@@ -160,9 +162,11 @@ const std::vector<StageText> kStages = {
     // The way down: Dakka's block (object 1) waits at the pipe's height,
     // off the pipe; her scene sets it at x 800, onto the pipe's top.  A step
     // at that height before the pipe is where she takes hold of it to push
-    // it off the far side; the item block stands clear of its fall.
+    // it off the far side; the item block stands clear of its fall.  The
+    // save block stands left of the view her scene slides to (from x 300),
+    // so no speech tail of the scene points at it.
     {4, 1, 1920, 480,
-     "floor 0 680 402; floor 680 750 302; floor 750 1920 402; pipe 800; obj 27 1100 252; save 400; item 1050 1; "
+     "floor 0 680 402; floor 680 750 302; floor 750 1920 402; pipe 800; obj 27 1100 252; save 200; item 1050 1; "
      "foe 0 1300; foe 25 1500"},
     {4, 2, 2240, 480,
      "floor 0 2240 402; pipe 200; save 500; item 700 2; empty 760; pipe 1000; badge 1300 16; pipe 1700; "

@@ -27,6 +27,8 @@ constexpr Rgb kSleeveBarMarker{129, 69, 0};
 constexpr int kRockHeights[4] = {32, 40, 28, 48};  // Rock1..4.png
 
 constexpr Rgb kWhite{255, 255, 255};
+// The field's status bar covers the view's top rows when it is shown.
+constexpr int kStatusBarRows = 48;
 constexpr int kLedgeThickness = 16;
 constexpr int kBlockRise = 180;  // a block's centre above the floor: struck by a jump, clear of a walk
 
@@ -354,10 +356,12 @@ Canvas PaintStage(const Stage& s) {
         c.FillRect(l.x0, l.top, l.x1, l.bottom, Darker(ledge, 60));
         c.FillRect(l.x0 + 2, l.top + 2, l.x1 - 2, l.bottom - 2, ledge);
     }
-    // One label per screen-sized cell that is open sky there, so a screenshot names the stage.
+    // One label per screen-sized cell that is open sky there, so a screenshot
+    // names the stage; below the rows the field's status bar covers when the
+    // view stands on the cell, so it never shows through "HP".
     for (int y0 = 0; y0 < s.height; y0 += 480)
         for (int x0 = 0; x0 < s.width; x0 += 640) {
-            const int lx = x0 + 12, ly = y0 + 12;
+            const int lx = x0 + 12, ly = y0 + kStatusBarRows + 8;
             if (lx + 150 >= s.width || ly + 40 >= s.height) continue;
             if (Solid(s, lx, ly + 30) || Solid(s, lx + 150, ly + 30)) continue;
             std::string label = "STAGE " + StageName(s) + "  X" + std::to_string(x0) + " Y" + std::to_string(y0);
