@@ -44,9 +44,11 @@ protected:
         p.bpUsed = 0;
         p.badges.clear();
         for (int id : ids) p.badges.push_back(MakeBadgeRecordWithoutIcon(id));
-        for (size_t i = 0; i < p.badges.size(); ++i)
-            if (std::find(worn.begin(), worn.end(), static_cast<int>(i)) != worn.end())
+        for (size_t i = 0; i < p.badges.size(); ++i) {
+            if (std::find(worn.begin(), worn.end(), static_cast<int>(i)) != worn.end()) {
                 ASSERT_TRUE(PutOnBadge(static_cast<int>(i)));
+            }
+        }
     }
     static std::vector<int> WornIds() {
         std::vector<int> ids;
@@ -160,8 +162,11 @@ TEST_F(MenuPilotTest, BuildsTheBattleDeckFromTheCardsOwnedThroughTheDeckTab) {
         EXPECT_EQ(p.chosenDeck, c.chosenDeck);
         EXPECT_EQ(Deck(c.chosenDeck), c.expected);
         EXPECT_EQ(p.deckSizes[c.chosenDeck], c.expected.size());
-        for (int d = 0; d < DECK_COUNT; ++d)
-            if (d != c.chosenDeck) EXPECT_TRUE(p.decks[d].empty()) << "deck " << d;
+        for (int d = 0; d < DECK_COUNT; ++d) {
+            if (d != c.chosenDeck) {
+                EXPECT_TRUE(p.decks[d].empty()) << "deck " << d;
+            }
+        }
     }
 }
 
