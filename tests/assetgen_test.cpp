@@ -382,6 +382,29 @@ TEST(Assetgen, MasterListsDecodeAsCp932WithEveryRecord) {
     }
 }
 
+// The harder list is the same table with more HP and harder blows: a kind
+// that never strikes stays without a melee there too, since only the kinds
+// with melee scripts (and the bosses' own kinds) can carry one out.
+TEST(Assetgen, BothEnemyListsGiveAMeleeOnlyToTheKindsThatStrike) {
+    const std::set<int> bossPhaseKinds = {11, 13, 14, 15};
+    const std::vector<std::string> normal = Tokens("Data/EnemyList.txt");
+    for (const char* file : {"EnemyList.txt", "EnemyListH.txt"}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> list = Tokens(std::string("Data/") + file);
+        ASSERT_EQ(list.size(), normal.size());
+        for (int kind = 0; kind < 70; ++kind) {
+            const size_t melee = static_cast<size_t>(10 + kind * 10 + 3);
+            const bool strikes = EnemyScriptFor(ENEMY_MELEE_PREPARE_SCRIPTS, kind) != nullptr &&
+                                 EnemyScriptFor(ENEMY_MELEE_APPROACH_SCRIPTS, kind) != nullptr;
+            if (!strikes && !bossPhaseKinds.count(kind)) {
+                EXPECT_EQ(std::atoi(list[melee].c_str()), 0) << "kind " << kind << " has no melee scripts";
+            }
+            EXPECT_EQ(std::atoi(list[melee].c_str()) == 0, std::atoi(normal[melee].c_str()) == 0)
+                << "kind " << kind << " strikes in one list only";
+        }
+    }
+}
+
 TEST(Assetgen, StageTablesHoldCompleteRecordsForEveryStage) {
     std::set<int> itemFlags;
     for (auto [world, area] : AllStages()) {
