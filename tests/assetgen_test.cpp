@@ -5,6 +5,7 @@
 #include "battle_actions/enemy_melee_scripts.h"
 #include "battle_actions/enemy_scripts.h"
 #include "battle_actions/enemy_volley_setups.h"
+#include "battle_actions/partner_omra.h"
 #include "battle_actions/special_enemy_actions.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -403,6 +404,47 @@ TEST(Assetgen, BothEnemyListsGiveAMeleeOnlyToTheKindsThatStrike) {
                 << "kind " << kind << " strikes in one list only";
         }
     }
+}
+
+// What Omra's tips say of an enemy's height and armour holds for its row:
+// out of reach only in high air, and never for the spider, which drops to
+// low air on about half its turns; "floats, but blows reach" in low air;
+// no defence, a little, or a high one as the row gives it.
+TEST(Assetgen, OmraTipsTellTheReachAndArmourTheEnemyListGives) {
+    const int FLIPPING_KIND = 25;
+    struct Claim {
+        const char* words;
+        const char* what;
+        bool (*holds)(int kind, int altitude, int defence);
+    };
+    const Claim claims[] = {
+        {"届きません", "out of reach: high air, staying there",
+         [](int kind, int altitude, int) { return altitude == 2 && kind != FLIPPING_KIND; }},
+        {"打撃も届きます", "low air", [](int, int altitude, int) { return altitude == 1; }},
+        {"防御はない", "no defence", [](int, int, int defence) { return defence == 0; }},
+        {"防御はありません", "no defence", [](int, int, int defence) { return defence == 0; }},
+        {"防御が少し", "a little defence", [](int, int, int defence) { return defence == 1; }},
+        {"防御も少し", "a little defence", [](int, int, int defence) { return defence == 1; }},
+        {"防御がある", "some defence", [](int, int, int defence) { return defence >= 1; }},
+        {"防御が高い", "a high defence", [](int, int, int defence) { return defence >= 2; }},
+        {"防御がとても高い", "a high defence", [](int, int, int defence) { return defence >= 2; }},
+    };
+    const std::vector<std::string> list = Tokens("Data/EnemyList.txt");
+    ASSERT_EQ(list.size(), 10u + 70 * 10);
+    int told = 0;
+    for (int kind = 0; kind < 70; ++kind) {
+        const int defence = std::atoi(list[static_cast<size_t>(10 + kind * 10 + 8)].c_str());
+        const int altitude = std::atoi(list[static_cast<size_t>(10 + kind * 10 + 9)].c_str());
+        for (const std::string& line : OmraTipLinesFor(kind))
+            for (const Claim& c : claims) {
+                if (line.find(c.words) == std::string::npos) continue;
+                ++told;
+                EXPECT_TRUE(c.holds(kind, altitude, defence))
+                    << "kind " << kind << " (altitude " << altitude << ", defence " << defence << "): \"" << line
+                    << "\" says " << c.what;
+            }
+    }
+    EXPECT_GE(told, 20) << "the tips still use the words looked for";
 }
 
 TEST(Assetgen, StageTablesHoldCompleteRecordsForEveryStage) {
