@@ -5,6 +5,7 @@
 #include "battle_actions/enemy_melee_scripts.h"
 #include "battle_actions/enemy_scripts.h"
 #include "battle_actions/enemy_volley_setups.h"
+#include "battle_actions/partner_omra.h"
 #include "battle_actions/special_enemy_actions.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -380,6 +381,70 @@ TEST(Assetgen, MasterListsDecodeAsCp932WithEveryRecord) {
         EXPECT_GT(std::atoi(enemies[10 + kind * 10 + 2].c_str()), 0) << "kind " << kind << " has no HP";
         EXPECT_LE(std::atoi(enemies[10 + kind * 10 + 9].c_str()), 2) << "altitude of kind " << kind;
     }
+}
+
+// The harder list is the same table with more HP and harder blows: a kind
+// that never strikes stays without a melee there too, since only the kinds
+// with melee scripts (and the bosses' own kinds) can carry one out.
+TEST(Assetgen, BothEnemyListsGiveAMeleeOnlyToTheKindsThatStrike) {
+    const std::set<int> bossPhaseKinds = {11, 13, 14, 15};
+    const std::vector<std::string> normal = Tokens("Data/EnemyList.txt");
+    for (const char* file : {"EnemyList.txt", "EnemyListH.txt"}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> list = Tokens(std::string("Data/") + file);
+        ASSERT_EQ(list.size(), normal.size());
+        for (int kind = 0; kind < 70; ++kind) {
+            const size_t melee = static_cast<size_t>(10 + kind * 10 + 3);
+            const bool strikes = EnemyScriptFor(ENEMY_MELEE_PREPARE_SCRIPTS, kind) != nullptr &&
+                                 EnemyScriptFor(ENEMY_MELEE_APPROACH_SCRIPTS, kind) != nullptr;
+            if (!strikes && !bossPhaseKinds.count(kind)) {
+                EXPECT_EQ(std::atoi(list[melee].c_str()), 0) << "kind " << kind << " has no melee scripts";
+            }
+            EXPECT_EQ(std::atoi(list[melee].c_str()) == 0, std::atoi(normal[melee].c_str()) == 0)
+                << "kind " << kind << " strikes in one list only";
+        }
+    }
+}
+
+// What Omra's tips say of an enemy's height and armour holds for its row:
+// out of reach only in high air, and never for the spider, which drops to
+// low air on about half its turns; "floats, but blows reach" in low air;
+// no defence, a little, or a high one as the row gives it.
+TEST(Assetgen, OmraTipsTellTheReachAndArmourTheEnemyListGives) {
+    const int FLIPPING_KIND = 25;
+    struct Claim {
+        const char* words;
+        const char* what;
+        bool (*holds)(int kind, int altitude, int defence);
+    };
+    const Claim claims[] = {
+        {"届きません", "out of reach: high air, staying there",
+         [](int kind, int altitude, int) { return altitude == 2 && kind != FLIPPING_KIND; }},
+        {"打撃も届きます", "low air", [](int, int altitude, int) { return altitude == 1; }},
+        {"防御はない", "no defence", [](int, int, int defence) { return defence == 0; }},
+        {"防御はありません", "no defence", [](int, int, int defence) { return defence == 0; }},
+        {"防御が少し", "a little defence", [](int, int, int defence) { return defence == 1; }},
+        {"防御も少し", "a little defence", [](int, int, int defence) { return defence == 1; }},
+        {"防御がある", "some defence", [](int, int, int defence) { return defence >= 1; }},
+        {"防御が高い", "a high defence", [](int, int, int defence) { return defence >= 2; }},
+        {"防御がとても高い", "a high defence", [](int, int, int defence) { return defence >= 2; }},
+    };
+    const std::vector<std::string> list = Tokens("Data/EnemyList.txt");
+    ASSERT_EQ(list.size(), 10u + 70 * 10);
+    int told = 0;
+    for (int kind = 0; kind < 70; ++kind) {
+        const int defence = std::atoi(list[static_cast<size_t>(10 + kind * 10 + 8)].c_str());
+        const int altitude = std::atoi(list[static_cast<size_t>(10 + kind * 10 + 9)].c_str());
+        for (const std::string& line : OmraTipLinesFor(kind))
+            for (const Claim& c : claims) {
+                if (line.find(c.words) == std::string::npos) continue;
+                ++told;
+                EXPECT_TRUE(c.holds(kind, altitude, defence))
+                    << "kind " << kind << " (altitude " << altitude << ", defence " << defence << "): \"" << line
+                    << "\" says " << c.what;
+            }
+    }
+    EXPECT_GE(told, 20) << "the tips still use the words looked for";
 }
 
 TEST(Assetgen, StageTablesHoldCompleteRecordsForEveryStage) {

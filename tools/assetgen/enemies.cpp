@@ -103,12 +103,15 @@ bool FieldShooter(int kind) {
     }
 }
 
+// The harder list gives every kind half as much HP again and one more point
+// to the blows it has; a kind without a melee (0, none) stays without one,
+// since it has no scripts to strike with.
 std::string EnemyListText(bool harder) {
     std::string text = ToSjisChecked("名前 レベル 最大HP 打撃 B弾威力 B弾数 C弾威力 C弾数 防御 高度\n");
     char line[128];
     for (const EnemyKind& k : kKinds) {
         int hp = harder ? k.hp + (k.hp + 1) / 2 : k.hp;
-        int melee = harder ? k.melee + 1 : k.melee;
+        int melee = harder && k.melee != 0 ? k.melee + 1 : k.melee;
         std::snprintf(line, sizeof line, " %d %d %d %.1f %d %.1f %d %d %d\n", k.level, hp, melee,
                       k.bShot, k.bHits, k.cShot, k.cHits, k.defence, k.altitude);
         text += ToSjisChecked(k.name) + line;
