@@ -59,8 +59,6 @@ constexpr double POUND_STRIKE_LIFT = 150;
 
 bool WindowClosed() { return PumpWindowMessages() != 0; }
 
-bool AllEnemiesBeaten() { return gDefeatedCount >= gEnemyCount; }
-
 void DrawBattleScene() {
     DrawBattleBackground();
     DrawPlayerSprite(0);
@@ -141,10 +139,10 @@ enum class PassEnd { GoOn, Lost };
 PassEnd RunEnemiesTurn() {
     gActingEnemy = 0;
     RunEnemyPhase();
-    if (AllEnemiesBeaten()) return PassEnd::GoOn;
+    if (NoEnemiesLeft()) return PassEnd::GoOn;
     if (gBattleLost) return PassEnd::Lost;
     EndTurn();
-    if (!AllEnemiesBeaten() && gBattleLost) return PassEnd::Lost;
+    if (!NoEnemiesLeft() && gBattleLost) return PassEnd::Lost;
     if (gBattlePhase == BATTLE_PHASE_ENEMY) PresentIdleBattleFrame();
     return PassEnd::GoOn;
 }
@@ -189,7 +187,7 @@ uint8_t RunBattle(int fieldEnemyIndex, EncounterType encounterType) {
 
     bool unknownPhaseTold = false;
     while (!gBattleLost && !WindowClosed()) {
-        if (AllEnemiesBeaten()) {
+        if (NoEnemiesLeft()) {
             RecoverAfterVictory();
             RunVictory(VICTORY_REWARD_BY_ENEMIES);
             break;

@@ -15,6 +15,25 @@ inline void CountEnemyDefeat(EnemySlot& e) {
     e.countedDefeated = 1;
 }
 
+// An enemy still being summoned into its slot: not taking part yet, and
+// no defeat to show (a hidden slot is marked as shown, and so is a beaten
+// enemy once its defeat has played).
+inline bool SummonUnderWay(const EnemySlot& e) { return e.alive == 0 && e.defeatShown == 0; }
+
+// The battle is won: every enemy counted as beaten.  A slot hidden for a
+// summon counts among the enemies but is beaten only once something was
+// called into it; when nobody stands any more and no summon is under way,
+// nobody is left to call anyone in, and the battle is won with those slots
+// still hidden (not counted as beaten) rather than going on for ever.
+inline bool NoEnemiesLeft() {
+    if (gDefeatedCount >= gEnemyCount) return true;
+    for (int slot = 0; slot < EnemySlotsInUse(); ++slot) {
+        const EnemySlot& e = gEnemies[slot];
+        if (e.alive != 0 || SummonUnderWay(e)) return false;
+    }
+    return true;
+}
+
 // A summoned enemy takes part in `slot`.  A slot whose last enemy was
 // counted as beaten takes that defeat back out, and a slot past the enemies
 // in use brings the count up to it, so that the battle is won only when the

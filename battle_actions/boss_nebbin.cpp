@@ -51,8 +51,7 @@ void SetPosesIdle() {
 constexpr double TRAIN_HP_SHARE = 0.3;
 // The train follows the summon (1) and nothing follows the train (2).  It
 // waits for the summon: a train cast first would shut the summon out for
-// good, and without her two servants the battle could never be won, since
-// it is won only when all three of them are beaten.
+// good, and she would fight to the end without her two servants.
 constexpr uint8_t TRAIN_AFTER_SUMMON = 1;
 constexpr uint8_t TRAIN_SPELL_MARK = 2;
 constexpr const char* TRAIN_TITLE = "轢符「ミッドナイト・ライナー」";

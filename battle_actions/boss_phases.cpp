@@ -67,8 +67,6 @@ void Act(int slot) { gActingEnemy = static_cast<uint8_t>(slot); }
 
 bool Alive(int slot) { return slot >= 0 && slot < ENEMY_SLOT_COUNT && gEnemies[slot].alive != 0; }
 
-bool AllBeaten() { return gDefeatedCount >= gEnemyCount; }
-
 // Counting up from slot 0 to the first slot that is not alive: every slot
 // in use is alive.
 bool AllSlotsAlive() {
@@ -418,7 +416,7 @@ void RunWennaEnemyPhase() {
     WennaFirstAction();
     if (!PlayerStillStands()) return;
     // Beaten by her own first action (a counter): the battle loop sees it.
-    if (AllBeaten()) return;
+    if (NoEnemiesLeft()) return;
     Act(WENNA_SLOT);
     WennaSecondAction();
     if (!PlayerStillStands()) return;
@@ -428,7 +426,7 @@ void RunWennaEnemyPhase() {
 void RunKostiEnemyPhase() {
     OrdinaryPhase();
     gBattlePhase = BATTLE_PHASE_ENEMY;
-    if (AllBeaten() || gBattleLost == 1) return;
+    if (NoEnemiesLeft() || gBattleLost == 1) return;
     Act(0);
     if (Run("KostiChargeUp", KostiChargeUp) == BOSS_ACTION_DECLINED &&
         Run("KostiIllusionSpell", KostiIllusionSpell) == BOSS_ACTION_DECLINED &&
@@ -443,7 +441,7 @@ void RunNebbinEnemyPhase() {
     constexpr int NEBBIN_SLOT = 2;
     OrdinaryPhase();
     gBattlePhase = BATTLE_PHASE_ENEMY;
-    if (AllBeaten() || gBattleLost == 1) return;
+    if (NoEnemiesLeft() || gBattleLost == 1) return;
     Act(NEBBIN_SLOT);
     if (Run("NebbinTrainSpell", NebbinTrainSpell) == BOSS_ACTION_DECLINED &&
         Run("NebbinSummonSpell", NebbinSummonSpell) == BOSS_ACTION_DECLINED &&

@@ -179,7 +179,7 @@ struct EventBattle {
     bool stopsAreaMusic;
     void (*enemyPhase)();
     // The slots that must all be down; NO_SLOTS: the count of beaten
-    // enemies decides.  Summoned enemies come and go in the slot-based
+    // enemies decides (NoEnemiesLeft).  Summoned enemies come and go in the slot-based
     // battles, so their count is set back to 0 at every test.
     uint8_t victorySlots;
     bool showsVictory;          // false: a stage that leads into the next
@@ -272,10 +272,8 @@ private:
 
 enum class LoopEnd : uint8_t { WON, FLED, LOST, CLOSED };
 
-bool AllEnemiesBeaten() { return gDefeatedCount >= gEnemyCount; }
-
 bool Won(const EventBattle& battle) {
-    if (battle.victorySlots == NO_SLOTS) return AllEnemiesBeaten();
+    if (battle.victorySlots == NO_SLOTS) return NoEnemiesLeft();
     bool won = true;
     for (int i = 0; i < 4; ++i)
         if ((battle.victorySlots & (1u << i)) && gEnemies[i].alive > 0) won = false;
@@ -306,7 +304,7 @@ void RunEnemiesTurn(const EventBattle& battle, bool& eventDone) {
     if (IsDue(battle, EventPoint::BEFORE_ENEMY_PHASE, eventDone)) RunEventBossAction(battle.event.action);
     gActingEnemy = 0;
     RunEventEnemyPhase(battle.enemyPhase);
-    const bool lost = gBattleLost != 0, beaten = AllEnemiesBeaten();
+    const bool lost = gBattleLost != 0, beaten = NoEnemiesLeft();
     bool endTurn = true;
     switch (battle.endOfTurn) {
         case EndOfTurn::UNLESS_LOST: endTurn = !lost; break;

@@ -518,7 +518,7 @@ void ShowHitWindow(uint32_t& previous, int t, const HammerMove& move, uint8_t ra
             ++p.commandRepeat;
             // An enemy still flying in to a summon takes part in the chain.
             for (int s = 0; s < EnemySlotsInUse(); ++s)
-                if (!gEnemies[s].alive && !gEnemies[s].defeatShown) gEnemies[s].alive = 1;
+                if (SummonUnderWay(gEnemies[s])) gEnemies[s].alive = 1;
             if (e.altitude == ALTITUDE_KNOCKED_DOWN) p.y = e.homeY + h / 2 - STANDING_ON_LIFT;
             RunBShotCommand();
             return LoopStep::Exit;

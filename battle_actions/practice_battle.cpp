@@ -9,6 +9,7 @@
 #include "battle/battle_entry.h"
 #include "battle/battle_hud.h"
 #include "battle/battle_setup.h"
+#include "battle/battle_slots.h"
 #include "battle/battle_sprites.h"
 #include "battle/battle_types.h"
 #include "battle/battle_view.h"
@@ -81,7 +82,7 @@ void RunPracticeLoop() {
     bool unknownPhaseTold = false;
     gBattlePhase = BATTLE_PHASE_PLAYER;
     while (PumpWindowMessages() == 0) {
-        if (gDefeatedCount >= gEnemyCount) {
+        if (NoEnemiesLeft()) {
             RunVictory(VICTORY_REWARD_LEVEL_X20);
             return;
         }

@@ -126,7 +126,7 @@ bool CanChain(const FrameInput& in, uint32_t button) {
 // An enemy still flying in to a summon takes part in the chain.
 void WakeSummons() {
     for (int s = 0; s < EnemySlotsInUse(); ++s)
-        if (!gEnemies[s].alive && !gEnemies[s].defeatShown) gEnemies[s].alive = 1;
+        if (SummonUnderWay(gEnemies[s])) gEnemies[s].alive = 1;
 }
 
 // ---- the B shot --------------------------------------------------------------

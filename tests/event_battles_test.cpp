@@ -5,10 +5,12 @@
 // and whole battles played from the pad.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
 #include "battle/battle_entry.h"
+#include "battle/enemy_damage.h"
 #include "battle/battle_types.h"
 #include "harness/event_battle_fixture.h"
 #include "platform/platform.h"
@@ -149,6 +151,83 @@ TEST_P(EventBattleSlots, TheNamedSlotsDecideTheSlotBasedBattles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, EventBattleSlots, ::testing::ValuesIn(SLOT_CASES));
+
+// What became of the slots held for the summoner's helpers.
+enum class Helpers : uint8_t {
+    NEVER_CALLED,   // every held slot still hidden
+    ONE_STANDS,     // the lowest held slot called in, its enemy standing
+    ONE_ON_THE_WAY, // the lowest held slot being summoned, not there yet
+};
+
+struct HiddenSlotCase {
+    const char* name;
+    int summoner;     // its slot, beaten at the first frame
+    uint8_t held;     // the slots hidden at the set-up, kept for its summons
+    Helpers helpers;
+    bool won;
+    int exp;
+};
+void PrintTo(const HiddenSlotCase& c, std::ostream* os) {
+    *os << c.name << " helpers " << static_cast<int>(c.helpers);
+}
+
+const HiddenSlotCase HIDDEN_SLOT_CASES[] = {
+    {"BlackBox", 3, SLOTS_0_1_2, Helpers::NEVER_CALLED, true, LEVEL_X10},
+    {"Ghost", 3, SLOTS_0_1_2, Helpers::NEVER_CALLED, true, LEVEL_X20},
+    {"SecondGhost", 3, SLOTS_0_1_2, Helpers::NEVER_CALLED, true, LEVEL_X20},
+    {"Olmo", 2, 0x03, Helpers::NEVER_CALLED, true, LEVEL_X20},
+    {"Lupine", 3, SLOTS_0_1_2, Helpers::NEVER_CALLED, true, LEVEL_X20},
+    {"Nebbin", 2, 0x03, Helpers::NEVER_CALLED, true, LEVEL_X10},
+    // Someone is still there, or still coming: the battle goes on.
+    {"BlackBox", 3, SLOTS_0_1_2, Helpers::ONE_STANDS, false, 0},
+    {"Ghost", 3, SLOTS_0_1_2, Helpers::ONE_STANDS, false, 0},
+    {"SecondGhost", 3, SLOTS_0_1_2, Helpers::ONE_STANDS, false, 0},
+    {"Olmo", 2, 0x03, Helpers::ONE_STANDS, false, 0},
+    {"Nebbin", 2, 0x03, Helpers::ONE_STANDS, false, 0},
+    {"Nebbin", 2, 0x03, Helpers::ONE_ON_THE_WAY, false, 0},
+    // Lupine's battle is hers alone: her dolls, there or on the way, do not keep it going.
+    {"Lupine", 3, SLOTS_0_1_2, Helpers::ONE_STANDS, true, LEVEL_X20},
+    {"Lupine", 3, SLOTS_0_1_2, Helpers::ONE_ON_THE_WAY, true, LEVEL_X20},
+};
+
+class EventBattleHiddenSlots : public EventBattles, public ::testing::WithParamInterface<HiddenSlotCase> {};
+
+// The summoner beaten in one go, before it called in anyone to fill the
+// slots kept for its helpers: with nobody standing and nobody on the way
+// the battle is won at its first test and paid as ever, and the slots that
+// were never filled stay hidden and are not counted as beaten.
+TEST_P(EventBattleHiddenSlots, ABattleWithNobodyLeftToFightOrToComeIsWon) {
+    const HiddenSlotCase& c = GetParam();
+    const int lowestHeld = std::countr_zero(c.held);
+    AfterSetUp([&] {
+        for (int i = 0; i < gEnemyCount; ++i) {
+            const bool hidden = gEnemies[i].alive == 0 && gEnemies[i].defeatShown == 1;
+            EXPECT_EQ(hidden, ((c.held >> i) & 1) != 0) << "slot " << i << " as the battle is set up";
+        }
+        DamageEnemy(c.summoner, gEnemies[c.summoner].hp);
+        ASSERT_EQ(gEnemies[c.summoner].alive, 0);
+        gEnemies[c.summoner].defeatShown = 1;   // its defeat has played
+        EnemySlot& helper = gEnemies[lowestHeld];
+        if (c.helpers == Helpers::ONE_STANDS) {
+            helper.alive = 1;
+            helper.defeatShown = 0;
+        }
+        if (c.helpers == Helpers::ONE_ON_THE_WAY) helper.defeatShown = 0;
+    });
+    BattlePilot pilot(Tactic::CLOSE_AT_MENU);
+    EXPECT_EQ(Play(c.name, pilot), BATTLE_WON);
+    EXPECT_EQ(pilot.menuReached, !c.won);
+    EXPECT_NEAR(ExpGained(), c.exp, 1);
+    if (!c.won || c.helpers != Helpers::NEVER_CALLED) return;
+    for (int i = 0; i < gEnemyCount; ++i) {
+        if (((c.held >> i) & 1) == 0) continue;
+        EXPECT_EQ(gEnemies[i].alive, 0) << "slot " << i;
+        EXPECT_EQ(gEnemies[i].defeatShown, 1) << "slot " << i;
+        EXPECT_EQ(gEnemies[i].countedDefeated, 0) << "slot " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, EventBattleHiddenSlots, ::testing::ValuesIn(HIDDEN_SLOT_CASES));
 
 // The enemy phase defeats the player at once.
 void DefeatThePlayer() {
