@@ -49,9 +49,10 @@ void SetPosesIdle() {
 // The train
 // ---------------------------------------------------------------------------
 constexpr double TRAIN_HP_SHARE = 0.3;
-// The train follows the summon (1) and nothing follows the train (2).  It
-// waits for the summon: a train cast first would shut the summon out for
-// good, and she would fight to the end without her two servants.
+// The train may come before the summon (0) or after it (1), and nothing
+// follows the train (2): a train cast first shuts the summon out, and she
+// fights on without her two servants (the battle is won once nobody is
+// left standing, the servants never called included).
 constexpr uint8_t TRAIN_AFTER_SUMMON = 1;
 constexpr uint8_t TRAIN_SPELL_MARK = 2;
 constexpr const char* TRAIN_TITLE = "轢符「ミッドナイト・ライナー」";
@@ -360,7 +361,7 @@ void RemoveFirstEye() {
 // ---------------------------------------------------------------------------
 int NebbinTrainSpell() {
     EnemySlot* nebbin = ActingSlot();
-    if (!nebbin || HpAbove(*nebbin, TRAIN_HP_SHARE) || gBossSpellUsed != TRAIN_AFTER_SUMMON)
+    if (!nebbin || HpAbove(*nebbin, TRAIN_HP_SHARE) || gBossSpellUsed > TRAIN_AFTER_SUMMON)
         return BOSS_ACTION_DECLINED;
     const int slot = gActingEnemy;
     ActionPictures pictures;

@@ -195,10 +195,6 @@ TEST_F(NebbinTest, EachActionDeclinesJustPastItsEdgeWithoutAFrame) {
     } cases[] = {
         {"the train above 30 %", NebbinTrainSpell, NEBBIN, 31, [] {}, {}},
         {"the train after the train", NebbinTrainSpell, NEBBIN, 30, [] { gBossSpellUsed = 2; }, {}},
-        // A train first would shut out the summon, and with it the two
-        // servants the battle is won by beating.
-        {"the train before the summon", NebbinTrainSpell, NEBBIN, 25, [] {}, {}},
-        {"the train before the summon, beaten already", NebbinTrainSpell, NEBBIN, 0, [] { Nebbin().alive = 0; }, {}},
         {"the summon above half", NebbinSummonSpell, NEBBIN, 51, [] {}, {}},
         {"the summon after the summon", NebbinSummonSpell, NEBBIN, 50, [] { gBossSpellUsed = 1; }, {}},
         {"the summon after the train", NebbinSummonSpell, NEBBIN, 10, [] { gBossSpellUsed = 2; }, {}},
@@ -252,6 +248,8 @@ TEST_F(NebbinTest, TheTrainHitsAtThePlayersColumnEvery24FramesAndKnocksThePartne
         // The gate at 570 is 430 px from the player: frames 21, 45, 69, 93
         // and 117 hit.
         {"five hits of 8", 540, [] {}, 0, 0, 0, 5},
+        // Cast first, the train shuts the summon out (see the declines).
+        {"before the summon", 540, [] { gBossSpellUsed = 0; }, 0, 0, 0, 5},
         {"halved, on a pillar that falls at 0", 540,
          [] {
              gPlayerState.statuses = {{STATUS_HALF_DAMAGE, 2}};
