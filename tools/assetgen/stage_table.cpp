@@ -24,7 +24,8 @@
 // leave the list (a burnable obstacle, a breakable block) comes after them.
 //
 // The heights follow the stage exits: an edge entered at y E has its floor at
-// E + 48 (the player's feet), edges joined with "y kept" share their floor, and
+// E + 48 (3 px under the player's feet, which he drops onto), edges joined
+// with "y kept" share their floor, and
 // edges with camera conditions put the floor where the condition holds.
 #include "tools/assetgen/stages.h"
 
@@ -101,10 +102,10 @@ const std::vector<StageText> kStages = {
      "floor 0 300 2882; stairs 300 3000 2882 402; floor 3000 3300 402; save 200; item 1500 2; heal 2400; "
      "save 3150; foe 0 900; foe 8 2000; foe 10 2700"},
     {2, 5, 2400, 3000,
-     "floor 0 2400 2881; ledge 0 1000 402; ledge 1130 1270 402; ledge 1400 2400 402; ledge 1200 2400 1588; "
-     "save 500@402; item 1800@402 5; badge 1600@1588 6; foe 9 1700@402; foe 0 1800@1588; foe 8 2000 8,8,-1,-1"},
+     "floor 0 2400 2881; ledge 0 1000 402; ledge 1130 1270 402; ledge 1400 2400 402; ledge 1200 2400 1585; "
+     "save 500@402; item 1800@402 5; badge 1600@1585 6; foe 9 1700@402; foe 0 1800@1585; foe 8 2000 8,8,-1,-1"},
     {2, 6, 2400, 3000,
-     "floor 0 500 2881; stairs 500 2100 1648 2881; floor 2100 2400 2881; ledge 0 500 402; ledge 0 500 1588; "
+     "floor 0 500 2881; stairs 500 2100 1648 2881; floor 2100 2400 2881; ledge 0 500 402; ledge 0 500 1585; "
      "ledge 450 750 1222; save 1300; item 2250 1; empty 1600; empty 1750; heal 2000; lying 0 3 250; foe 0 1500; "
      "foe 7 1900 7,6,-1,-1"},
     {2, 7, 1920, 480,
