@@ -192,6 +192,14 @@ TEST_P(StageExitRows, CrossAsTheRowsSay) {
         if (exit.cameraY.kind == Place::OLD_Y) cameraY = static_cast<int>(oldY) + exit.cameraY.value;
         EXPECT_EQ(gWorld.cameraX, cameraX);
         EXPECT_EQ(gWorld.cameraY, cameraY);
+        // The stage's width goes with the row: the view it places shows the
+        // player where the walk-in leaves him, as the screens opened in the
+        // same frame (a pickup's window) draw it.  (The heights the set-up
+        // stands him at need not match the camera heights of the conditions.)
+        if (walkedIn > 0) {
+            EXPECT_GE(p.x - gWorld.cameraX, 0) << "the player left of the view";
+            EXPECT_LT(p.x - gWorld.cameraX, 640) << "the player right of the view";
+        }
         EXPECT_EQ(gSoundBank.areaMusic != music, exit.music) << "the area music";
 
         std::vector<std::string> expected;

@@ -33,7 +33,11 @@ namespace {
 
 const std::vector<StageText> kStages = {
     // World 0: home, the road, the cave, the village and the dojo.
-    {0, 0, 1280, 480, "floor 0 1280 351; door 420; save 760; lying 4 0 1000; lying 0 1 1150"},
+    // The home is one screen wide: the way back from the road brings the
+    // party in at its right edge with the camera at 0, so the view must show
+    // the whole room.  The new game drops the player at x 200, clear of the
+    // save block.
+    {0, 0, 640, 480, "floor 0 640 351; door 420; save 90; lying 4 0 300; lying 0 1 530"},
     {0, 1, 1920, 480,
      "floor 0 600 263; stairs 600 1100 263 344; floor 1100 1920 344; item 300 1; empty 350; foe 0 900; "
      "foe 0 1500 0,0,-1,-1; lying 3 1 1700; lying 4 0 1250"},
@@ -203,7 +207,10 @@ const std::vector<StageText> kStages = {
     {4, 11, 1280, 480,
      "floor 0 1280 402; pipe 200; obj 13 1040 342 0 #101; badge 700 19; obj 14 850 377 2 #77; item 1150 5; "
      "solid 1020 1060 0 282; foe 28 500; lying 1 1 400 #51"},
-    {4, 12, 1920, 480, "floor 0 1400 402; floor 1400 1920 399; save 300; item 600 1; pipe 900; foe 29 1200"},
+    // One screen wide, as the home: the way back from area 13 brings the
+    // party in at its right edge with the camera at 0.  The pipe from area 10
+    // comes out at object 2.
+    {4, 12, 640, 480, "floor 0 640 399; save 470; item 110 1; pipe 330; foe 29 200"},
     {4, 13, 1280, 480,
      "floor 0 1280 399; save 300; obj 14 600 374 3 #4; obj 13 900 339 0 #102; badge 1050 20; solid 880 920 0 279"},
 
