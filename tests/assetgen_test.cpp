@@ -100,6 +100,10 @@ std::string StageName(int world, int area) { return std::to_string(world) + "-" 
 
 // ---- a stage as the collision step sees it -------------------------------------------
 
+// The player's standing picture, which is his collision box, 90 px tall.
+constexpr int PLAYER_HEIGHT = 90;
+constexpr int PLAYER_HALF_HEIGHT = PLAYER_HEIGHT / 2;
+
 struct StageMask {
     Picture mask;
     bool Solid(int x, int y) const {
@@ -108,27 +112,27 @@ struct StageMask {
         return mask.At(x, y) == std::array<int, 3>{0, 0, 0};
     }
     // The player's box: 28 px wide (a quarter of the standing picture's width
-    // either side), 96 px tall, centred on (x, y).
+    // either side), PLAYER_HEIGHT tall, centred on (x, y).
     static constexpr int HALF_WIDTH = 14;
     bool BoxFree(int x, int y) const {
         for (int cx = x - HALF_WIDTH; cx < x + HALF_WIDTH; ++cx)
-            for (int cy = y - 48; cy < y + 48; ++cy)
+            for (int cy = y - PLAYER_HALF_HEIGHT; cy < y + PLAYER_HALF_HEIGHT; ++cy)
                 if (Solid(cx, cy)) return false;
         return true;
     }
     // Floor rows the player can stand on at x: solid under the feet, room above.
     std::vector<int> StandingFloors(int x) const {
         std::vector<int> floors;
-        for (int r = 96; r < mask.height; ++r) {
+        for (int r = PLAYER_HEIGHT; r < mask.height; ++r) {
             bool under = false;
             for (int cx = x - HALF_WIDTH; cx < x + HALF_WIDTH && !under; ++cx) under = Solid(cx, r);
-            if (under && BoxFree(x, r - 48)) floors.push_back(r);
+            if (under && BoxFree(x, r - PLAYER_HALF_HEIGHT)) floors.push_back(r);
         }
         return floors;
     }
     // The first floor the player lands on when let go at (x, y).
     int LandingFloor(int x, int y) const {
-        for (int r = y + 48; r < mask.height; ++r)
+        for (int r = y + PLAYER_HALF_HEIGHT; r < mask.height; ++r)
             for (int cx = x - HALF_WIDTH; cx < x + HALF_WIDTH; ++cx)
                 if (Solid(cx, r)) return r;
         return -1;
@@ -259,6 +263,11 @@ TEST(Assetgen, PictureSizesMatchWhatTheGameDerivesFromThem) {
     ASSERT_TRUE(player.ok);
     EXPECT_LT(std::abs(50 - player.height / 2), 10);
     EXPECT_LT(std::abs(player.height / 2 - 40), 15);
+    // The way out of an upright pipe leaves his centre 146 px above the
+    // pipe's, whose solid top is 100 px up: his box must end above that top,
+    // or he stands in the pipe's rim and walks into its sides.
+    EXPECT_LE(player.height / 2, 146 - 100);
+    EXPECT_EQ(player.height, PLAYER_HEIGHT) << "the box the stage checks below assume";
     EXPECT_GE(player.width / 4, 8);
     // Objects are drawn at half size: a picture is four times the object's half size.
     const struct {
@@ -605,14 +614,14 @@ TEST(Assetgen, GimmicksStandAtThePlacesTheirOperationsAddress) {
     StageMask room = LoadMask(4, 6);
     const int floor = room.LandingFloor(prizeRoom[8].x, 419);
     EXPECT_GT(prizeRoom[2].y, 419);
-    EXPECT_GT(floor - 96 - prizeRoom[2].y, 25) << "the prize would touch a walking player's head";
-    EXPECT_LE(floor - 96 - 140 - prizeRoom[2].y, 25) << "the prize is out of a jump's reach";
+    EXPECT_GT(floor - PLAYER_HEIGHT - prizeRoom[2].y, 25) << "the prize would touch a walking player's head";
+    EXPECT_LE(floor - PLAYER_HEIGHT - 140 - prizeRoom[2].y, 25) << "the prize is out of a jump's reach";
     // Its first lying item is the world-4 prize, out of reach until it is moved to (143, 690).
     std::vector<std::string> items = Tokens("Data/Stage4-6_Item.txt");
     ASSERT_GE(items.size(), 10u);
     EXPECT_EQ(items[9], "48");
-    EXPECT_EQ(room.LandingFloor(143, 690 - 48), 730) << "the moved prize lies on the floor";
-    EXPECT_LT(std::atoi(items[8].c_str()) + 48, 730 - 96 - 150) << "the prize is out of reach until it is moved";
+    EXPECT_EQ(room.LandingFloor(143, 690 - PLAYER_HALF_HEIGHT), 730) << "the moved prize lies on the floor";
+    EXPECT_LT(std::atoi(items[8].c_str()) + 48, 730 - PLAYER_HEIGHT - 150) << "the prize is out of reach until it is moved";
     // Field enemy 0 is the monster of the ball (kind 28); a kind-32 enemy brings the prize.
     std::vector<std::string> enemies = Tokens("Data/Stage4-6_Enemy.txt");
     ASSERT_GE(enemies.size(), 27u);
@@ -626,7 +635,7 @@ TEST(Assetgen, GimmicksStandAtThePlacesTheirOperationsAddress) {
                  {9, 1200, false}, {9, 1880, true}};
     for (const auto& w : water) {
         StageMask stage = LoadMask(4, w.area);
-        const int playerY = stage.LandingFloor(w.x, 0) - 48;
+        const int playerY = stage.LandingFloor(w.x, 0) - PLAYER_HALF_HEIGHT;
         const bool wet = w.area == 5 ? w.x < 808 && playerY > 429
                                      : (w.x < 965 && playerY > 430) || (w.x > 1732 && playerY > 502);
         EXPECT_EQ(wet, w.wet) << "4-" << w.area << " x " << w.x;
@@ -659,7 +668,7 @@ TEST(Assetgen, MovingGimmicksNeverCoverTheRockTheyWouldClear) {
         const ObjectRow& o = leverObjects.at(platform);
         EXPECT_TRUE(coverFree(leverRoom, o.x - 125, o.y - 125, o.x + 125, o.y + 125)) << "platform " << platform;
         // The floor under it stays walkable whichever way it lies.
-        EXPECT_LE(o.y + 125, leverRoom.LandingFloor(o.x, o.y + 130) - 96) << "platform " << platform;
+        EXPECT_LE(o.y + 125, leverRoom.LandingFloor(o.x, o.y + 130) - PLAYER_HEIGHT) << "platform " << platform;
     }
     const struct {
         int world, area, gate;
@@ -676,7 +685,8 @@ TEST(Assetgen, MovingGimmicksNeverCoverTheRockTheyWouldClear) {
 
 TEST(Assetgen, EveryPipeCanBeStoodOnAndEntered) {
     // An upright pipe is entered by pressing down while standing on its top:
-    // |(y + 50) - (pipe y - 100)| < 10 with the player's y 48 above the floor.
+    // |(y + 50) - (pipe y - 100)| < 10 with the player's y half his height
+    // above the floor.
     for (auto [world, area] : AllStages()) {
         std::vector<ObjectRow> objects = Objects("Stage" + StageName(world, area) + "Object.txt");
         StageMask stage = LoadMask(world, area);
@@ -684,7 +694,7 @@ TEST(Assetgen, EveryPipeCanBeStoodOnAndEntered) {
             if (o.type != 8) continue;
             SCOPED_TRACE(StageName(world, area) + " pipe at " + std::to_string(o.x));
             const int topRow = o.y - 100;  // the upper half is made solid by the game
-            const int playerY = topRow - 48;
+            const int playerY = topRow - PLAYER_HALF_HEIGHT;
             EXPECT_LT(std::abs(playerY + 50 - topRow), 10);
             // Nothing of the mask in the way above the pipe's mouth.
             EXPECT_TRUE(stage.BoxFree(o.x, playerY));
@@ -736,7 +746,7 @@ TEST(Assetgen, EveryEdgeExitCanBeTakenAndLandsOnAFloor) {
         const int edgeX = e.right ? from.mask.width - 60 : 60;
         int taken = 0;
         for (int floor : from.StandingFloors(edgeX)) {
-            const int playerY = floor - 48;
+            const int playerY = floor - PLAYER_HALF_HEIGHT;
             if (!Holds(e, playerY, from.mask.height)) continue;
             ++taken;
             int entryY = e.entryY.value;
@@ -747,7 +757,7 @@ TEST(Assetgen, EveryEdgeExitCanBeTakenAndLandsOnAFloor) {
             EXPECT_TRUE(to.BoxFree(entryX, entryY)) << "entry at y " << entryY << " is inside the ground";
             int landing = to.LandingFloor(entryX, entryY);
             EXPECT_GE(landing, 0) << "no floor under the entry at y " << entryY;
-            EXPECT_LE(landing - (entryY + 48), 200) << "a long fall after the entry at y " << entryY;
+            EXPECT_LE(landing - (entryY + PLAYER_HALF_HEIGHT), 200) << "a long fall after the entry at y " << entryY;
         }
         EXPECT_GT(taken, 0) << "no floor at this edge satisfies the exit's condition";
     }
@@ -766,8 +776,8 @@ TEST(Assetgen, NewGameAndTravelEntriesLandOnFloors) {
     // The dungeon's super block at (320, 200) is struck from the floor by a held jump.
     StageMask dungeon = LoadMask(1, 11);
     int floor = dungeon.LandingFloor(320, 270);
-    EXPECT_GT(floor - 96, 225) << "the block would touch a walking player's head";
-    EXPECT_LE(floor - 96 - 140, 225) << "the block is out of a jump's reach";
+    EXPECT_GT(floor - PLAYER_HEIGHT, 225) << "the block would touch a walking player's head";
+    EXPECT_LE(floor - PLAYER_HEIGHT - 140, 225) << "the block is out of a jump's reach";
 }
 
 // A new game goes on from the first road (the party stands at x 120 after

@@ -42,7 +42,7 @@ void AtTheDoctorDecision() {
     w.world = WORLD_VILLAGE;
     w.area = AREA_VILLAGE_SQUARE;
     w.storyProgress = STORY_DOCTOR_VISIT_DECIDED;
-    p.y = 373;   // standing on the square's floor
+    p.y = 373;   // at the crossing's height, just over the square's floor
     p.partnerCount = 2;
     p.currentPartner = PARTNER_LORRIM;
     p.comboUnlocked = 1;
@@ -109,7 +109,7 @@ TEST(ChapterTwoScenario, FromTheDoctorDecisionToWennaBeatenAndBackInTheSquare) {
     EXPECT_EQ(saved.storyProgress, STORY_WENNA_BEATEN);
     EXPECT_EQ(saved.world, WORLD_VILLAGE);
     EXPECT_EQ(saved.area, AREA_VILLAGE_SQUARE);
-    EXPECT_EQ(saved.y, 373);
+    EXPECT_EQ(saved.y, 421 - 45) << "standing on the square's floor, where the crossing at y 373 drops him";
     EXPECT_EQ(saved.partnerCount, 4) << "Pilka and Grenn have joined";
     EXPECT_EQ(saved.currentPartner, PARTNER_OMRA) << "as the rematch leaves the party";
     EXPECT_EQ(saved.hammerPower, start.hammerPower + 1) << "the super hammer's gain";

@@ -167,10 +167,12 @@ TEST(PlaceholderRules, PicturesAreTheSizesTheRulesReadFromThem) {
     // The player's box is a quarter of his standing picture's width either
     // side: Dakka's grab reaches a block 2 px from his front, 14 px from his
     // centre, and puts him there.  Half his height stands in the pipe entry's
-    // 41..59 and the hammer reach's 26..54.
+    // 41..59 and the hammer reach's 26..54, and at most 46 px, so that the way
+    // out of an upright pipe (his centre 146 px over the pipe's, its solid top
+    // 100 px up) leaves his feet on the top, not in it.
     const Size player = PictureSize("Velka-Default1.png");
     EXPECT_EQ(player.width / 4, 14);
-    EXPECT_EQ(player.height / 2, 48);
+    EXPECT_EQ(player.height / 2, 45);
     for (const char* frame : {"Velka-Walk1.png", "Velka-Jump1.png", "Velka-Damage.png", "Velka-Grenn1.png"}) {
         EXPECT_EQ(PictureSize(frame).width, player.width) << frame;
     }

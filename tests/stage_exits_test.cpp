@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "field/collision.h"
+#include "field/field_frame.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "field/master_lists.h"
@@ -191,6 +192,14 @@ TEST_P(StageExitRows, CrossAsTheRowsSay) {
         if (exit.cameraY.kind == Place::OLD_Y) cameraY = static_cast<int>(oldY) + exit.cameraY.value;
         EXPECT_EQ(gWorld.cameraX, cameraX);
         EXPECT_EQ(gWorld.cameraY, cameraY);
+        // The stage's width goes with the row: the view it places shows the
+        // player where the walk-in leaves him, as the screens opened in the
+        // same frame (a pickup's window) draw it.  (The heights the set-up
+        // stands him at need not match the camera heights of the conditions.)
+        if (walkedIn > 0) {
+            EXPECT_GE(p.x - gWorld.cameraX, 0) << "the player left of the view";
+            EXPECT_LT(p.x - gWorld.cameraX, 640) << "the player right of the view";
+        }
         EXPECT_EQ(gSoundBank.areaMusic != music, exit.music) << "the area music";
 
         std::vector<std::string> expected;
@@ -405,6 +414,20 @@ void ExpectOutOf(const StageObject& pipe) {
     EXPECT_EQ(p.vx, 0);
 }
 
+// The player's collision box where he stands touches nothing solid: out of
+// a pipe he is free to walk on.
+void ExpectRoomAroundThePlayer() {
+    const PlayerState& p = gPlayerState;
+    int width = 0, height = 0;
+    GetImageSize(FirstPicture(gView.playerFrames[PLAYER_FRAMES_STANDING]), &width, &height);
+    const int q = width / 4, hh = height / 2;
+    int solid = 0;
+    for (int dx = -q; dx < q; ++dx)
+        for (int dy = -hh; dy < hh; ++dy)
+            solid += gCollider.IsSolidAt(static_cast<float>(p.x + dx), static_cast<float>(p.y + dy));
+    EXPECT_EQ(solid, 0) << "solid cells inside the player's box at (" << p.x << ", " << p.y << ")";
+}
+
 // The rows of one world, each taken through a pipe index that reaches it
 // (both pipes of a row that names two, both ends of a range of areas).  A
 // row that starts where the warp before ended goes next.
@@ -491,6 +514,9 @@ TEST_P(PipeRows, LeadWhereTheRowsSay) {
         const int exitPipe = row.exitPipe == connections::SAME_PIPE ? pipe : row.exitPipe;
         ASSERT_LT(exitPipe, static_cast<int>(gWorld.stageObjects.size()));
         ExpectOutOf(gWorld.stageObjects[static_cast<size_t>(exitPipe)]);
+        // (A row that keeps the area may be taken here through an object
+        // that is no pipe; the game enters only pipes.)
+        if (gWorld.stageObjects[static_cast<size_t>(exitPipe)].type == OBJECT_PIPE) ExpectRoomAroundThePlayer();
         EXPECT_EQ(gSoundBank.areaMusic != music, row.music) << "the area music";
 
         const int W = gWorld.stageWidth, H = gWorld.stageHeight;
@@ -563,6 +589,28 @@ TEST_F(Pipes, ArrivalsStartTheirScenes) {
     }
 }
 
+// Out of the hut's pipe into the dojo, holding right walks the player away
+// from the pipe at once, with no jump to free him from its rim.
+TEST_F(Pipes, HoldingRightWalksOnOutOfThePipeIntoTheDojo) {
+    Load(WORLD_VILLAGE, AREA_VILLAGE_SQUARE);
+    ASSERT_TRUE(SetUpVillageHut());
+    StandAt(gWorld.stageObjects[7].x);
+    game_.HoldPad(PAD_RIGHT, game_.Frame() + 400);
+    WarpThroughPipe(7);
+    bankWorld_ = gWorld.world;
+    ASSERT_EQ(gWorld.area, AREA_DOJO);
+    const double outX = gPlayerState.x, outY = gPlayerState.y;
+    double highest = outY;
+    for (int i = 0; i < 30; ++i) {
+        UpdateFieldFrame();
+        FlipScreen();
+        highest = std::min(highest, gPlayerState.y);
+    }
+    // 30 frames of walking take him past the pipe's rim, down to the floor.
+    EXPECT_GT(gPlayerState.x - outX, 60) << "walked from the pipe's mouth";
+    EXPECT_GE(highest, outY) << "no jump";
+}
+
 TEST_F(Pipes, APipeInsideTheAreaEndsOnlyAtAPipeOfTheArea) {
     struct Case {
         const char* name;
@@ -595,6 +643,7 @@ TEST_F(Pipes, APipeInsideTheAreaEndsOnlyAtAPipeOfTheArea) {
         EXPECT_EQ(game_.Frame(), frames + 45 + 30 + 45) << "in, the pan, out";
         const StageObject& target = gWorld.stageObjects[static_cast<size_t>(c.flagIndex - 1)];
         ExpectOutOf(target);
+        ExpectRoomAroundThePlayer();
         // The 30-frame pan ends within a pixel a frame of the view centred
         // on the target (clamped to the stage).
         const int goalX = std::clamp(static_cast<int>(target.x) - 320, 0, gWorld.stageWidth - 640);

@@ -284,10 +284,12 @@ uint32_t RoadPilot::Jump(uint32_t pad) {
 uint32_t RoadPilot::Walk(int dir) {
     const PlayerState& p = gPlayerState;
     const uint32_t pad = dir > 0 ? PAD_RIGHT : PAD_LEFT;
-    // Held against a step or a pipe: jump over it.
+    // Held against a step or a pipe: jump over it.  Not next to a chest, a
+    // signboard or the black box, where A acts on the object instead: the
+    // player starting off from one, just opened, would open it again.
     if (!gWorld.airborne && std::fabs(p.vx) < 0.5 && legFrames_ > START_FRAMES) ++blocked_;
     else blocked_ = 0;
-    if (jumping_ || blocked_ > 3) return Jump(pad);
+    if (jumping_ || (blocked_ > 3 && !NextToObjectWithAction())) return Jump(pad);
     return pad;
 }
 

@@ -79,10 +79,14 @@ void WritePicture(Output& out, const PictureRow& row);
 // player's collision box; the stage builder places things around it.  A
 // quarter of the width either side of his centre is the box's half-width:
 // 14 px, where the push-block grab reaches from and puts him, so standing
-// against a block is within the grab's reach.  Half the height is 48 px,
-// inside what the pipe entry and the hammer's reach allow.
+// against a block is within the grab's reach.  Half the height is 45 px:
+// the way out of an upright pipe leaves his centre 146 px above the pipe's
+// (whose solid top is 100 px up), so his feet must end no lower than 46 px
+// under it or he stands inside the pipe's rim, pressed against its sides;
+// the pipe entry wants them 41 to 59 px under it, and standing up from
+// paper mode looks for an 89 px tall room.
 inline constexpr int kPlayerWidth = 56;
-inline constexpr int kPlayerHeight = 96;
+inline constexpr int kPlayerHeight = 90;
 
 // A card picture; the card row's gauge pictures share it.  The row's first
 // slot stands at (20, 390) at full size, so it ends above the screen's foot;

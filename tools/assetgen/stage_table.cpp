@@ -24,7 +24,8 @@
 // leave the list (a burnable obstacle, a breakable block) comes after them.
 //
 // The heights follow the stage exits: an edge entered at y E has its floor at
-// E + 48 (the player's feet), edges joined with "y kept" share their floor, and
+// E + 48 (3 px under the player's feet, which he drops onto), edges joined
+// with "y kept" share their floor, and
 // edges with camera conditions put the floor where the condition holds.
 #include "tools/assetgen/stages.h"
 
@@ -32,7 +33,11 @@ namespace {
 
 const std::vector<StageText> kStages = {
     // World 0: home, the road, the cave, the village and the dojo.
-    {0, 0, 1280, 480, "floor 0 1280 351; door 420; save 760; lying 4 0 1000; lying 0 1 1150"},
+    // The home is one screen wide: the way back from the road brings the
+    // party in at its right edge with the camera at 0, so the view must show
+    // the whole room.  The new game drops the player at x 200, clear of the
+    // save block.
+    {0, 0, 640, 480, "floor 0 640 351; door 420; save 90; lying 4 0 300; lying 0 1 530"},
     // The first road ends in a save block, the last one before the next
     // area's shooter: the one in the home stands behind where a new game goes on.
     {0, 1, 1920, 480,
@@ -103,10 +108,10 @@ const std::vector<StageText> kStages = {
      "floor 0 300 2882; stairs 300 3000 2882 402; floor 3000 3300 402; save 200; item 1500 2; heal 2400; "
      "save 3150; foe 0 900; foe 8 2000; foe 10 2700"},
     {2, 5, 2400, 3000,
-     "floor 0 2400 2881; ledge 0 1000 402; ledge 1130 1270 402; ledge 1400 2400 402; ledge 1200 2400 1588; "
-     "save 500@402; item 1800@402 5; badge 1600@1588 6; foe 9 1700@402; foe 0 1800@1588; foe 8 2000 8,8,-1,-1"},
+     "floor 0 2400 2881; ledge 0 1000 402; ledge 1130 1270 402; ledge 1400 2400 402; ledge 1200 2400 1585; "
+     "save 500@402; item 1800@402 5; badge 1600@1585 6; foe 9 1700@402; foe 0 1800@1585; foe 8 2000 8,8,-1,-1"},
     {2, 6, 2400, 3000,
-     "floor 0 500 2881; stairs 500 2100 1648 2881; floor 2100 2400 2881; ledge 0 500 402; ledge 0 500 1588; "
+     "floor 0 500 2881; stairs 500 2100 1648 2881; floor 2100 2400 2881; ledge 0 500 402; ledge 0 500 1585; "
      "ledge 450 750 1222; save 1300; item 2250 1; empty 1600; empty 1750; heal 2000; lying 0 3 250; foe 0 1500; "
      "foe 7 1900 7,6,-1,-1"},
     {2, 7, 1920, 480,
@@ -206,7 +211,10 @@ const std::vector<StageText> kStages = {
     {4, 11, 1280, 480,
      "floor 0 1280 402; pipe 200; obj 13 1040 342 0 #101; badge 700 19; obj 14 850 377 2 #77; item 1150 5; "
      "solid 1020 1060 0 282; foe 28 500; lying 1 1 400 #51"},
-    {4, 12, 1920, 480, "floor 0 1400 402; floor 1400 1920 399; save 300; item 600 1; pipe 900; foe 29 1200"},
+    // One screen wide, as the home: the way back from area 13 brings the
+    // party in at its right edge with the camera at 0.  The pipe from area 10
+    // comes out at object 2.
+    {4, 12, 640, 480, "floor 0 640 399; save 470; item 110 1; pipe 330; foe 29 200"},
     {4, 13, 1280, 480,
      "floor 0 1280 399; save 300; obj 14 600 374 3 #4; obj 13 900 339 0 #102; badge 1050 20; solid 880 920 0 279"},
 
