@@ -162,7 +162,7 @@ void RunConfigPage(PauseMenu& menu) {
     int row = 0;
     uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
     const auto resume = [&] {
-        previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
+        TakeInputAfterScreen(previous);
         return LoopStep::NextWithoutFlip;
     };
     RunFrameLoop(previous, [&](const FrameInput& in) {
