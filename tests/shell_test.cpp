@@ -1,4 +1,5 @@
 // Start-up, settings, sound bank, title and file select.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -336,16 +337,32 @@ private:
 
 }  // namespace
 
+// The video driver SDL itself starts in the environment as it stands; ""
+// when it starts none.
+std::string VideoDriverSdlStarts() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return "";
+    const char* name = SDL_GetCurrentVideoDriver();
+    const std::string driver = name ? name : "";
+    SDL_Quit();
+    return driver;
+}
+
 // With no display to reach, SDL falls back to a driver that shows nothing
 // and the title would run unseen until killed: the game ends at once with a
 // message instead.  Asked for by name, such a driver is used.
 TEST(ShellEntry, WithoutADisplayTheGameEndsAtOnceWithAMessage) {
-    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "SDL could show the game on this machine's console";
     {
         // No driver asked for (SDL takes an empty name as none, and the
         // harness keeps it), no X server, no Wayland compositor.
         ScopedEnvironment noDisplay(
             {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", "solvetta-test-no-such-display"}});
+        // A machine with a graphics card may still have a display without
+        // them: the console, which SDL reaches through the card when no
+        // desktop holds it (a desktop running keeps it from SDL).  There the
+        // game rightly starts.
+        const std::string found = VideoDriverSdlStarts();
+        if (!found.empty() && found != "offscreen" && found != "dummy" && found != "evdev")
+            GTEST_SKIP() << "SDL reaches a display here without X or Wayland: " << found;
         HeadlessGame game(HeadlessGame::TempFolder("no-display"));
         EXPECT_FALSE(game.Started());
         game.CloseAtFrame(1);  // should a window start after all, the title ends at once
