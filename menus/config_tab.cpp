@@ -48,9 +48,6 @@ constexpr int KEY_CURSOR_X = 40, KEY_CURSOR_Y = 95;
 constexpr int KEY_HINT_X = 180, KEY_HINT1_Y = 50, KEY_HINT2_Y = 70;
 constexpr int KEY_HINT_FONT_SIZE = 16, KEY_HINT_FONT_THICKNESS = 4;
 
-// The pad buttons the masks may name: 1 to 12.
-constexpr int PAD_BUTTON_COUNT = 12;
-
 Color PageInk() { return MakeColor(32, 32, 32); }
 
 // The mask field of key-configuration row `row`, const or not.
@@ -162,7 +159,7 @@ void RunConfigPage(PauseMenu& menu) {
     int row = 0;
     uint32_t previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
     const auto resume = [&] {
-        previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
+        TakeInputAfterScreen(previous);
         return LoopStep::NextWithoutFlip;
     };
     RunFrameLoop(previous, [&](const FrameInput& in) {

@@ -114,7 +114,7 @@ bool Pressed(const FrameInput& in, int button) { return (in.pressed & static_cas
 // the title at once).
 void WaitForAKey(uint32_t& prevPad) {
     WaitAnyKey();
-    prevPad = ReadPadState(PAD_KEYBOARD_AND_PAD1);
+    TakeInputAfterScreen(prevPad);
 }
 
 }  // namespace

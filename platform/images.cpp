@@ -187,11 +187,7 @@ struct Stepping {
     int SourceOf(int64_t t) const { return static_cast<int>((half + t * step) >> 16); }
 };
 
-// Source pixels [src, src + srcLen) stretched over target pixels
-// [dst, dst + dstLen): one piece of one axis of a cut copy.
-struct Piece {
-    int src, srcLen, dst, dstLen;
-};
+using plat::Piece;
 
 // The pieces that can start at target pixel p of a copy (counted from the
 // copy's first) and show, stepped on their own, what the whole copy shows
@@ -253,15 +249,10 @@ int64_t PhaseError(const Stepping& whole, int64_t t) {
     return std::min<int64_t>(e, 0x10000 - e);
 }
 
-// Cuts source pixels [s, s + len) stretched over target pixels
-// [d, d + size) to the target's [0, limit): pieces that each lie inside the
-// target and, stepped by SDL on their own, show exactly the pixels SDL's
-// stretch of the whole copy shows.  A few short pieces lead to a target
-// pixel where a long piece keeps in step with the copy; of the ends of a
-// piece, the two nearest in step and the furthest are tried, and the one
-// from which the next piece reaches furthest is taken.  Three or four
-// pieces an axis are usual.
-void CutAxis(int s, int len, int d, int size, int limit, std::vector<Piece>& out) {
+}  // namespace
+
+// What a cut gives and costs: platform/internal.h.
+void plat::CutAxis(int s, int len, int d, int size, int limit, std::vector<Piece>& out) {
     out.clear();
     const int lo = std::max(d, 0), hi = std::min(d + size, limit);
     if (lo >= hi || len <= 0 || size <= 0) return;
@@ -307,6 +298,8 @@ void CutAxis(int s, int len, int d, int size, int limit, std::vector<Piece>& out
     emit(p, here, here.ends.back());
 }
 
+namespace {
+
 // The size of what the renderer draws into now.
 void TargetSize(int* w, int* h) {
     SDL_Renderer* r = plat::Renderer();
@@ -342,8 +335,8 @@ bool CopyCutToTarget(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst) 
     SDL_GetTextureScaleMode(t, &mode);
     if (mode != SDL_ScaleModeNearest || !SoftwareRenderer()) return false;
     static std::vector<Piece> xs, ys;  // kept, so that their room serves the next draw
-    CutAxis(src.x, src.w, dx, dw, tw, xs);
-    CutAxis(src.y, src.h, dy, dh, th, ys);
+    plat::CutAxis(src.x, src.w, dx, dw, tw, xs);
+    plat::CutAxis(src.y, src.h, dy, dh, th, ys);
     for (const Piece& y : ys) {
         for (const Piece& x : xs) {
             const SDL_Rect s{x.src, y.src, x.srcLen, y.srcLen};

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace plat {
 
@@ -84,5 +85,30 @@ int MouseMaskFrom(Uint32 sdlButtons);
 
 // True when any key or pad button went down since the last call.
 bool TakeAnyKeyPressed();
+
+// Source pixels [src, src + srcLen) stretched over target pixels
+// [dst, dst + dstLen): one piece of one axis of a cut copy.
+struct Piece {
+    int src, srcLen, dst, dstLen;
+};
+// Cuts source pixels [s, s + len) stretched over target pixels
+// [d, d + size) to the target's [0, limit): pieces that each lie inside the
+// target and, stepped by SDL on their own, show exactly the pixels SDL's
+// stretch of the whole copy shows.  A few short pieces lead to a target
+// pixel where a long piece keeps in step with the copy; of the ends of a
+// piece, the two nearest in step and the furthest are tried, and the one
+// from which the next piece reaches furthest is taken.
+//
+// A draw costs one copy for each piece of one axis with each piece of the
+// other, every one a stretch that SDL clips and steps on its own.  Over
+// random cuts an axis takes four or five pieces on average; the most that a
+// search for the worst cut found (climbing from some twenty million random
+// ones) is CUT_AXIS_PIECES_MAX, so up to CUT_AXIS_PIECES_MAX squared, 256,
+// copies a draw.  What the cut itself ensures
+// is less: each piece takes at least one target pixel, so an axis never
+// takes more pieces than the target pixels it covers.  The bound is held
+// by a test of random and searched-for cuts, not by the cut.
+constexpr int CUT_AXIS_PIECES_MAX = 16;
+void CutAxis(int s, int len, int d, int size, int limit, std::vector<Piece>& out);
 
 }  // namespace plat

@@ -174,8 +174,11 @@ void StopMusicChannel();
 // ---------------------------------------------------------------------------
 constexpr int PAD_KEYBOARD_AND_PAD1 = 0x1001;
 constexpr uint32_t PAD_DOWN = 0x1, PAD_LEFT = 0x2, PAD_RIGHT = 0x4, PAD_UP = 0x8;
-// Pad button n (1..12) is bit 0x10 << (n - 1).
+// Pad button n (1..PAD_BUTTON_COUNT) is bit 0x10 << (n - 1).
+constexpr int PAD_BUTTON_COUNT = 12;
 constexpr uint32_t PadButtonBit(int n) { return 0x10u << (n - 1); }
+// Every pad button's bit: the input mask holds these and the directions.
+constexpr uint32_t PAD_BUTTON_BITS = PadButtonBit(PAD_BUTTON_COUNT + 1) - PadButtonBit(1);
 
 uint32_t ReadPadState(int which = PAD_KEYBOARD_AND_PAD1);
 // The name of the first keyboard key that sets a bit of `buttons` ("Escape",

@@ -23,10 +23,19 @@ constexpr const char* CONFIG_FILE = "Config.ini";
 constexpr int CONFIG_VOLUME_MAX = 250;
 
 GameConfig DefaultConfig();
+// Whether the key configuration could have given a button `mask`: the pad
+// buttons newly pressed together in one frame, one or more of buttons 1 to
+// 12; never none, never a direction (those move its cursor), never a bit
+// the pad does not have.
+bool IsKeyConfigMask(int mask);
 // Reads the settings file over the defaults.  Each value that parses is
-// taken, in file order, until the first that does not; a mask of 0 keeps
-// its default (a zero mask would leave that button dead) and so does a
-// volume outside 0..CONFIG_VOLUME_MAX.  A missing file gives the defaults.
+// taken, in file order, until the first that does not; a mask the key
+// configuration could not have written keeps its default (such a mask may
+// leave a button dead, START on the title among them, or put every button
+// on every key), and so does a volume outside 0..CONFIG_VOLUME_MAX or a
+// number past the int range.  Each of those, and a file that stops short
+// of its ten values, is a warning naming the file and the line.  A missing
+// file gives the defaults.
 GameConfig ReadConfigFile(const char* path = CONFIG_FILE);
 
 // The settings as the file holds them: the eight masks on one line, then

@@ -18,7 +18,12 @@ bool RunFrameLoop(uint32_t& previous, const std::function<LoopStep(const FrameIn
     }
 }
 
-void TakeInputAfterScreen() { gWorld.pad = gWorld.prevPad = ReadPadState(PAD_KEYBOARD_AND_PAD1); }
+void TakeInputAfterScreen(uint32_t& previous) { previous = ReadPadState(PAD_KEYBOARD_AND_PAD1); }
+
+void TakeInputAfterScreen() {
+    TakeInputAfterScreen(gWorld.prevPad);
+    gWorld.pad = gWorld.prevPad;
+}
 
 bool RunTimedLoop(int frames, const std::function<void(int frame)>& draw) {
     for (int i = 0; i < frames; ++i) {

@@ -26,6 +26,9 @@ bool RunFrameLoop(uint32_t& previous, const std::function<LoopStep(const FrameIn
 // GameWorld.prevPad, so the press that closed the screen (a confirm, a
 // cancel) does not act again in the field.
 void TakeInputAfterScreen();
+// The same for a screen that keeps its own previous pad: the input as it is
+// now becomes `previous`.
+void TakeInputAfterScreen(uint32_t& previous);
 
 // A loop of `frames` frames that reads no input: draw(i) for i = 0..frames-1,
 // each presented.  Returns false when the window was closed.

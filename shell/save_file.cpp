@@ -725,21 +725,26 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
 }
 
 void RemoveLeftoverTempFiles() {
-    std::vector<std::string> ours;
-    for (int slot = 1; slot <= SAVE_SLOT_COUNT; ++slot) ours.push_back(SaveFileName(slot));
-    ours.emplace_back(CONFIG_FILE);
-    for (const std::string& name : ours) {
-        // Beside the file as the game finds it, the name the writes use.
+    std::vector<std::string> names;
+    for (int slot = 1; slot <= SAVE_SLOT_COUNT; ++slot) names.push_back(SaveFileName(slot));
+    names.emplace_back(CONFIG_FILE);
+    // Beside each file as the game finds it, the name the writes use; the
+    // files all lie in the game folder, which is listed once.
+    std::vector<std::string> bases;
+    std::filesystem::path folder;
+    for (const std::string& name : names) {
         const std::filesystem::path file = ResolveGamePath(name.c_str());
-        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-        const std::string base = file.filename().string();
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-            const std::string leftover = entry.path().filename().string();
-            if (!IsTempFileOf(leftover, base) || !entry.is_regular_file(ec)) continue;
-            if (!std::filesystem::remove(entry.path(), ec))
-                std::fprintf(stderr, "warning: cannot remove the unfinished write %s\n", entry.path().c_str());
-        }
+        folder = file.has_parent_path() ? file.parent_path() : ".";
+        bases.push_back(file.filename().string());
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string leftover = entry.path().filename().string();
+        const bool ours = std::any_of(bases.begin(), bases.end(),
+                                      [&](const std::string& base) { return IsTempFileOf(leftover, base); });
+        if (!ours || !entry.is_regular_file(ec)) continue;
+        if (!std::filesystem::remove(entry.path(), ec))
+            std::fprintf(stderr, "warning: cannot remove the unfinished write %s\n", entry.path().c_str());
     }
 }
 

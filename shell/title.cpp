@@ -100,7 +100,7 @@ int RunTitle() {
             if ((result & 0xFF) == 1) {
                 // Cancelled: back to the prompt.  The input is taken as read, so a
                 // START still held does not open the file select again at once.
-                previous = ReadPadState(PAD_KEYBOARD_AND_PAD1);
+                TakeInputAfterScreen(previous);
                 return LoopStep::NextWithoutFlip;
             }
             chosen = PumpWindowMessages() == 0;

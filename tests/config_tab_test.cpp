@@ -198,6 +198,26 @@ TEST_F(ConfigTabTest, KeyConfigLetsRowsShareButtonsAndRefusesOnlyAnAThatBCovers)
     }
 }
 
+// What the key configuration sets, the menu writes and the title reads back
+// as it is, without a warning: buttons pressed together, a row on a button
+// no row had.
+TEST_F(ConfigTabTest, WhatTheKeyConfigSetsTheTitleReadsBackWithoutAWarning) {
+    gConfig = DefaultConfig();
+    // C on two free buttons at once; START on a free one; back and leave.
+    Pads(Join({{0}, Taps(DOWN, 2), {FREE_5 | FREE_6, 0}, Taps(DOWN, 4), {FREE_11, 0}, Taps(DOWN, 2), {A}}));
+    gMenuResources.LoadMenuResources();
+    RunKeyConfig();
+    gMenuResources.FreeMenuResources();
+    ASSERT_EQ(gConfig.buttonC, static_cast<int>(FREE_5 | FREE_6));
+    ASSERT_EQ(gConfig.buttonStart, static_cast<int>(FREE_11));
+    ASSERT_TRUE(WriteConfigFile(gConfig));
+    testing::internal::CaptureStderr();
+    const GameConfig read = ReadConfigFile();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(FormatConfigText(read), FormatConfigText(gConfig));
+    fs::remove(ConfigPath());
+}
+
 // ---------------------------------------------------------------------------
 // Loading a saved game
 // ---------------------------------------------------------------------------

@@ -2,11 +2,13 @@
 // pictures, pixel images, files, Shift-JIS counts, input mapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -337,6 +339,66 @@ TEST(PlatformDraw, StretchedCopiesPastTheEdgesShowTheSamePicture) {
             EXPECT_EQ(wrong, 0) << c.name << (trans ? " (clear key)" : "");
         }
     }
+}
+
+// The cut of one axis: pieces that tile the part of the copy inside the
+// target, each showing by SDL's own stepping what the whole copy shows, and
+// no more of them than the bound the cut's cost is stated with: over
+// random cuts, and over the worst a search could find.
+TEST(PlatformDraw, ACutAxisTilesTheTargetWithinItsBoundOfPieces) {
+    // SDL's nearest stretch of len source pixels over size target pixels:
+    // target pixel t of the copy shows source pixel (half + t * step) >> 16.
+    const auto shows = [](int len, int size, int64_t t) {
+        const int64_t step = (int64_t{len} << 16) / size;
+        return static_cast<int>((step / 2 + t * step) >> 16);
+    };
+    int most = 0;
+    const auto check = [&](int len, int d, int size, int limit) {
+        std::vector<plat::Piece> pieces;
+        plat::CutAxis(0, len, d, size, limit, pieces);
+        most = std::max(most, static_cast<int>(pieces.size()));
+        int at = std::max(d, 0);
+        for (const plat::Piece& p : pieces) {
+            if (p.dst != at || p.dstLen < 1 || p.src < 0 || p.srcLen < 1 || p.src + p.srcLen > len) {
+                ADD_FAILURE() << "piece at " << p.dst << " of " << p.dstLen << " from " << p.src << " of " << p.srcLen;
+                return false;
+            }
+            for (int u = 0; u < p.dstLen; ++u) {
+                if (p.src + shows(p.srcLen, p.dstLen, u) != shows(len, size, p.dst + u - d)) {
+                    ADD_FAILURE() << "target pixel " << p.dst + u << " shows another source pixel";
+                    return false;
+                }
+            }
+            at += p.dstLen;
+        }
+        EXPECT_EQ(at, std::min(d + size, limit));
+        EXPECT_LE(static_cast<int>(pieces.size()), plat::CUT_AXIS_PIECES_MAX);
+        return static_cast<int>(pieces.size()) <= plat::CUT_AXIS_PIECES_MAX;
+    };
+    struct Cut {
+        int len, d, size, limit;
+    };
+    // The worst cuts a search found, climbing from some twenty million
+    // random ones: sixteen pieces on the screen's width and fifteen on its
+    // height; then two magnified ones, of thirteen and twelve.
+    const Cut worst[] = {
+        {2045, -62, 734, 640},    {1434, -14, 1961, 640},   {3529, -1707, 4826, 640}, {2253, -494, 3081, 640},
+        {3782, -2825, 4811, 640}, {1385, -346, 1751, 480},  {3779, -480, 1354, 480},  {2880, -1523, 3641, 480},
+        {519, -139, 2735, 640},   {1291, -97, 1426, 640},
+    };
+    for (const Cut& c : worst)
+        EXPECT_TRUE(check(c.len, c.d, c.size, c.limit)) << c.len << " over " << c.size << " at " << c.d;
+    std::mt19937 random(1);
+    for (int i = 0; i < 20000; ++i) {
+        const int limit = i % 2 ? 640 : 480;
+        const int len = 1 + static_cast<int>(random() % 4096), size = 1 + static_cast<int>(random() % 8192);
+        const int d = static_cast<int>(random() % static_cast<uint32_t>(size + limit)) - size;
+        if (!check(len, d, size, limit)) {
+            ADD_FAILURE() << len << " over " << size << " at " << d << " to " << limit;
+            break;
+        }
+    }
+    EXPECT_EQ(most, plat::CUT_AXIS_PIECES_MAX) << "the worst cuts reach the bound";
 }
 
 // SDL's large blocks come back for its next scratch surfaces: only where

@@ -1,4 +1,5 @@
 // Start-up, settings, sound bank, title and file select.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -80,6 +81,67 @@ TEST(ShellConfig, DamagedSettingsFilesNeverLeaveAButtonDead) {
         EXPECT_EQ(Ten(ReadConfigFile("Config.ini")), c.expected) << c.name;
     }
     EXPECT_EQ(Ten(DefaultConfig()), defaults);
+}
+
+// A mask the key configuration could not have written (none, a direction,
+// a bit the pad does not have, a number past the int range) keeps that
+// button's default and says so, naming the file and the line; what the key
+// configuration writes (one or more pad buttons) is kept without a word.
+TEST(ShellConfig, MasksTheKeyConfigurationCannotWriteKeepTheirDefaultsWithAWarning) {
+    HeadlessGame game(HeadlessGame::TempFolder("config-masks"));
+    ASSERT_TRUE(game.Started());
+    const Settings defaults = {16, 32, 64, 128, 1024, 2048, 4096, 8192, 100, 250};
+    struct Case {
+        const char* name;
+        const char* content;
+        Settings expected;
+        int warnings;
+        const char* said;  // one of the warnings, whole
+    };
+    const Case cases[] = {
+        {"every mask the sign bit",
+         "-2147483648 -2147483648 -2147483648 -2147483648 -2147483648 -2147483648 -2147483648 -2147483648\n100\n250\n",
+         defaults, 8,
+         "warning: Config.ini, line 1: START's mask -2147483648 is not one or more of pad buttons 1 to 12, as the "
+         "key configuration sets it; START stays on pad button 9 (Escape)\n"},
+        {"bits past the pad's", "65536 131072 262144 524288 1048576 2097152 4194304 8388608\n100\n250\n", defaults, 8,
+         "warning: Config.ini, line 1: SELECT's mask 8388608 is not one or more of pad buttons 1 to 12, as the key "
+         "configuration sets it; SELECT stays on pad button 10 (Space)\n"},
+        {"directions", "1 2 4 8 3 5 6 7\n100\n250\n", defaults, 8,
+         "warning: Config.ini, line 1: START's mask 6 is not one or more of pad buttons 1 to 12, as the key "
+         "configuration sets it; START stays on pad button 9 (Escape)\n"},
+        {"a number past the int range", "99999999999999999999 32 64 128 1024 2048 4096 8192\n100\n250\n", defaults, 1,
+         "warning: Config.ini, line 1: A's mask 99999999999999999999 is not one or more of pad buttons 1 to 12, as "
+         "the key configuration sets it; A stays on pad button 1 (Z)\n"},
+        {"a pad button with a direction, on the line it stands on",
+         "48 64\n\n128 1024 2048 512 4097 16\n100\n250\n", {48, 64, 128, 1024, 2048, 512, 4096, 16, 100, 250}, 1,
+         "warning: Config.ini, line 3: START's mask 4097 is not one or more of pad buttons 1 to 12, as the key "
+         "configuration sets it; START stays on pad button 9 (Escape)\n"},
+        {"a volume out of range", "16 32 64 128 1024 2048 4096 8192\n100\n251\n", defaults, 1,
+         "warning: Config.ini, line 3: the effect volume 251 is outside 0 to 250; it stays at 250\n"},
+        {"text where a mask should be", "16 32\nx 128\n", defaults, 1,
+         "warning: Config.ini, line 2: \"x\" stands where C's mask should be; it and the settings after it keep "
+         "their defaults\n"},
+        // As the key configuration writes them: buttons pressed together,
+        // up to all twelve, shared between rows.
+        {"written by the key configuration", "4112 32 48 128 1024 2048 32768 65520\n0\n250\n",
+         {4112, 32, 48, 128, 1024, 2048, 32768, 65520, 0, 250}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(GetGameFolder() + "/Config.ini", c.content);
+        testing::internal::CaptureStderr();
+        const Settings read = Ten(ReadConfigFile("Config.ini"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read, c.expected);
+        int warnings = 0;
+        for (size_t at = said.find("warning: "); at != std::string::npos; at = said.find("warning: ", at + 1))
+            ++warnings;
+        EXPECT_EQ(warnings, c.warnings) << said;
+        if (c.said) {
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        }
+    }
 }
 
 TEST(ShellSoundBank, AreaMusicFollowsWorldAndArea) {
@@ -275,16 +337,32 @@ private:
 
 }  // namespace
 
+// The video driver SDL itself starts in the environment as it stands; ""
+// when it starts none.
+std::string VideoDriverSdlStarts() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return "";
+    const char* name = SDL_GetCurrentVideoDriver();
+    const std::string driver = name ? name : "";
+    SDL_Quit();
+    return driver;
+}
+
 // With no display to reach, SDL falls back to a driver that shows nothing
 // and the title would run unseen until killed: the game ends at once with a
 // message instead.  Asked for by name, such a driver is used.
 TEST(ShellEntry, WithoutADisplayTheGameEndsAtOnceWithAMessage) {
-    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "SDL could show the game on this machine's console";
     {
         // No driver asked for (SDL takes an empty name as none, and the
         // harness keeps it), no X server, no Wayland compositor.
         ScopedEnvironment noDisplay(
             {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", "solvetta-test-no-such-display"}});
+        // A machine with a graphics card may still have a display without
+        // them: the console, which SDL reaches through the card when no
+        // desktop holds it (a desktop running keeps it from SDL).  There the
+        // game rightly starts.
+        const std::string found = VideoDriverSdlStarts();
+        if (!found.empty() && found != "offscreen" && found != "dummy" && found != "evdev")
+            GTEST_SKIP() << "SDL reaches a display here without X or Wayland: " << found;
         HeadlessGame game(HeadlessGame::TempFolder("no-display"));
         EXPECT_FALSE(game.Started());
         game.CloseAtFrame(1);  // should a window start after all, the title ends at once
@@ -397,6 +475,29 @@ TEST(ShellTitle, CancellingTheFileSelectKeepsTheTitleMusicGoing) {
     EXPECT_EQ(RunTitle(), 0);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(gWorld.saveSlot, 1);
+}
+
+// The files that left START on no key: the title now opens the file select
+// on the default START, and a slot is chosen with the default A.
+TEST(ShellTitle, ASettingsFileOfMasksNoKeyGivesCannotLockTheTitle) {
+    const char* files[] = {
+        "-2147483648 -2147483648 -2147483648 -2147483648 -2147483648 -2147483648 -2147483648 -2147483648\n100\n250\n",
+        "65536 131072 262144 524288 1048576 2097152 4194304 8388608\n100\n250\n",
+        "1 2 4 8 3 5 6 7\n100\n250\n",
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        HeadlessGame game(HeadlessGame::TempFolder("config-title"));
+        ASSERT_TRUE(game.Started());
+        WriteFile(GetGameFolder() + "/Config.ini", file);
+        gWorld.saveSlot = 0;
+        game.ScriptPad(PressesAt({{80, kStart}, {130, kA}}, 400));
+        game.CloseAtFrame(400);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunTitle(), 0);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(gWorld.saveSlot, 1);
+    }
 }
 
 TEST(ShellGameOver, AHeldConfirmWaitsAndACancelRebuildsTheSlotInUse) {

@@ -117,7 +117,8 @@ ChapterScript ChaptersThreeAndFour() {
         {Leg::WALK, R, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
         {Leg::SAVE, SQUARE_SAVE_BLOCK, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}},
     };
-    // About 115,000 frames as fought.
+    // 88,800 to 92,400 frames as fought over the seeds run; the cap leaves
+    // room for a seed that fights longer before a stall is called.
     s.frameCap = 150000;
     return s;
 }
