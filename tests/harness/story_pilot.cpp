@@ -59,22 +59,10 @@ std::string DescribeBattle() {
     return s + piece;
 }
 
-// The bag row of the item that heals best what is missing, as the menu
-// heals: the weakest that fills the gap, else the strongest; -1 with none.
+// The bag row of the item that heals best what is missing.
 int FieldHealRow() {
     const PlayerState& p = gPlayerState;
-    const int missing = p.maxHp - p.hp;
-    int best = -1, bestHeal = 0;
-    for (size_t i = 0; i < p.bag.size(); ++i) {
-        const int heal = MenuHealAmount(p.bag[i].id, false);
-        if (heal <= 0) continue;
-        const bool better = best < 0 || (bestHeal < missing ? heal > bestHeal : heal < bestHeal && heal >= missing);
-        if (better) {
-            best = static_cast<int>(i);
-            bestHeal = heal;
-        }
-    }
-    return best;
+    return HealRowFor(p.bag, p.maxHp - p.hp);
 }
 
 // A player tops up on the field once half the HP is gone, or once the

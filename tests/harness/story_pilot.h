@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/event_battle_fixture.h"
+#include "harness/battle_pilot.h"
 #include "harness/menu_pilot.h"
 #include "harness/road_pilot.h"
 
