@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -15,7 +14,6 @@
 #include "battle/battle_view.h"
 #include "battle/statuses.h"
 #include "battle/summons.h"
-#include "battle_actions/event_battles.h"
 #include "battle_actions/hammer.h"
 #include "platform/platform.h"
 #include "platform/seams.h"

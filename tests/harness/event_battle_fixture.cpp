@@ -1,25 +1,14 @@
 #include "harness/event_battle_fixture.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cmath>
-#include <iterator>
 #include <string>
 #include <utility>
 
-#include "battle/battle_hud.h"
-#include "battle/battle_pieces.h"
-#include "battle/battle_slots.h"
 #include "battle/battle_view.h"
-#include "battle/statuses.h"
 #include "battle_actions/event_battles.h"
-#include "battle_actions/hammer.h"
+#include "field/game_world.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
-#include "field/game_world.h"
-#include "field/pickups.h"
-#include "shell/config.h"
 #include "shell/globals.h"
 #include "shell/player_state.h"
 #include "shell/sound_bank.h"
