@@ -13,6 +13,10 @@
 // its badges and deck tabs whenever the badges owned, the BP, the cards
 // owned or the deck's room have changed (the menu pilot's tables).  Nothing
 // is decided for the player: no enemy is counted beaten and no HP is given.
+// It reads what the screen shows, but for what a player keeps in mind from
+// the menu's pages (the bag's items, the badges and cards owned) and the
+// scene observers' word that a scene has begun, which the screen shows as
+// the field giving way to it.
 #pragma once
 
 #include <cstdint>
