@@ -169,6 +169,12 @@ void StoryPilot::Tally() {
         }
     }
     inBattle_ = runs;
+    // A battle's every frame shows the HP, its last ones too, which no pad
+    // read may follow.
+    if (runs) {
+        shownHp_ = gPlayerState.hp;
+        shownMaxHp_ = gPlayerState.maxHp;
+    }
     if (!onTitle_) lowestHp_ = std::min(lowestHp_, static_cast<int>(gPlayerState.hp));
 }
 
@@ -253,7 +259,7 @@ void StoryPilot::ReadStatus() {
     const int bar = gWorld.hudOffset;
     barComing_ = bar > lastBar_;
     lastBar_ = bar;
-    const bool shown = BattleRuns() || (PauseMenuOpen() && gPauseMenu.tab == TAB_STATUS) ||
+    const bool shown = (PauseMenuOpen() && gPauseMenu.tab == TAB_STATUS) ||
                        (!PauseMenuOpen() && FieldRuns() && bar >= BAR_DOWN);
     if (!shown) return;
     shownHp_ = p.hp;

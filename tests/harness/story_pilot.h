@@ -93,7 +93,8 @@ private:
     // when HP runs low between battles: false when there is nothing to do.
     bool FieldHeal(uint32_t& pad);
     // The HP as the screen shows it: the field's status bar once fully
-    // down, a battle's, the pause menu's status page.
+    // down, the pause menu's status page (a battle's, on every flip, is
+    // kept by Tally).
     void ReadStatus();
     // SELECT on the field while the status bar is neither down nor on its
     // way down.
