@@ -16,6 +16,9 @@
 //  - whether the player is falling (his vertical speed) for the stomp, and
 //    whether Lorrim is in the air for her jump: the party's own motion,
 //    which the pad just gave it and the player feels, not reads;
+//  - the turn's number and whether the partner was handed the turn (L):
+//    the turns the pilot played and the press it made, taken from the
+//    game instead of counted again;
 //  - the trace with STORY_PILOT_LOG (the enemies' HP and defence), which
 //    decides nothing.
 //
