@@ -278,10 +278,8 @@ void DrawLabels(const char* attackLabel) {
         }
         if (e.kind == KIND_COIN_THIEF && e.charged) DrawAt(e.x, e.y - 80, gBattleView.yenPicture);
         if (e.attackBonus != 0) DrawCentredText(e.x, e.y + h / 8 + 75, WHITE, font, FormatText(attackLabel, e.attackBonus));
-        if (e.defence > e.baseDefence)
-            DrawCentredText(e.x, e.y + h / 8 + 90, WHITE, font, FormatText("DEF +%d", e.defence - e.baseDefence));
-        else if (e.defence < e.baseDefence)
-            DrawCentredText(e.x, e.y + h / 8 + 90, WHITE, font, FormatText("DEF %d", e.defence - e.baseDefence));
+        const std::string defence = EnemyDefenceLabel(e);
+        if (!defence.empty()) DrawCentredText(e.x, e.y + h / 8 + 90, WHITE, font, defence);
     }
     DrawPlayerAndPartnerLabels();
 }
@@ -400,6 +398,12 @@ void DimPictures() { SetDrawTint(DIM_TINT, DIM_TINT, DIM_TINT); }
 void UndimPictures() { SetDrawTint(255, 255, 255); }
 
 }  // namespace
+
+std::string EnemyDefenceLabel(const EnemySlot& e) {
+    if (e.defence > e.baseDefence) return FormatText("DEF +%d", e.defence - e.baseDefence);
+    if (e.defence < e.baseDefence) return FormatText("DEF %d", e.defence - e.baseDefence);
+    return "";
+}
 
 bool ShowsEnemyHp(const EnemySlot& e) {
     const bool known = e.kind >= 0 && e.kind < KNOWN_ENEMY_KIND_SLOTS && gKnownEnemyKinds[e.kind];

@@ -4,6 +4,8 @@
 // flip.  A scene that draws no background does not advance the animations.
 #pragma once
 
+#include <string>
+
 struct EnemySlot;
 
 // The ordinary frame: sky, clouds, back picture, shadows, floating effects,
@@ -16,6 +18,11 @@ void DrawShakenBattleBackground(int offsetY, bool dimmed);
 // Redraws the display over the sprites; draws nothing unless the player is
 // blind, the area is dark or the red or purple field is up.
 void DrawBattleOverlay();
+
+// The label under an enemy whose defence stands above or below its own
+// ("DEF +2", "DEF -1"), drawn in the player's and the partner's phases;
+// "" while it is at its own.
+std::string EnemyDefenceLabel(const EnemySlot& e);
 
 // Whether the display shows this enemy's HP: its kind has been looked up
 // by Omra, or the HP badge is worn.

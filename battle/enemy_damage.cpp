@@ -39,7 +39,6 @@ constexpr int HIGHEST_ENEMY_RATING = 3;
 constexpr int BUBBLE_WIDTH = 57;
 constexpr int BUBBLE_RIGHTMOST_X = 583;
 constexpr int BUBBLE_NUMBER_CENTRE = 27;
-constexpr int SUMMONER_KIND = 47;
 
 // The walk home: the defeats' smoke starts at frame 51 from this opacity
 // and fades by 10 a frame.

@@ -1,6 +1,9 @@
 // Enemies that call in more enemies.
 #pragma once
 
-// A summoner hit (kind 47): one more enemy flies into the first beaten
-// slot of 0..3 over successive calls.
+// The kind whose every hit calls in one more enemy.
+constexpr int SUMMONER_KIND = 47;
+
+// A summoner hit: one more enemy flies into the first beaten slot of 0..3
+// over successive calls.
 void SummonEnemy(int slot);

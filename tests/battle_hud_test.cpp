@@ -222,6 +222,23 @@ TEST_F(BattleHud, NumbersAndLabelsFollowThePhase) {
     }
 }
 
+// The label under an enemy tells how far its defence stands from its own,
+// and nothing while it stands at its own.
+TEST_F(BattleHud, TheDefenceLabelTellsTheRiseOrFall) {
+    const struct {
+        int16_t defence, own;
+        const char* label;
+    } cases[] = {
+        {5, 3, "DEF +2"}, {1, 3, "DEF -2"}, {3, 3, ""}, {0, 4, "DEF -4"}, {12, 0, "DEF +12"},
+    };
+    for (const auto& c : cases) {
+        EnemySlot e;
+        e.defence = c.defence;
+        e.baseDefence = c.own;
+        EXPECT_EQ(EnemyDefenceLabel(e), c.label) << c.defence << " over " << c.own;
+    }
+}
+
 TEST_F(BattleHud, EnemiesBelowTheGroundCastNoShadowInTheOrdinaryFrame) {
     gBattlePhase = BATTLE_PHASE_ENEMY;
     struct Case {

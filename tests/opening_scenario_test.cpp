@@ -21,6 +21,7 @@
 #include "events/story_progress.h"
 #include "exploration/travel_menu.h"
 #include "field/field_battle.h"
+#include "field/field_frame.h"
 #include "field/game_driver.h"
 #include "field/game_world.h"
 #include "field/places.h"
@@ -137,8 +138,16 @@ TEST_F(OpeningScenario, ANewGamePlaysFromTheHomeToTheFirstChapterCard) {
     // Each step is read off the field once the key held after it is let go.
     Snapshot omraJoined, kingBeaten, villageReached, chapterBegun;
     int storySeen = -1, seenAt = 0;
+    // The field frames, and those with the status bar down: the pilot reads
+    // the HP it heals by from the bar, raised as a player raises it.
+    int fieldFrames = 0, barDownFrames = 0, lastFieldFrame = FieldFramesBegun();
     script.onFlip = [&] {
         const GameWorld& w = gWorld;
+        if (FieldFramesBegun() != lastFieldFrame) {
+            lastFieldFrame = FieldFramesBegun();
+            ++fieldFrames;
+            if (w.hudOffset == 0) ++barDownFrames;
+        }
         if (w.storyProgress != storySeen) {
             storySeen = w.storyProgress;
             seenAt = GetFlipCount();
@@ -162,6 +171,7 @@ TEST_F(OpeningScenario, ANewGamePlaysFromTheHomeToTheFirstChapterCard) {
     EXPECT_EQ(scenes, (std::vector<std::string>{"PlayKedamaKingEvent", "PlayVillageArrivalEvent"}))
         << "no ghost, no doctor, no fog, no arrival scene on this trip";
     EXPECT_EQ(run.story, STORY_CHAPTER1_STARTED);
+    EXPECT_GT(barDownFrames * 10, fieldFrames * 9) << barDownFrames << " of " << fieldFrames << " field frames";
 
     // Omra has joined on the road outside the home, the practice declined:
     // no battle was fought, the road's music plays.

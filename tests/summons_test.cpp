@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int SUMMONER_KIND = 47;
+static_assert(SUMMONER_KIND == 47);
 constexpr int DOLL_KIND = 48;
 constexpr float SUMMONER_X = 540, SUMMONER_Y = 300;
 // The generated doll: 64 x 64 pictures, on the ground, 6 HP, melee 3,

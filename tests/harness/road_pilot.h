@@ -6,6 +6,23 @@
 // near the road: a heal block when HP or spirit runs short, item and badge
 // blocks, and the items lying about.  The window closes when the road is
 // done, or when a leg takes too long (a failure).
+//
+// It reads what the field shows: where the party, the objects, the items
+// and the shots stand, their pictures, the windows (a frozen field).  The
+// exceptions, read from the game's state:
+//  - a shot's speed and the change in it, where a player reads them from
+//    its flight: a shot fired close by meets the player before the three
+//    frames its curve takes to see have passed, and followed by eye the
+//    jumps come a frame or two late and the story plays out otherwise;
+//  - the player's own speed and whether he is in the air: the motion the
+//    pad just gave him, which a player feels rather than reads;
+//  - whether a leg is done (the story moved on, a save written, an item
+//    flag set): the road's bookkeeping, not a choice of play;
+//  - the keys of a shop's counter, worked out as it opens from the prices
+//    its list then shows, each purchase raising the next;
+//  - HP, spirit and coins for a heal block or the inn: the status bar's
+//    figures, read whether or not the bar is raised (the story pilot keeps
+//    it raised; the road alone does not press SELECT).
 #pragma once
 
 #include <cstddef>

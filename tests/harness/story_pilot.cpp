@@ -17,6 +17,7 @@
 #include "exploration/travel_menu.h"
 #include "field/field_frame.h"
 #include "field/game_world.h"
+#include "field/pickups.h"
 #include "field/stage_exits.h"
 #include "menus/items_tab.h"
 #include "menus/pause_menu.h"
@@ -59,32 +60,18 @@ std::string DescribeBattle() {
     return s + piece;
 }
 
-// The bag row of the item that heals best what is missing, as the menu
-// heals: the weakest that fills the gap, else the strongest; -1 with none.
-int FieldHealRow() {
-    const PlayerState& p = gPlayerState;
-    const int missing = p.maxHp - p.hp;
-    int best = -1, bestHeal = 0;
-    for (size_t i = 0; i < p.bag.size(); ++i) {
-        const int heal = MenuHealAmount(p.bag[i].id, false);
-        if (heal <= 0) continue;
-        const bool better = best < 0 || (bestHeal < missing ? heal > bestHeal : heal < bestHeal && heal >= missing);
-        if (better) {
-            best = static_cast<int>(i);
-            bestHeal = heal;
-        }
-    }
-    return best;
+// A player tops up on the field once half the HP is gone, or once the
+// item at hand would be spent whole: by the HP the status bar showed last.
+bool HpLow(int hp, int maxHp) {
+    const std::vector<ItemRecord>& bag = gPlayerState.bag;
+    const int row = HealRowFor(bag, maxHp - hp);
+    if (row < 0 || hp < 0 || hp >= maxHp) return false;
+    return hp * 2 <= maxHp || maxHp - hp >= MenuHealAmount(bag[static_cast<size_t>(row)].id, false);
 }
 
-// A player tops up on the field once half the HP is gone, or once the
-// item at hand would be spent whole.
-bool HpLow() {
-    const PlayerState& p = gPlayerState;
-    const int row = FieldHealRow();
-    if (row < 0 || p.hp >= p.maxHp) return false;
-    return p.hp * 2 <= p.maxHp || p.maxHp - p.hp >= MenuHealAmount(p.bag[static_cast<size_t>(row)].id, false);
-}
+// The field's status bar slid fully down (its offset while off screen is
+// below 0).
+constexpr int BAR_DOWN = 0;
 
 // The badges worn and the battle deck as a visit of the menu left them.
 void TraceArrangement(const MenuPilot& menu) {
@@ -182,6 +169,12 @@ void StoryPilot::Tally() {
         }
     }
     inBattle_ = runs;
+    // A battle's every frame shows the HP, its last ones too, which no pad
+    // read may follow.
+    if (runs) {
+        shownHp_ = gPlayerState.hp;
+        shownMaxHp_ = gPlayerState.maxHp;
+    }
     if (!onTitle_) lowestHp_ = std::min(lowestHp_, static_cast<int>(gPlayerState.hp));
 }
 
@@ -216,6 +209,7 @@ uint32_t StoryPilot::Pad() {
         pad_ = frame % 4 == 1 ? start : frame % 4 == 3 ? a : 0u;
         return pad_;
     }
+    ReadStatus();
     // A visit of the pause menu ends as it closes: what it arranged is
     // not arranged again until it changes.
     const bool menuOpen = PauseMenuOpen();
@@ -255,9 +249,26 @@ uint32_t StoryPilot::Pad() {
     } else if (padOverride && padOverride(pad_)) {
     } else if (Arrange(pad_)) {
     } else {
-        pad_ = road_.Pad();
+        pad_ = road_.Pad() | RaiseBar();
     }
     return pad_;
+}
+
+void StoryPilot::ReadStatus() {
+    const PlayerState& p = gPlayerState;
+    const int bar = gWorld.hudOffset;
+    barComing_ = bar > lastBar_;
+    lastBar_ = bar;
+    const bool shown = (PauseMenuOpen() && gPauseMenu.tab == TAB_STATUS) ||
+                       (!PauseMenuOpen() && FieldRuns() && bar >= BAR_DOWN);
+    if (!shown) return;
+    shownHp_ = p.hp;
+    shownMaxHp_ = p.maxHp;
+}
+
+uint32_t StoryPilot::RaiseBar() const {
+    if (!FieldRuns() || lastBar_ >= BAR_DOWN || barComing_ || GetFlipCount() % 2 == 0) return 0;
+    return static_cast<uint32_t>(gConfig.buttonSelect);
 }
 
 bool StoryPilot::FieldHeal(uint32_t& pad) {
@@ -266,7 +277,7 @@ bool StoryPilot::FieldHeal(uint32_t& pad) {
     const bool odd = GetFlipCount() % 2 != 0;
     if (!PauseMenuOpen()) {
         healing_ = false;
-        if (!FieldRuns() || !HpLow() || FieldHealRow() < 0) return false;
+        if (!FieldRuns() || !HpLow(shownHp_, shownMaxHp_)) return false;
         // START on the field, once its frames run again.
         visit_ = Visit::HEAL;
         pad = odd ? start : 0u;
@@ -280,14 +291,14 @@ bool StoryPilot::FieldHeal(uint32_t& pad) {
     if (menu.itemsState != PAUSE_MENU_STATE_PAGE) {
         // The tab bar: into the list while there is more to heal, else out.
         healing_ = false;
-        pad = odd ? (HpLow() && FieldHealRow() >= 0 && gPlayerState.hp < gPlayerState.maxHp ? a : b) : 0u;
+        pad = odd ? (HpLow(shownHp_, shownMaxHp_) ? a : b) : 0u;
         return true;
     }
     if (!healing_) {
         // The list starts on its first item: the cursor is walked by ear,
         // a move for every cursor sound.
         healing_ = true;
-        healRow_ = FieldHealRow();
+        healRow_ = HealRowFor(gPlayerState.bag, shownMaxHp_ - shownHp_);
         cursorMoves_ = 0;
         healUsed_ = false;
         StopSoundHandle(gSoundBank.cursorSound);
@@ -309,6 +320,10 @@ bool StoryPilot::FieldHeal(uint32_t& pad) {
     } else {
         pad = odd ? a : 0u;
         if (odd) {
+            // The item's message tells the HP it gives back.
+            const bool stronger = FindEquippedBadge(BADGE_STRONGER_MENU_HEALS) != 0;
+            const int heal = MenuHealAmount(gPlayerState.bag[static_cast<size_t>(healRow_)].id, stronger);
+            shownHp_ = std::min(shownHp_ + heal, shownMaxHp_);
             healUsed_ = true;
             ++healsInField_;
         }

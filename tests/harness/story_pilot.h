@@ -7,10 +7,16 @@
 // player's finger would be, and the field must not take it as a new press.
 // The battles the road meets on the field are fought by a battle pilot of
 // their own, through their victory and level-up screens; on the field the
-// pilot heals from the pause menu's bag when HP runs low, and goes through
+// pilot keeps the status bar raised (SELECT whenever it is neither down nor
+// on its way), heals from the pause menu's bag when the HP it last showed
+// (or a battle's, or the menu's status page) runs low, and goes through
 // its badges and deck tabs whenever the badges owned, the BP, the cards
 // owned or the deck's room have changed (the menu pilot's tables).  Nothing
 // is decided for the player: no enemy is counted beaten and no HP is given.
+// It reads what the screen shows, but for what a player keeps in mind from
+// the menu's pages (the bag's items, the badges and cards owned) and the
+// scene observers' word that a scene has begun, which the screen shows as
+// the field giving way to it.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/event_battle_fixture.h"
+#include "harness/battle_pilot.h"
 #include "harness/menu_pilot.h"
 #include "harness/road_pilot.h"
 
@@ -86,6 +92,13 @@ private:
     // The pause menu's items used to heal on the field, as a player does
     // when HP runs low between battles: false when there is nothing to do.
     bool FieldHeal(uint32_t& pad);
+    // The HP as the screen shows it: the field's status bar once fully
+    // down, the pause menu's status page (a battle's, on every flip, is
+    // kept by Tally).
+    void ReadStatus();
+    // SELECT on the field while the status bar is neither down nor on its
+    // way down.
+    uint32_t RaiseBar() const;
     // The pause menu's badges and deck tabs, once what they are arranged
     // from has changed: false when there is nothing to do.
     bool Arrange(uint32_t& pad);
@@ -128,6 +141,12 @@ private:
     int cursorMoves_ = 0;
     bool healUsed_ = false;
     int healsInField_ = 0;
+    // The HP and its maximum the screen showed last (-1 before it showed
+    // any), the status bar's offset at the last read and whether it was
+    // sliding down.
+    int shownHp_ = -1, shownMaxHp_ = 0;
+    int lastBar_ = 0;
+    bool barComing_ = false;
     int tracedHp_ = -1;
     // What the pause menu is open for, and whether it was open at the last
     // pad read (a visit ends as it closes).
