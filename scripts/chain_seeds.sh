@@ -32,7 +32,7 @@ printf '%-5s %-7s %-10s %-6s %s\n' seed result "lowest HP" level "longest battle
 passed=0
 for seed in $(seq "$first" "$last"); do
   log="$logs/seed-$seed.log"
-  if grep -q '^\[  PASSED  \]' "$log"; then result=passed; passed=$((passed + 1)); else result=FAILED; fi
+  if grep -q '^\[  PASSED  \] 1 test' "$log" && ! grep -q 'FAILED TEST' "$log"; then result=passed; passed=$((passed + 1)); else result=FAILED; fi
   # A sitting's line: "  <name>: <n> frames, ..., lowest HP <h>, level <l>";
   # a fixed battle's: "    <Battle> won at turn <n>, lowest HP <h>".
   lowest=$(grep -o 'lowest HP [0-9-]*, level' "$log" | awk '{print $3}' | tr -d , | sort -n | head -n 1)

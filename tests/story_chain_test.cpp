@@ -6,7 +6,9 @@
 // Every fixed battle of the story is checked against a table: met as often
 // as the story meets it, ended as its scene wants (won, or fled), and each
 // of its boss's ways of fighting reached, as the battles tell an observer of
-// them.  A lost battle ends the sitting at once, named.
+// them.  A lost battle ends the sitting at once, named.  After each sitting
+// every fixed battle it fought prints a line "<battle> won at turn <n>,
+// lowest HP <h>" (or fled, or lost), which scripts/chain_seeds.sh reads.
 //
 // A way of fighting that the boss's own state brings (an HP band, her
 // entrance, the spell once a sister is at half) must have run.  One that a
@@ -26,6 +28,7 @@
 // and BossPhases.ARollChoosesTheWays...).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -121,9 +124,14 @@ struct Fought {
     int met = 0;
     std::vector<int> results;
     std::vector<int> turns;
+    std::vector<int> lowestHp;
     std::set<std::string> ran;
     std::map<std::string, Offers> offered;
 };
+
+const char* ResultName(int result) {
+    return result == BATTLE_WON ? "won" : result == BATTLE_FLED ? "fled" : "lost";
+}
 
 // Past this a way offered and never chosen is no longer luck.
 constexpr double MISS_BEYOND_LUCK = 0.001;
@@ -134,7 +142,13 @@ public:
         SetEventBattleObserver([this](const EventBattleNews& news) {
             Fought& f = fought_[news.battle];
             switch (news.what) {
-                case EventBattleNews::What::BEGINS: ++f.met; break;
+                case EventBattleNews::What::BEGINS:
+                    ++f.met;
+                    // A stage handed over (Hulden's to Brisa's) goes on
+                    // into the next one's lowest HP.
+                    if (!inBattle_) lowestHp_ = gPlayerState.hp;
+                    inBattle_ = true;
+                    break;
                 case EventBattleNews::What::RAN:
                     f.ran.insert(news.action);
                     if (PilotTraceOn()) std::fprintf(stderr, "[battle] %s: %s\n", news.battle, news.action);
@@ -145,15 +159,30 @@ public:
                     o.missed *= 1 - news.chance;
                     break;
                 }
-                case EventBattleNews::What::ENDS:
+                case EventBattleNews::What::ENDS: {
                     f.results.push_back(news.result);
                     f.turns.push_back(gTurnCount);
+                    f.lowestHp.push_back(std::min(lowestHp_, static_cast<int>(gPlayerState.hp)));
+                    inBattle_ = false;
+                    char line[160];
+                    std::snprintf(line, sizeof line, "%s %s at turn %d, lowest HP %d", news.battle,
+                                  ResultName(news.result), gTurnCount, f.lowestHp.back());
+                    ends_.emplace_back(line);
                     // Nothing the sitting does after a lost battle counts.
                     if (news.result == BATTLE_LOST) RequestWindowClose();
                     break;
+                }
             }
         });
     }
+    // Called on every flip of the sitting: the HP the player fell to in
+    // the fixed battle under way.
+    void Flipped() {
+        if (inBattle_) lowestHp_ = std::min(lowestHp_, static_cast<int>(gPlayerState.hp));
+    }
+    // "<Battle> won at turn <N>, lowest HP <h>" (or fled, or lost) for
+    // every fixed battle of the sitting, in the order they ended.
+    const std::vector<std::string>& Ends() const { return ends_; }
     ~BattleLog() { SetEventBattleObserver(nullptr); }
     BattleLog(const BattleLog&) = delete;
     BattleLog& operator=(const BattleLog&) = delete;
@@ -161,11 +190,10 @@ public:
 
 private:
     std::map<std::string, Fought> fought_;
+    std::vector<std::string> ends_;
+    bool inBattle_ = false;
+    int lowestHp_ = 0;
 };
-
-const char* ResultName(int result) {
-    return result == BATTLE_WON ? "won" : result == BATTLE_FLED ? "fled" : "lost";
-}
 
 bool Ran(const Fought& f, const std::string& alternatives) {
     std::stringstream names(alternatives);
@@ -229,7 +257,9 @@ std::string RolledLine(const StoryBattle& row, const Fought& f) {
     return line;
 }
 
-void PrintRolled(const std::vector<StoryBattle>& table, const BattleLog& log) {
+// Each fixed battle's end, then the rolled ways of each boss.
+void PrintBattles(const std::vector<StoryBattle>& table, const BattleLog& log) {
+    for (const std::string& end : log.Ends()) std::printf("    %s\n", end.c_str());
     for (const StoryBattle& row : table) {
         const auto found = log.Fights().find(row.battle);
         if (row.rolled.empty() || found == log.Fights().end()) continue;
@@ -253,17 +283,21 @@ void ExpectPlayed(const ChapterScript& script, const ChapterRun& run, int story,
 TEST(StoryChain, TheChaptersArePlayedOneSittingAfterAnother) {
     const std::string folder = HeadlessGame::GeneratedGameCopy("story-chain");
     for (const Sitting& sitting : SITTINGS) {
-        const ChapterScript script = sitting.script();
+        ChapterScript script = sitting.script();
         BattleLog log;
+        script.onFlip = [&log, onFlip = script.onFlip] {
+            if (onFlip) onFlip();
+            log.Flipped();
+        };
         const ChapterRun run = PlayChapter(folder, script);
         ExpectFought(script.name, sitting.battles, log);
         if (HasFailure()) {
             std::printf("  %s\n", SittingLine(script, run).c_str());
-            PrintRolled(sitting.battles, log);
+            PrintBattles(sitting.battles, log);
             break;
         }
         ExpectPlayed(script, run, sitting.story, sitting.savedIn);
-        PrintRolled(sitting.battles, log);
+        PrintBattles(sitting.battles, log);
         if (HasFailure()) break;
     }
 }
