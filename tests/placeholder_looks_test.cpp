@@ -10,22 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "harness/generated_pictures.h"
 #include "harness/harness.h"
 #include "platform/image_codec.h"
 
 namespace {
-
-RgbaImage Picture(const std::string& file) {
-    RgbaImage image;
-    std::vector<uint8_t> bytes;
-    if (ReadWholeFile(HeadlessGame::GeneratedGame() + "/Graphic/" + file, bytes)) DecodeImage(bytes, image);
-    return image;
-}
-
-uint32_t RgbAt(const RgbaImage& image, int x, int y) {
-    const uint8_t* p = image.At(x, y);
-    return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-}
 
 int Luma(uint32_t rgb) { return (299 * (rgb >> 16) + 587 * ((rgb >> 8) & 0xFF) + 114 * (rgb & 0xFF)) / 1000; }
 

@@ -16,6 +16,7 @@
 #include "battle/enemy_list.h"
 #include "field/field_view.h"
 #include "harness/battle_fixture.h"
+#include "harness/generated_pictures.h"
 #include "harness/harness.h"
 #include "menus/badge_exchange.h"
 #include "menus/card_shop.h"
@@ -27,18 +28,6 @@
 #include "shell/title.h"
 
 namespace {
-
-RgbaImage Picture(const std::string& file) {
-    RgbaImage image;
-    std::vector<uint8_t> bytes;
-    if (ReadWholeFile(HeadlessGame::GeneratedGame() + "/Graphic/" + file, bytes)) DecodeImage(bytes, image);
-    return image;
-}
-
-uint32_t RgbAt(const RgbaImage& image, int x, int y) {
-    const uint8_t* p = image.At(x, y);
-    return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-}
 
 struct Rect {
     double x0, y0, x1, y1;   // half-open, screen pixels
