@@ -34,6 +34,9 @@ public:
     bool Skip(int count);
     // The 1-based line the last token read started on.
     int Line() const { return tokenLine_; }
+    // The 1-based line the reading stands on (past the last token's white
+    // space once Next found the end).
+    int LineReached() const { return line_; }
     // Set once a token had to be cut.
     bool HadLongToken() const { return hadLongToken_; }
 

@@ -5,8 +5,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
-#include <utility>
 
 #include "field/stage_data.h"
 #include "platform/platform.h"
@@ -45,54 +43,42 @@ struct ScannedValue {
 
 // The settings file's values in order, read as "%d" reads them: white
 // space between them is free, a number is an optional sign and digits, and
-// whatever else stands in a number's place ends the reading.
+// whatever else stands in a number's place ends the reading (so "12abc"
+// gives 12, then stops at "abc").
 class ConfigScanner {
 public:
-    explicit ConfigScanner(std::string text) : text_(std::move(text)) {}
+    explicit ConfigScanner(const char* path) : tokens_(path) {}
+    bool Opened() const { return tokens_.Opened(); }
 
     ScannedValue Next() {
         ScannedValue v;
-        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) {
-            if (text_[at_] == '\n') ++line_;
-            ++at_;
-        }
+        if (rest_.empty()) line_ = tokens_.Next(rest_) ? tokens_.Line() : tokens_.LineReached();
         v.line = line_;
-        const size_t start = at_;
+        size_t at = 0;
         bool negative = false;
-        if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) negative = text_[at_++] == '-';
+        if (at < rest_.size() && (rest_[at] == '+' || rest_[at] == '-')) negative = rest_[at++] == '-';
         int64_t magnitude = 0;
-        const size_t digits = at_;
-        for (; at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])); ++at_)
-            magnitude = std::min<int64_t>(magnitude * 10 + (text_[at_] - '0'), int64_t{1} << 40);
-        if (at_ == digits) {
-            size_t stop = start;
-            while (stop < text_.size() && !std::isspace(static_cast<unsigned char>(text_[stop]))) ++stop;
-            v.text = text_.substr(start, stop - start);
+        const size_t digits = at;
+        for (; at < rest_.size() && std::isdigit(static_cast<unsigned char>(rest_[at])); ++at)
+            magnitude = std::min<int64_t>(magnitude * 10 + (rest_[at] - '0'), int64_t{1} << 40);
+        if (at == digits) {
+            v.text = rest_;
             return v;
         }
         const int64_t value = negative ? -magnitude : magnitude;
         v.number = true;
         v.fits = value >= INT32_MIN && value <= INT32_MAX;
         v.value = v.fits ? static_cast<int>(value) : 0;
-        v.text = text_.substr(start, at_ - start);
+        v.text = rest_.substr(0, at);
+        rest_.erase(0, at);
         return v;
     }
 
 private:
-    std::string text_;
-    size_t at_ = 0;
+    TokenReader tokens_;
+    std::string rest_;  // what is left of the token under way
     int line_ = 1;
 };
-
-std::optional<std::string> ReadGameFileText(const char* path) {
-    std::FILE* f = OpenGameFile(path, "rb");
-    if (!f) return std::nullopt;
-    std::string text;
-    char chunk[512];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
-    std::fclose(f);
-    return text;
-}
 
 struct Setting {
     const char* name;
@@ -120,9 +106,8 @@ std::string DefaultButtonName(int mask) {
 
 GameConfig ReadConfigFile(const char* path) {
     GameConfig config = DefaultConfig();
-    std::optional<std::string> text = ReadGameFileText(path);
-    if (!text) return config;
-    ConfigScanner scan(std::move(*text));
+    ConfigScanner scan(path);
+    if (!scan.Opened()) return config;
     for (const Setting& s : SETTINGS) {
         const ScannedValue v = scan.Next();
         const std::string what = s.mask ? std::string(s.name) + "'s mask" : s.name;
