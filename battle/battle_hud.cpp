@@ -405,6 +405,12 @@ std::string EnemyDefenceLabel(const EnemySlot& e) {
     return "";
 }
 
+std::string EnemyArmourBreakLabel(const EnemySlot& e) {
+    for (const StatusEntry& s : e.statuses)
+        if (s.id == STATUS_ARMOUR_BREAK) return FormatText(LabelFor(STATUS_ARMOUR_BREAK).onEnemy, s.turns);
+    return "";
+}
+
 bool ShowsEnemyHp(const EnemySlot& e) {
     const bool known = e.kind >= 0 && e.kind < KNOWN_ENEMY_KIND_SLOTS && gKnownEnemyKinds[e.kind];
     return known || gBadgeFlags[BADGE_FLAG_ENEMY_HP];
@@ -479,10 +485,8 @@ void DrawShakenBattleBackground(int offsetY, bool dimmed) {
             DrawFormattedTextWithFont(Trunc(e.x - 14), Trunc(e.y + 10 + h / 8), MakeColor(255, 0, 0),
                                       gView.hudFonts[FONT_ENEMY_HP], "%d", e.hp);
         // Every armour break stands on the line of the enemy's slot number.
-        for (const StatusEntry& s : e.statuses)
-            if (s.id == STATUS_ARMOUR_BREAK)
-                DrawCentredText(e.x, e.y - h / 8 - 30 - LABEL_LINE * i, WHITE, font,
-                                FormatText(LabelFor(STATUS_ARMOUR_BREAK).onEnemy, s.turns));
+        const std::string broken = EnemyArmourBreakLabel(e);
+        if (!broken.empty()) DrawCentredText(e.x, e.y - h / 8 - 30 - LABEL_LINE * i, WHITE, font, broken);
     }
     DrawPlayerAndPartnerLabels();
 }

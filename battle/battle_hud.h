@@ -23,6 +23,9 @@ void DrawBattleOverlay();
 // ("DEF +2", "DEF -1"), drawn in the player's and the partner's phases;
 // "" while it is at its own.
 std::string EnemyDefenceLabel(const EnemySlot& e);
+// The label over an enemy whose armour is broken, with the turns the
+// break has left ("パリン 3"); "" without one.
+std::string EnemyArmourBreakLabel(const EnemySlot& e);
 
 // Whether the display shows this enemy's HP: its kind has been looked up
 // by Omra, or the HP badge is worn.

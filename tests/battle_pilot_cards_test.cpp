@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(All, BattlePilotCards, ::testing::ValuesIn(CASES),
 // Lupine's dolls come and go as she is struck and as she calls them: the
 // mash, which walks up to the first enemy in reach, is kept while a doll
 // called in stands in front of her, and while her HP shown is more than it
-// takes; it ends her when it can, before a heal where HP runs low.  While
+// takes, unless her armour is broken; it ends her when it can, before a
+// heal where HP runs low.  While
 // her defence is raised every blow feeds her the doll it calls back more
 // than it takes from her: she is not struck until the buff runs out, and
 // the heal waits for HP to run low as in any turn.
@@ -173,6 +174,7 @@ struct LupineCase {
     bool mashPlayed;
     int struck;          // she lost HP by the next menu (1), or not (0); -1 unchecked
     int peachEaten = -1; // by the next menu (1), or not (0); -1 unchecked
+    bool armourBroken = false;  // the break on her, her defence down for three turns
 };
 
 class BattlePilotLupine : public EventBattleTest, public ::testing::WithParamInterface<LupineCase> {
@@ -200,6 +202,7 @@ TEST_P(BattlePilotLupine, TheMashIsKeptForHerEndAndHerBuffIsWaitedOut) {
         lupine.hp = static_cast<int16_t>(c.lupineHp);
         lupine.maxHp = std::max(lupine.maxHp, lupine.hp);
         if (c.buffed) lupine.defence = static_cast<int16_t>(lupine.baseDefence + LUPINE_BUFF);
+        if (c.armourBroken) ApplyEnemyStatus(LUPINE_SLOT, STATUS_ARMOUR_BREAK, 3, 0);
         gKnownEnemyKinds[LUPINE_KIND] = 1;
     });
     SetEventEnemyPhaseStandIn([] { gBattlePhase = BATTLE_PHASE_PLAYER; });
@@ -226,7 +229,9 @@ TEST_P(BattlePilotLupine, TheMashIsKeptForHerEndAndHerBuffIsWaitedOut) {
     }
     const int mashesLeft = mashesAtSecondMenu >= 0 ? mashesAtSecondMenu : Copies(MASH);
     EXPECT_EQ(mashesLeft, c.mashPlayed ? 0 : 1);
-    EXPECT_EQ(gEnemies[LUPINE_SLOT].alive > 0, !c.mashPlayed) << "her HP against the mash's 30";
+    if (!c.armourBroken) {
+        EXPECT_EQ(gEnemies[LUPINE_SLOT].alive > 0, !c.mashPlayed) << "her HP against the mash's 30";
+    }
     if (c.mashPlayed) {
         EXPECT_EQ(gPlayerState.bag.size(), 1u) << "the peach kept";
     }
@@ -246,9 +251,64 @@ const LupineCase LUPINE_CASES[] = {
     {"HerDefenceBuffIsWaitedOut", false, 24, true, MAX_HP, false, 0},
     // Her buff lasts five turns and comes back at once: no pause to heal in.
     {"AThirdDownWaitsWithTheHealKept", false, 40, true, MAX_HP / 2, false, 0, 0},
+    // The break lasts three turns: a strike in them takes all it can.
+    {"HerArmourBrokenTheMashStrikesAtOnce", false, 40, false, MAX_HP, true, -1, -1, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, BattlePilotLupine, ::testing::ValuesIn(LUPINE_CASES),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// The partner is chosen for the enemy as it is: Lupine's buff raises her
+// defence for five turns, and a partner changed for it is the wrong one
+// when it ends, the changes being few.  Against a kind whose own defence
+// stops Omra's drill the blow that gets through is brought out.
+struct PartnerCase {
+    const char* what;
+    int16_t ownDefence;   // as a hammer blow has shown it
+    int16_t raise;        // over her own, for now
+    bool omraKept;
+};
+
+class BattlePilotPartner : public EventBattleTest, public ::testing::WithParamInterface<PartnerCase> {};
+
+void PrintTo(const PartnerCase& c, std::ostream* os) { *os << c.what; }
+
+TEST_P(BattlePilotPartner, ThePartnerIsChosenForTheEnemyAsItIs) {
+    const PartnerCase& c = GetParam();
+    AfterSetUp([&c] {
+        PlayerState& p = gPlayerState;
+        p.partnerCount = PARTNER_COUNT;
+        p.currentPartner = PARTNER_OMRA;
+        p.cardGauge = 0;
+        EnemySlot& lupine = gEnemies[LUPINE_SLOT];
+        lupine.baseDefence = c.ownDefence;
+        lupine.defence = static_cast<int16_t>(c.ownDefence + c.raise);
+        gKnownEnemyKinds[LUPINE_KIND] = 1;
+    });
+    SetEventEnemyPhaseStandIn([] { gBattlePhase = BATTLE_PHASE_PLAYER; });
+    EnemyNotes notes;
+    const int strength = 2 * (gPlayerState.attackBonus + gPlayerState.hammerPower);
+    notes.HammerShown(LUPINE_KIND, strength, strength - c.ownDefence);
+    BattlePilot pilot(Tactic::FIGHT);
+    pilot.SetNotes(&notes);
+    pilot.SetBossFight(true);
+    int partnerAtSecondMenu = -1;
+    pilot.onPlayerMenu = [&] {
+        if (pilot.playerTurns < 2) return;
+        partnerAtSecondMenu = gPlayerState.currentPartner;
+        RequestWindowClose();
+    };
+    Play("Lupine", pilot);
+    ASSERT_GE(partnerAtSecondMenu, 0) << "no second menu";
+    EXPECT_EQ(partnerAtSecondMenu == PARTNER_OMRA, c.omraKept) << "partner " << partnerAtSecondMenu;
+}
+
+const PartnerCase PARTNER_CASES[] = {
+    {"HerBuffKeepsOmra", 0, 3, true},
+    {"HerOwnDefenceBringsOutABlowThatGetsThrough", 3, 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, BattlePilotPartner, ::testing::ValuesIn(PARTNER_CASES),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // Wenna's fire raises her defence for a turn, and the hammer does little

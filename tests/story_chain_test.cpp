@@ -48,15 +48,23 @@
 
 namespace {
 
+// A boss is a fight, not a siege: no fixed battle runs past this many
+// turns.
+constexpr int MOST_TURNS = 40;
+// Nor does a boss fall in fewer turns than this.
+constexpr int BOSS_FEWEST_TURNS = 3;
+
 // A fixed battle of a sitting: how the story wants it to end, how often it
 // is met, what must have run in it (a name with '|' is met by any of its
-// alternatives) and what its rolls must have offered.
+// alternatives), what its rolls must have offered, and the fewest turns a
+// win may take.
 struct StoryBattle {
     const char* battle;
     int result;
     std::vector<const char*> phases = {};
     std::vector<const char*> rolled = {};
     int timesAtLeast = 1, timesAtMost = 1;
+    int fewestTurns = BOSS_FEWEST_TURNS;
 };
 
 // A sitting, the story value it ends at, the stage it saves in and its
@@ -76,8 +84,9 @@ const Sitting SITTINGS[] = {
      STORY_DOCTOR_VISIT_DECIDED,
      {WORLD_VILLAGE, AREA_VILLAGE_SQUARE},
      {
-         // Lorrim's first battle, then any small doll the chase runs into.
-         {"DarkDolls", WON, {}, {}, 1, 8},
+         // Lorrim's first battle, then any small doll the chase runs into:
+         // no boss among them, so a turn may see them off.
+         {"DarkDolls", WON, {}, {}, 1, 8, 1},
          {"BlackBox", WON, {}, {"BlackBoxJumpAttack", "BlackBoxSummonBook"}},
          {"BigDarkDolls", WON, {}},
          {"Hulden", WON, {"HuldenSlashAttack"}},
@@ -220,9 +229,14 @@ void ExpectFought(const char* sitting, const std::vector<StoryBattle>& table, co
         EXPECT_TRUE(times >= row.timesAtLeast && times <= row.timesAtMost)
             << sitting << ": " << row.battle << " met " << times << " times";
         for (size_t i = 0; i < f.results.size(); ++i) {
+            EXPECT_LE(f.turns[i], MOST_TURNS) << sitting << ": " << row.battle << " ran to turn " << f.turns[i];
             if (f.results[i] == BATTLE_LOST) continue;
             EXPECT_EQ(f.results[i], row.result)
                 << sitting << ": " << row.battle << " " << ResultName(f.results[i]) << " at turn " << f.turns[i];
+            if (f.results[i] == BATTLE_WON) {
+                EXPECT_GE(f.turns[i], row.fewestTurns)
+                    << sitting << ": " << row.battle << " fell at turn " << f.turns[i];
+            }
         }
         if (times == 0) continue;
         for (const char* phase : row.phases) {

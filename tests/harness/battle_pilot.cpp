@@ -133,6 +133,9 @@ int DefenceShift(const EnemySlot& e) {
     return std::sscanf(EnemyDefenceLabel(e).c_str(), "DEF %d", &shift) == 1 ? shift : 0;
 }
 
+// Whether the label over the enemy tells that its armour is broken.
+bool ArmourBroken(const EnemySlot& e) { return !EnemyArmourBreakLabel(e).empty(); }
+
 // Lorrim's run as the eye follows it: a jump taken now (her rise and fall
 // as her run shows them) meets an enemy on the way up or down.
 constexpr float LORRIM_RUN_SPEED = 4, LORRIM_JUMP_SPEED = -15, LORRIM_GRAVITY = 1;
@@ -428,7 +431,10 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
         changeCheckedAt_ = playerTurns;
         const int t = FirstInReach();
         int best = p.currentPartner;
-        const int defence = t >= 0 ? ReckonedDefence(t) : 0;
+        // The party is chosen for the enemy as it is, not for a raise of
+        // its defence that lasts a few turns: a partner changed for it is
+        // the wrong one once it ends, and the changes are few.
+        const int defence = t >= 0 ? std::max(0, ReckonedDefence(t) - std::max(0, DefenceShift(gEnemies[t]))) : 0;
         if (playerTurns > 1 && PartnerBlow(best, defence) > 0) best = -1;
         for (int k = 0; t >= 0 && best >= 0 && k < std::min<int>(p.partnerCount, PARTNER_COUNT); ++k)
             if (PartnerBlow(k, defence) > PartnerBlow(best, defence)) best = k;
@@ -888,7 +894,8 @@ int LaserBeamsOn(int slot) {
 //     the enemies are not left to the hammer (more than one standing, a
 //     boss, or one that will stand the hammer), in a boss battle not one
 //     that walks up to an enemy called in, nor, against the last of the
-//     enemies it opened with and her HP shown, one short of that HP;
+//     enemies it opened with and her HP shown, one short of that HP
+//     unless her armour is broken;
 //     else the armour break on
 //     the enemy in reach whose defence takes more from two blows to come
 //     than the blow of this turn;
@@ -941,8 +948,9 @@ uint8_t BattlePilot::PickCard(bool itemHeals) {
     // A boss heals back what a strike short of her HP took, and a card
     // played is gone until the next battle: against the last of those the
     // battle opened with, her HP shown, the strike waits in the hand for
-    // the turn it ends the battle.
-    const bool keptForTheEnd = LastOpeningEnemyShown(front);
+    // the turn it ends the battle.  Not while her armour is broken: the
+    // break lasts three turns, and a strike then takes all it can.
+    const bool keptForTheEnd = LastOpeningEnemyShown(front) && !ArmourBroken(gEnemies[front]);
     uint8_t best = 0;
     int most = 0;
     for (int slot = 1; slot <= n; ++slot) {

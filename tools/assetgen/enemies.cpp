@@ -79,6 +79,15 @@ const std::vector<EnemyKind> kKinds = {
     // (2 x 2 - 1 = 3), the B shot (6 x (0.75 x 2 - 1) = 3) and a partner's
     // blow (Dakka 4 - 1 = 3): 9, below her half of 20.
     {46, "Teala", "テアラ", 96, 96, 4, false, 20, 40, 3, 3, 3, 3, 3, 1, 0, 2},
+    // Lupine's 60 HP lasts three turns whatever the party deals.  A blow
+    // on her calls a doll back, which stands in front of her from the
+    // twelfth hit on: an attack aimed at her as it began strikes her to its
+    // end, the next is aimed at the doll.  So one attack of many hits a
+    // turn lands on her.  At the road's point (hammer 3, B power 2) that is
+    // the hammer and its B shot (6 + 6 x 0.75 x 2 = 15) with Omra's drill
+    // aimed before the doll is out (10): 25; or the sword card's 75 presses
+    // of 0.4 (29), whose doll takes the partner's blow.  Two turns take at
+    // most 25 + 29 = 54.
     {47, "Lupine", "ルピネ", 96, 96, 2, false, 24, 60, 3, 2, 3, 2, 3, 0, 1, 1},
     {48, "Quib", "クイブ", 64, 64, 1, false, 18, 6, 3, 3, 1, 4, 1, 0, 0, 2},
     {49, "ZFairy", "ヨルヨウセイ", 64, 64, 3, true, 20, 14, 4, 3, 2, 4, 1, 1, 1, 2},
