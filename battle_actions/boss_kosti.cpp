@@ -255,6 +255,7 @@ private:
         SetBlendMode(BLEND_ALPHA, std::clamp(alpha, 0, 255));
         DrawImageRotated(e.x, e.y, 1.0, angle_, picture_, 1, 0);
         SetBlendMode(BLEND_OPAQUE, 255);
+        TellShownPiece(ShownPiece::TURNING_PICTURE, static_cast<int>(std::lround(angle_ * 18000 / std::numbers::pi)));
     }
 
     void DrawFrame(int j) {
