@@ -260,9 +260,12 @@ bool RoadPilot::Arrived(const Leg& leg) {
         case Leg::LEVER: return there && struck_ && screenSeen_ && windowAnswered_;
         case Leg::FETCH:
             return there && leg.value >= 0 && leg.value < ITEM_FLAG_COUNT && w.itemTakenFlags[leg.value] != 0;
+        // The counter is left once the field runs again after its pages: a
+        // key the pilot took as heard too soon must not open the talk anew.
         case Leg::BUY:
         case Leg::REST:
-            return counterSkipped_ || (talked_ && counterKey_ >= counterKeys_.size() && !heldField_);
+            return counterSkipped_ ||
+                   (talked_ && !heldField_ && (counterKey_ >= counterKeys_.size() || screenSeen_));
         // The talk and all that follows it (a battle, its pages) hold the
         // field: done when it runs again.
         case Leg::TALK: return there && talked_ && screenSeen_ && !heldField_;
@@ -640,6 +643,7 @@ uint32_t RoadPilot::AtCounter(const Leg& leg) {
             counterKeys_ = CounterKeys(leg);
             counterKey_ = 0;
             keyFrames_ = 0;
+            screenSeen_ = false;
             KeyHeard();
             return A;
         }
