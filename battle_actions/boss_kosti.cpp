@@ -17,6 +17,7 @@
 #include "battle/card_gauge.h"
 #include "battle/statuses.h"
 #include "battle_actions/boss_attacks.h"
+#include "battle_actions/boss_rolls.h"
 #include "battle_actions/boss_toolkit.h"
 #include "battle_actions/enemy_script_frames.h"
 #include "battle_actions/special_enemy_actions.h"
@@ -254,6 +255,7 @@ private:
         SetBlendMode(BLEND_ALPHA, std::clamp(alpha, 0, 255));
         DrawImageRotated(e.x, e.y, 1.0, angle_, picture_, 1, 0);
         SetBlendMode(BLEND_OPAQUE, 255);
+        TellShownPiece(ShownPiece::TURNING_PICTURE, static_cast<int>(std::lround(angle_ * 18000 / std::numbers::pi)));
     }
 
     void DrawFrame(int j) {
@@ -312,8 +314,11 @@ int KostiIllusionSpell() {
     if (!ValidSlot(slot)) return BOSS_ACTION_DECLINED;
     const EnemySlot& e = gEnemies[slot];
     if (e.hp > ILLUSION_HP_SHARE * e.maxHp) return BOSS_ACTION_DECLINED;
-    if (RandomUpTo(SPELL_ROLL) > ILLUSION_CAST_UP_TO) return BOSS_ACTION_DECLINED;
-    if (EnemyHasStatus(slot, STATUS_EVASION)) return BOSS_ACTION_DECLINED;
+    // The draw is made even while her evasion lasts, which keeps the spell
+    // out of play.
+    if (ChooseByRoll(SPELL_ROLL, {{"KostiIllusionSpell", DrawsBelow(ILLUSION_CAST_UP_TO + 1),
+                                   !EnemyHasStatus(slot, STATUS_EVASION)}}) == ROLL_NO_WAY)
+        return BOSS_ACTION_DECLINED;
 
     const bool open = RunSpellTitle({ILLUSION_TITLE}, [slot](int) { DrawCastingScene(slot); });
     ApplyEnemyStatus(slot, STATUS_EVASION, ILLUSION_TURNS, 0);
@@ -343,7 +348,8 @@ int KostiBulletSpell() {
     if (!ValidSlot(slot)) return BOSS_ACTION_DECLINED;
     const EnemySlot& e = gEnemies[slot];
     if (e.hp > WHEEL_HP_SHARE * e.maxHp) return BOSS_ACTION_DECLINED;
-    if (RandomUpTo(SPELL_ROLL) > WHEEL_CAST_UP_TO) return BOSS_ACTION_DECLINED;
+    if (ChooseByRoll(SPELL_ROLL, {{"KostiBulletSpell", DrawsBelow(WHEEL_CAST_UP_TO + 1)}}) == ROLL_NO_WAY)
+        return BOSS_ACTION_DECLINED;
 
     ActionPictures pictures;
     const int picture = pictures.Load(WHEEL_PICTURE);

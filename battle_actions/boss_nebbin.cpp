@@ -21,6 +21,7 @@
 #include "battle/enemy_volley_flight.h"
 #include "battle/statuses.h"
 #include "battle_actions/boss_attacks.h"
+#include "battle_actions/boss_rolls.h"
 #include "battle_actions/boss_toolkit.h"
 #include "battle_actions/enemy_script_frames.h"
 #include "platform/platform.h"
@@ -455,7 +456,8 @@ int NebbinEyeSpell() {
     EnemySlot* nebbin = ActingSlot();
     if (!nebbin) return BOSS_ACTION_DECLINED;
     const double share = nebbin->kind == NEBBIN_FIRST_FORM_KIND ? EYE_HP_SHARE_FIRST_FORM : EYE_HP_SHARE;
-    if (HpAbove(*nebbin, share) || !gFloatingEffects.empty() || RandomUpTo(EYE_ROLL) > EYE_CAST_UP_TO)
+    if (HpAbove(*nebbin, share) || !gFloatingEffects.empty() ||
+        ChooseByRoll(EYE_ROLL, {{"NebbinEyeSpell", DrawsBelow(EYE_CAST_UP_TO + 1)}}) == ROLL_NO_WAY)
         return BOSS_ACTION_DECLINED;
     const int slot = gActingEnemy;
     if (!RunSpellTitle({EYE_TITLE}, [&](int) { DrawEyeSpellScene(slot); })) return BOSS_ACTION_DONE;

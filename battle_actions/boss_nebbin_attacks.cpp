@@ -15,6 +15,7 @@
 #include "battle/battle_sprites.h"
 #include "battle/statuses.h"
 #include "battle_actions/boss_attacks.h"
+#include "battle_actions/boss_rolls.h"
 #include "battle_actions/boss_toolkit.h"
 #include "battle_actions/enemy_script_frames.h"
 #include "platform/platform.h"
@@ -219,7 +220,8 @@ int NebbinWarpAttack() {
     EnemySlot* nebbin = ActingSlot();
     if (!nebbin) return BOSS_ACTION_DECLINED;
     const double share = nebbin->kind == NEBBIN_FIRST_FORM_KIND ? WARP_HP_SHARE_FIRST_FORM : WARP_HP_SHARE;
-    if (HpAbove(*nebbin, share) || PlayerHasStatus(STATUS_ARMOUR_BREAK) || RandomUpTo(ATTACK_ROLL) > ATTACK_UP_TO)
+    if (HpAbove(*nebbin, share) || PlayerHasStatus(STATUS_ARMOUR_BREAK) ||
+        ChooseByRoll(ATTACK_ROLL, {{"NebbinWarpAttack", DrawsBelow(ATTACK_UP_TO + 1)}}) == ROLL_NO_WAY)
         return BOSS_ACTION_DECLINED;
     EnemySlot& e = *nebbin;
     ActionPictures pictures, flashPicture;
@@ -319,7 +321,8 @@ int NebbinGraveAttack() {
     EnemySlot* nebbin = ActingSlot();
     if (!nebbin) return BOSS_ACTION_DECLINED;
     if ((nebbin->kind == NEBBIN_FIRST_FORM_KIND && HpAbove(*nebbin, GRAVE_HP_SHARE_FIRST_FORM)) ||
-        gPartnerKoTurns != 0 || RandomUpTo(ATTACK_ROLL) > ATTACK_UP_TO)
+        gPartnerKoTurns != 0 ||
+        ChooseByRoll(ATTACK_ROLL, {{"NebbinGraveAttack", DrawsBelow(ATTACK_UP_TO + 1)}}) == ROLL_NO_WAY)
         return BOSS_ACTION_DECLINED;
     const int slot = gActingEnemy;
     ActionPictures pictures;

@@ -12,6 +12,7 @@
 #include "battle/statuses.h"
 #include "battle_actions/boss_attacks.h"
 #include "harness/battle_fixture.h"
+#include "harness/battle_pilot.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "shell/globals.h"
@@ -321,6 +322,22 @@ TEST_F(Kosti, AGrazeAvoidsTheTicksOfAWindowItCoversWhole) {
         EXPECT_EQ(p.x, p.homeX);
         EXPECT_EQ(p.y, p.homeY);
     }
+}
+
+// The battle pilot reads the picture's angle as it is drawn: pressed on
+// the frame each right angle is met, its grazes keep it out of reach of
+// all but one of the ten ticks (two windows come closer together than a
+// graze and its rest).
+TEST_F(Kosti, TheBattlePilotGrazesThePictureAsItMeetsEachRightAngle) {
+    Arrange(25);
+    SeedRolls({{9, Is(5)}});
+    gBattlePhase = BATTLE_PHASE_ENEMY;
+    BattlePilot pilot(Tactic::FIGHT);
+    SetScriptedPad([&pilot] { return pilot.Read(); });
+    int frames = 0;
+    EXPECT_EQ(Run(KostiBulletSpell, frames), 0);
+    SetScriptedPad(nullptr);
+    EXPECT_EQ(40 - gPlayerState.hp, 1);
 }
 
 TEST_F(Kosti, AGrazeLeansThePlayerBackAtMost20PxAndBringsHimHome) {

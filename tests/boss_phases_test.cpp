@@ -169,6 +169,26 @@ protected:
         return lupine;
     }
 
+    // Kosti in slot 0 at `hp` of 100, in her evasion or not, her ordinary
+    // actions standing in.
+    void KostiAt(int16_t hp, bool evading) {
+        EnemySlot& kosti = Quiet(0);
+        kosti.maxHp = 100;
+        kosti.hp = hp;
+        if (evading) kosti.statuses.push_back({STATUS_EVASION, 3});
+        standIns_.insert("RunEnemyPhase");
+    }
+    // Nebbin in slot 2 at `hp` of 100, both big spells cast, her ordinary
+    // actions standing in.
+    void NebbinAt(int16_t hp) {
+        QuietSlots("--L");
+        EnemySlot& nebbin = gEnemies[2];
+        nebbin.maxHp = 100;
+        nebbin.hp = hp;
+        gBossSpellUsed = 2;
+        standIns_.insert("RunEnemyPhase");
+    }
+
     // Runs the phase with the enemy phase under way.
     Seens RunPhase(void (*phase)()) {
         seen_.clear();
@@ -654,6 +674,22 @@ TEST_F(BossPhases, TheObserverHearsTheRollsDrawnAndTheChancesTheyGive) {
         {"the second ghosts, two out: each may summon", [] { QuietSlots("L--L"); },
          {{79999, Between(0, 40000)}, {79999, Between(0, 40000)}}, RunSecondGhostEnemyPhase,
          {{"SecondGhostSummon", 39999 / 80000.0}, {"SecondGhostSummon", 39999 / 80000.0}}},
+        // The dojo's masters: their ordinary actions stand in, so that only
+        // their own draws are made.
+        {"Kosti at a quarter of her HP: the afterimages and the wheel, both declining",
+         [this] { KostiAt(25, false); }, {{9, Between(7, 9)}, {9, Between(6, 9)}}, RunKostiEnemyPhase,
+         {{"KostiIllusionSpell", 7 / 10.0}, {"KostiBulletSpell", 6 / 10.0}}},
+        {"Kosti in her evasion: the afterimages drawn for, out of play", [this] { KostiAt(25, true); },
+         {{9, Between(0, 9)}, {9, Between(6, 9)}}, RunKostiEnemyPhase, {{"KostiBulletSpell", 6 / 10.0}}},
+        {"Kosti at 40 of 100 HP: the wheel alone", [this] { KostiAt(40, false); }, {{9, Between(6, 9)}},
+         RunKostiEnemyPhase, {{"KostiBulletSpell", 6 / 10.0}}},
+        {"Nebbin at a quarter of her HP, her big spells cast: the eyes, the warp and the gravestone, declining",
+         [this] { NebbinAt(25); }, {{9, Between(8, 9)}, {9, Between(4, 9)}, {9, Between(4, 9)}},
+         RunNebbinEnemyPhase,
+         {{"NebbinEyeSpell", 8 / 10.0}, {"NebbinWarpAttack", 4 / 10.0}, {"NebbinGraveAttack", 4 / 10.0}}},
+        {"Nebbin at 65 of 100 HP: the warp and the gravestone", [this] { NebbinAt(65); },
+         {{9, Between(4, 9)}, {9, Between(4, 9)}}, RunNebbinEnemyPhase,
+         {{"NebbinWarpAttack", 4 / 10.0}, {"NebbinGraveAttack", 4 / 10.0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

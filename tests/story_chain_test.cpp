@@ -100,6 +100,7 @@ const Sitting SITTINGS[] = {
          {"Wenna", FLED, {"WennaBattleIntro", "WennaRabbitAttack|WennaFireSpell"}},
          {"WennaRematch", WON, {"WennaRematchIntro"}, {"WennaFireSpell", "EnemyChargeUp"}},
      }},
+    {DojoFirstMaster, STORY_WENNA_BEATEN, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}, {{"Fribb", WON, {}}}},
     {ChaptersThreeAndFour,
      STORY_VERSION_END,
      {WORLD_VILLAGE, AREA_VILLAGE_SQUARE},
@@ -116,6 +117,10 @@ const Sitting SITTINGS[] = {
           {"LupineVacuumAttack"},
           {"LupineVacuumPose", "LupineDefenceBuff", "LupineSelfHeal"}},
      }},
+    {DojoSecondMaster,
+     STORY_VERSION_END,
+     {WORLD_VILLAGE, AREA_VILLAGE_SQUARE},
+     {{"Kosti", WON, {"KostiChargeUp"}, {"KostiIllusionSpell", "KostiBulletSpell"}}}},
 };
 
 // How often a roll offered a way of fighting, and the chance that all

@@ -47,6 +47,8 @@ TEST(StageExitsWorldWalk, ANewGameWalksFromTheHomeToTheDungeonFloors) {
         {Leg::WALK, L, {0, 0}},  {Leg::WALK, R, {0, 1}},  {Leg::WALK, R, {0, 2}},  {Leg::WALK, R, {0, 3}},
         {Leg::WALK, R, {0, 4}},  {Leg::WALK, R, {0, 5}},  {Leg::PIPE, 5, {0, 6}},  {Leg::PIPE, 0, {0, 5}},
         {Leg::WALK, R, {0, 7}},  {Leg::PIPE, 0, {0, 8}},  {Leg::DOOR, 4, {0, 8}},  {Leg::PIPE, 7, {0, 9}},
+        // Kosti, before Fribb is beaten, only sends the player away.
+        {Leg::TALK, 1, {0, 9}},
         {Leg::PIPE, 0, {0, 8}},  {Leg::PIPE, 6, {1, 1}},  {Leg::WALK, R, {1, 2}},  {Leg::PIPE, 0, {1, 3}},
         {Leg::PIPE, 1, {1, 4}},  {Leg::PIPE, 0, {1, 3}},  {Leg::PIPE, 2, {1, 5}},  {Leg::WALK, L, {1, 6}},
         {Leg::WALK, L, {1, 7}},  {Leg::WALK, R, {1, 6}},  {Leg::WALK, R, {1, 5}},  {Leg::WALK, R, {1, 8}},

@@ -41,6 +41,11 @@ struct Shown {
     int targetSlot = -1;
     int damageFlip = -100;
     int damage = 0;
+    // A spell's turning picture, its angle on the last three frames it
+    // was drawn in (hundredths of a degree, the latest first).
+    int turnFlip = -100;
+    std::array<int, 3> turns{};
+    int turnsSeen = 0;
 };
 Shown gShown;
 int gPilots = 0;
@@ -71,6 +76,12 @@ void WatchTheScreen() {
             case ShownPiece::DAMAGE_NUMBER:
                 gShown.damageFlip = flip;
                 gShown.damage = value;
+                break;
+            case ShownPiece::TURNING_PICTURE:
+                if (gShown.turnFlip == flip) break;
+                gShown.turnsSeen = gShown.turnFlip == flip - 1 ? gShown.turnsSeen + 1 : 1;
+                gShown.turnFlip = flip;
+                gShown.turns = {value, gShown.turns[0], gShown.turns[1]};
                 break;
         }
     });
@@ -605,8 +616,28 @@ int BattlePilot::BagRow(int itemId) const {
 // The enemies' phase: a graze as a bullet is about to meet the player, and
 // a guard as the enemy on its way meets him within a few frames (once per
 // attack).
+namespace {
+
+// A spell's picture turning ever faster strikes as it meets a right angle:
+// its next angle, from its step and the step's growth over the last three
+// frames, and A (the graze) on the frame it meets one.
+bool TurningPictureStrikesNext() {
+    if (!JustShown(gShown.turnFlip) || gShown.turnsSeen < 3) return false;
+    const auto& t = gShown.turns;
+    const double step = t[0] - t[1], growth = step - (t[1] - t[2]);
+    const double next = (t[0] + step + growth) / 100.0;
+    // The game counts the angle in whole degrees; it strikes within two
+    // of a right angle.
+    constexpr long RIGHT_ANGLE = 90, REACH = 2;
+    const long degrees = static_cast<long>(std::floor(next + 0.5));
+    return ((degrees % RIGHT_ANGLE) + RIGHT_ANGLE + REACH) % RIGHT_ANGLE < 2 * REACH;
+}
+
+}  // namespace
+
 uint32_t BattlePilot::EnemyPhaseInput() {
     const uint32_t a = static_cast<uint32_t>(gConfig.buttonA);
+    if (JustShown(gShown.turnFlip)) return TurningPictureStrikesNext() && !(pad_ & a) ? a : 0u;
     if (!gEnemyVolley.x.empty()) {
         guardSlot_ = -1;
         return BulletAboutToHit() && !(pad_ & a) ? a : 0u;

@@ -8,11 +8,13 @@
 // gauge and the hand), the enemies' HP where the display shows it, the
 // labels over and under the party and the enemies (the statuses, "DEF"
 // and "ATK", the partner knocked out), the menus (the frame-rate readout
-// only they draw), the prompts, meters, cursors and damage numbers as they
-// are drawn (the shown-piece observer), and what a player hears (the
-// confirm, refusal, shot and no-damage sounds).  What moves, it follows by
-// eye: a bullet's step and an enemy's run from where each stood on the
-// frame before.  The exceptions, read from the game's state:
+// only they draw), the prompts, meters, cursors, damage numbers and a
+// spell's turning picture as they are drawn (the shown-piece observer),
+// and what a player hears (the confirm, refusal, shot and no-damage
+// sounds).  What moves, it follows by eye: a bullet's step and an enemy's
+// run from where each stood on the frame before, and a turning picture's
+// step and its growth over the last three frames.  The exceptions, read
+// from the game's state:
 //  - whether the player is falling (his vertical speed) for the stomp, and
 //    whether Lorrim is in the air for her jump: the party's own motion,
 //    which the pad just gave it and the player feels, not reads;
@@ -59,6 +61,8 @@
 //    Pilka's shot, Grenn's kick, Lorrim  -> A timed to the blow
 //    else                                -> A (pages, mashes)
 //  enemies' phase (EnemyPhaseInput)
+//    a turning picture meets a right
+//      angle on the next frame           -> A (the graze)
 //    a bullet meets the player soon      -> A (the graze)
 //    the acting enemy runs in, near      -> A (the guard)
 #pragma once

@@ -143,6 +143,7 @@ uint32_t RoadPilot::Decide() {
         pushDir_ = 0;
         struck_ = false;
         talked_ = false;
+        talkFrames_ = 0;
         counterSkipped_ = false;
         counterKeys_.clear();
         counterKey_ = 0;
@@ -224,6 +225,7 @@ uint32_t RoadPilot::Decide() {
         case Leg::PUSH: return PushBlock(leg.value);
         case Leg::LEVER: return StrikeFromBelow(leg.value);
         case Leg::FETCH: return Fetch(leg.value);
+        case Leg::TALK: return TalkTo(leg.value);
         case Leg::BUY:
         case Leg::REST: break;   // taken above, at the counter
     }
@@ -258,9 +260,15 @@ bool RoadPilot::Arrived(const Leg& leg) {
         case Leg::LEVER: return there && struck_ && screenSeen_ && windowAnswered_;
         case Leg::FETCH:
             return there && leg.value >= 0 && leg.value < ITEM_FLAG_COUNT && w.itemTakenFlags[leg.value] != 0;
+        // The counter is left once the field runs again after its pages: a
+        // key the pilot took as heard too soon must not open the talk anew.
         case Leg::BUY:
         case Leg::REST:
-            return counterSkipped_ || (talked_ && counterKey_ >= counterKeys_.size() && !heldField_);
+            return counterSkipped_ ||
+                   (talked_ && !heldField_ && (counterKey_ >= counterKeys_.size() || screenSeen_));
+        // The talk and all that follows it (a battle, its pages) hold the
+        // field: done when it runs again.
+        case Leg::TALK: return there && talked_ && screenSeen_ && !heldField_;
     }
     return false;
 }
@@ -635,6 +643,7 @@ uint32_t RoadPilot::AtCounter(const Leg& leg) {
             counterKeys_ = CounterKeys(leg);
             counterKey_ = 0;
             keyFrames_ = 0;
+            screenSeen_ = false;
             KeyHeard();
             return A;
         }
@@ -651,6 +660,33 @@ uint32_t RoadPilot::AtCounter(const Leg& leg) {
         return 0;
     }
     return keyFrames_ % 2 == 0 ? counterKeys_[counterKey_] : 0u;
+}
+
+// The villager's reach as the field measures it (by its picture's width),
+// less a little: A there on the ground opens the talk.  A press the field
+// did not take (no talk opened within a few of its frames) is pressed again.
+uint32_t RoadPilot::TalkTo(int index) {
+    const GameWorld& w = gWorld;
+    const PlayerState& p = gPlayerState;
+    constexpr int TALK_OPENS_WITHIN = 10;
+    if (talked_) {
+        if (screenSeen_ || heldField_ || ++talkFrames_ <= TALK_OPENS_WITHIN) return 0;
+        talked_ = false;
+    }
+    const size_t i = static_cast<size_t>(index);
+    if (index < 0 || i >= w.npcs.size()) return 0;
+    int width = 0, height = 0;
+    if (i < gView.npcFrames.size()) GetImageSize(FirstPicture(gView.npcFrames[i]), &width, &height);
+    const double reach = width / 8.0 + 14 - 2;
+    const double dx = w.npcs[i].x - p.x;
+    if (std::fabs(dx) < reach && !w.airborne && std::fabs(p.vx) < 0.5) {
+        if (pad_ & A) return 0;
+        talked_ = true;
+        talkFrames_ = 0;
+        screenSeen_ = false;
+        return A;
+    }
+    return StandBy(w.npcs[i].x + (dx > 0 ? -KEEPER_STAND_OFF : KEEPER_STAND_OFF));
 }
 
 namespace {

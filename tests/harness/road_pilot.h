@@ -64,11 +64,15 @@ std::string Describe(const std::vector<Stage>& stages);
 //   for keeping `value` coins back (a spirit item, then middle heals, else
 //   small ones), done once the counter is left;
 // - REST at the inn (the keeper inside it), when the coins pay for it and
-//   HP or spirit is short, done once the counter is left.
+//   HP or spirit is short, done once the counter is left;
+// - TALK to the villager `value` (its place in the stage's list) and answer
+//   every page and question with A, a yes where one is asked; done once the
+//   field runs again after the talk (a challenge's battle and the pages
+//   after it over, or the talk's page closed).
 struct Leg {
-    enum Kind { WALK, PIPE, DOOR, SAVE, CONFIRM, RUN, STRIKE, TRAVEL, PUSH, LEVER, FETCH, BUY, REST } kind;
+    enum Kind { WALK, PIPE, DOOR, SAVE, CONFIRM, RUN, STRIKE, TRAVEL, PUSH, LEVER, FETCH, BUY, REST, TALK } kind;
     // WALK, RUN: -1 left, +1 right; TRAVEL: the row; FETCH: the item flag;
-    // the others: the object's index.
+    // TALK: the villager; the others: the object's index.
     int value;
     Stage to;
 };
@@ -81,6 +85,9 @@ public:
     uint32_t Pad();
 
     bool Done() const { return leg_ >= legs_.size(); }
+    // A TALK leg's talk is under way: a battle that starts now is the one
+    // the villager was asked for, fought to the end.
+    bool Talking() const { return !Done() && legs_[leg_].kind == Leg::TALK && talked_; }
     size_t LegsDone() const { return leg_; }
     const std::vector<Stage>& Visited() const { return visited_; }
     // A door that the house services do not open yet: the test opens it.
@@ -111,6 +118,8 @@ private:
     const LyingItem* FindLyingItem(int flag, int id) const;
     // BUY and REST: to the keeper, A, then the counter's keys one by one.
     uint32_t AtCounter(const Leg& leg);
+    // TALK: to the villager, A once in reach.
+    uint32_t TalkTo(int index);
     std::vector<uint32_t> CounterKeys(const Leg& leg) const;
     uint32_t Steer(double dx);
     uint32_t BrakeTo(double x);
@@ -154,6 +163,7 @@ private:
     size_t counterKey_ = 0;
     int keyFrames_ = 0;
     bool talked_ = false;
+    int talkFrames_ = 0;   // TALK: field frames since the A that was to open the talk
     bool counterSkipped_ = false;
     // The errand under way (a block by its index, a lying item by its flag
     // and id), the frames spent on it, and what this stage's errands gave

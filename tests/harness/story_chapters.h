@@ -90,3 +90,8 @@ ChapterScript ChapterOne();
 ChapterScript ChapterTwo();
 // Story 16 to the end of this version: story 28.
 ChapterScript ChaptersThreeAndFour();
+// From the village square's save block to the dojo and back, saved there
+// again, the story where it was: Fribb beaten (after the second chapter),
+// then Kosti (after the fourth).
+ChapterScript DojoFirstMaster();
+ChapterScript DojoSecondMaster();

@@ -164,7 +164,11 @@ void StoryPilot::Tally() {
             ++fieldBattles_;
             fieldPilot_.emplace(Tactic::FIGHT);
             fieldPilot_->SetNotes(&notes_);
-            fieldPilot_->SetFieldBattle(true);
+            // A battle a villager was asked for (a master's challenge) is
+            // a boss's, not to be left: the spirit and the bag go into it.
+            const bool challenge = road_.Talking();
+            fieldPilot_->SetFieldBattle(!challenge);
+            fieldPilot_->SetBossFight(challenge);
             fieldBattleFrame_ = FieldFramesBegun();
         }
     }

@@ -1,0 +1,54 @@
+// The dojo's masters, each taken at the point a player who fought his way
+// there would take them: Fribb once the super hammer is in hand and the
+// second chapter is over, Kosti at the end of the story.  From the village
+// square's save block: a night at the inn, into the hut and down its pipe
+// to the dojo, the master asked for a battle and answered yes, then back
+// through the dojo's pipe, which comes up in the hut, out of it and saved
+// at the square's block again.
+#include "field/places.h"
+#include "harness/story_chapters.h"
+
+namespace {
+
+// The stage objects by their place in their area's list.
+constexpr int SQUARE_SAVE_BLOCK = 1;
+constexpr int INN_DOOR = 2, HUT_DOOR = 4;
+constexpr int DOJO_PIPE_IN_HUT = 7;
+constexpr int DOJO_PIPE = 0;
+// The masters by their place among the dojo's villagers.
+constexpr int FRIBB = 0, KOSTI = 1;
+
+const Stage SQUARE{WORLD_VILLAGE, AREA_VILLAGE_SQUARE};
+const Stage DOJO{WORLD_VILLAGE, AREA_DOJO};
+
+void RestAtTheInn(std::vector<Leg>& legs) {
+    legs.insert(legs.end(), {{Leg::DOOR, INN_DOOR, SQUARE}, {Leg::REST, 0, SQUARE}, {Leg::DOOR, INN_DOOR, SQUARE}});
+}
+
+void ChallengeMaster(std::vector<Leg>& legs, int master) {
+    legs.insert(legs.end(), {{Leg::DOOR, HUT_DOOR, SQUARE},
+                             {Leg::PIPE, DOJO_PIPE_IN_HUT, DOJO},
+                             {Leg::TALK, master, DOJO},
+                             {Leg::PIPE, DOJO_PIPE, SQUARE},
+                             {Leg::DOOR, HUT_DOOR, SQUARE}});
+}
+
+}  // namespace
+
+ChapterScript DojoFirstMaster() {
+    ChapterScript s;
+    s.name = "the dojo's first master";
+    RestAtTheInn(s.legs);
+    ChallengeMaster(s.legs, FRIBB);
+    s.legs.push_back({Leg::SAVE, SQUARE_SAVE_BLOCK, SQUARE});
+    return s;
+}
+
+ChapterScript DojoSecondMaster() {
+    ChapterScript s;
+    s.name = "the dojo's second master";
+    RestAtTheInn(s.legs);
+    ChallengeMaster(s.legs, KOSTI);
+    s.legs.push_back({Leg::SAVE, SQUARE_SAVE_BLOCK, SQUARE});
+    return s;
+}
