@@ -21,34 +21,23 @@ constexpr int FRIBB = 0, KOSTI = 1;
 const Stage SQUARE{WORLD_VILLAGE, AREA_VILLAGE_SQUARE};
 const Stage DOJO{WORLD_VILLAGE, AREA_DOJO};
 
-void RestAtTheInn(std::vector<Leg>& legs) {
-    legs.insert(legs.end(), {{Leg::DOOR, INN_DOOR, SQUARE}, {Leg::REST, 0, SQUARE}, {Leg::DOOR, INN_DOOR, SQUARE}});
-}
-
-void ChallengeMaster(std::vector<Leg>& legs, int master) {
-    legs.insert(legs.end(), {{Leg::DOOR, HUT_DOOR, SQUARE},
-                             {Leg::PIPE, DOJO_PIPE_IN_HUT, DOJO},
-                             {Leg::TALK, master, DOJO},
-                             {Leg::PIPE, DOJO_PIPE, SQUARE},
-                             {Leg::DOOR, HUT_DOOR, SQUARE}});
+// A sitting for one master, from the save block and back to it.
+ChapterScript MasterSitting(const char* name, int master) {
+    ChapterScript s;
+    s.name = name;
+    s.legs = {
+        // A night at the inn.
+        {Leg::DOOR, INN_DOOR, SQUARE}, {Leg::REST, 0, SQUARE}, {Leg::DOOR, INN_DOOR, SQUARE},
+        // Into the hut and down its pipe; the master asked and answered.
+        {Leg::DOOR, HUT_DOOR, SQUARE}, {Leg::PIPE, DOJO_PIPE_IN_HUT, DOJO}, {Leg::TALK, master, DOJO},
+        // Up in the hut again, out of it, and saved.
+        {Leg::PIPE, DOJO_PIPE, SQUARE}, {Leg::DOOR, HUT_DOOR, SQUARE}, {Leg::SAVE, SQUARE_SAVE_BLOCK, SQUARE},
+    };
+    return s;
 }
 
 }  // namespace
 
-ChapterScript DojoFirstMaster() {
-    ChapterScript s;
-    s.name = "the dojo's first master";
-    RestAtTheInn(s.legs);
-    ChallengeMaster(s.legs, FRIBB);
-    s.legs.push_back({Leg::SAVE, SQUARE_SAVE_BLOCK, SQUARE});
-    return s;
-}
+ChapterScript DojoFirstMaster() { return MasterSitting("the dojo's first master", FRIBB); }
 
-ChapterScript DojoSecondMaster() {
-    ChapterScript s;
-    s.name = "the dojo's second master";
-    RestAtTheInn(s.legs);
-    ChallengeMaster(s.legs, KOSTI);
-    s.legs.push_back({Leg::SAVE, SQUARE_SAVE_BLOCK, SQUARE});
-    return s;
-}
+ChapterScript DojoSecondMaster() { return MasterSitting("the dojo's second master", KOSTI); }
