@@ -42,11 +42,12 @@ const std::vector<EnemyKind> kKinds = {
     // Dakka's defence of 1 makes her battle last three turns or more: at
     // the road's point (story 17: hammer 2, B power 1.5, no card before the
     // gauge fills) the strongest turn against defence 0 is the hammer's
-    // combo (4 + 6.75 + 2.5 = 13) with Omra's drill (10), 23, and then the
-    // sword card (29) with the drill, 39: her 30 HP in two.  Against
-    // defence 1 the card and the drill do nothing and the combo is the
-    // hammer (2 x 2 - 1 = 3) and the B shot (6 x (0.75 x 1.5 - 1) = 0.75):
-    // with Lorrim's blow (3 - 1 = 2) under 6 a turn, 12 in two.
+    // combo (4 + 6.75 + 2.5 = 13) with Omra's drill (10, or 13 at her first
+    // rank), 26, and then the sword card (29) with the drill, 42: her 30 HP
+    // in two.  Against defence 1 the card and the drill do nothing and the
+    // combo is the hammer (2 x 2 - 1 = 3) and the B shot
+    // (6 x (0.75 x 1.5 - 1) = 0.75): with Lorrim's blow (3 - 1 = 2) under 6
+    // a turn, 12 in two.
     {24, "DakkaE", "ダッカ", 64, 64, 4, false, 13, 30, 4, 1, 1, 5, 1, 1, 0, 5},
     {25, "Tsuchigumo", "ツチグモ", 64, 64, 3, true, 12, 10, 3, 2, 2, 0, 0, 0, 2, 1},
     {26, "OnmyoudamaN", "ヤミオンミョウダマ", 64, 64, 1, true, 8, 9, 3, 2, 1, 2, 2, 0, 1, 1},
@@ -74,10 +75,11 @@ const std::vector<EnemyKind> kKinds = {
     // turn must not take both from above half to nothing.  At the road's
     // point (level 10-11, hammer 2, B power 2) the strongest turn against
     // defence 0 is the sword card's 75 presses of 0.4 (29) plus Omra's
-    // drill (10): 39, more than half of 40.  Defence 1 zeroes both (each
-    // press 0.4 - 1, the drill's first hit 1 - 1), leaving the hammer
-    // (2 x 2 - 1 = 3), the B shot (6 x (0.75 x 2 - 1) = 3) and a partner's
-    // blow (Dakka 4 - 1 = 3): 9, below her half of 20.
+    // drill (10, or 13 at her first rank): 42, more than half of 40.
+    // Defence 1 zeroes both (each press 0.4 - 1, the drill's first hit
+    // 1 - 1), leaving the hammer (2 x 2 - 1 = 3), the B shot
+    // (6 x (0.75 x 2 - 1) = 3) and a partner's blow (Dakka 4 - 1 = 3): 9,
+    // below her half of 20.
     {46, "Teala", "テアラ", 96, 96, 4, false, 20, 40, 3, 3, 3, 3, 3, 1, 0, 2},
     // Lupine's 60 HP lasts three turns whatever the party deals.  A blow
     // on her calls a doll back, which stands in front of her from the
@@ -85,9 +87,9 @@ const std::vector<EnemyKind> kKinds = {
     // end, the next is aimed at the doll.  So one attack of many hits a
     // turn lands on her.  At the road's point (hammer 3, B power 2) that is
     // the hammer and its B shot (6 + 6 x 0.75 x 2 = 15) with Omra's drill
-    // aimed before the doll is out (10): 25; or the sword card's 75 presses
-    // of 0.4 (29), whose doll takes the partner's blow.  Two turns take at
-    // most 25 + 29 = 54.
+    // aimed before the doll is out (13 at her first rank): 28; or the sword
+    // card's 75 presses of 0.4 (29), whose doll takes the partner's blow.
+    // Two turns take at most 28 + 29 = 57.
     {47, "Lupine", "ルピネ", 96, 96, 2, false, 24, 60, 3, 2, 3, 2, 3, 0, 1, 1},
     {48, "Quib", "クイブ", 64, 64, 1, false, 18, 6, 3, 3, 1, 4, 1, 0, 0, 2},
     {49, "ZFairy", "ヨルヨウセイ", 64, 64, 3, true, 20, 14, 4, 3, 2, 4, 1, 1, 1, 2},
