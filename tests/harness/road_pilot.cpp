@@ -562,6 +562,15 @@ constexpr int KEY_WAIT_FRAMES = 90;
 // Well within a keeper's reach (an eighth of the picture's width and 14 px).
 constexpr double KEEPER_STAND_OFF = 10;
 
+// How near villager `i` the player must stand for A to talk to it: its
+// reach as the field measures it (by the width of its picture), less a
+// little.
+double TalkReach(size_t i) {
+    int width = 0, height = 0;
+    if (i < gView.npcFrames.size()) GetImageSize(FirstPicture(gView.npcFrames[i]), &width, &height);
+    return width / 8.0 + 14 - 2;
+}
+
 // The counter's screens sound one of these as they take a key.
 bool KeyHeard() {
     bool heard = false;
@@ -631,13 +640,9 @@ uint32_t RoadPilot::AtCounter(const Leg& leg) {
             counterSkipped_ = true;
             return 0;
         }
-        // Within the keeper's reach (as the field measures it, by the
-        // picture's width) on the ground: A.
-        int width = 0, height = 0;
-        if (!gView.npcFrames.empty()) GetImageSize(FirstPicture(gView.npcFrames[0]), &width, &height);
-        const double reach = width / 8.0 + 14 - 2;
+        // Within the keeper's reach on the ground: A.
         const double dx = w.npcs[0].x - p.x;
-        if (std::fabs(dx) < reach && !w.airborne) {
+        if (std::fabs(dx) < TalkReach(0) && !w.airborne) {
             if (pad_ & A) return 0;
             talked_ = true;
             counterKeys_ = CounterKeys(leg);
@@ -662,9 +667,8 @@ uint32_t RoadPilot::AtCounter(const Leg& leg) {
     return keyFrames_ % 2 == 0 ? counterKeys_[counterKey_] : 0u;
 }
 
-// The villager's reach as the field measures it (by its picture's width),
-// less a little: A there on the ground opens the talk.  A press the field
-// did not take (no talk opened within a few of its frames) is pressed again.
+// A there on the ground opens the talk.  A press the field did not take
+// (no talk opened within a few of its frames) is pressed again.
 uint32_t RoadPilot::TalkTo(int index) {
     const GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
@@ -675,11 +679,8 @@ uint32_t RoadPilot::TalkTo(int index) {
     }
     const size_t i = static_cast<size_t>(index);
     if (index < 0 || i >= w.npcs.size()) return 0;
-    int width = 0, height = 0;
-    if (i < gView.npcFrames.size()) GetImageSize(FirstPicture(gView.npcFrames[i]), &width, &height);
-    const double reach = width / 8.0 + 14 - 2;
     const double dx = w.npcs[i].x - p.x;
-    if (std::fabs(dx) < reach && !w.airborne && std::fabs(p.vx) < 0.5) {
+    if (std::fabs(dx) < TalkReach(i) && !w.airborne && std::fabs(p.vx) < 0.5) {
         if (pad_ & A) return 0;
         talked_ = true;
         talkFrames_ = 0;
