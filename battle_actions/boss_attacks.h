@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "battle_actions/boss_rolls.h"
+
 constexpr int BOSS_ACTION_DECLINED = -1;
 constexpr int BOSS_ACTION_DONE = 0;
 
@@ -69,5 +71,11 @@ int LupineVacuumPose();
 int LupineSelfHeal();
 int LupineDefenceBuff();
 int LupineMistAttack();
+// Each of those three as a way she tries (in play while its own condition
+// holds), with the roll it draws: her phase tells the observer their
+// chances before she tries them in turn.
+TriedWay LupineSelfHealTry();
+TriedWay LupineDefenceBuffTry();
+TriedWay LupineMistAttackTry();
 // Called only while she is charged.
 void LupinePoisonSpell();

@@ -325,23 +325,31 @@ int LupineVacuumPose() {
 // ---------------------------------------------------------------------------
 // The self-heal, the defence buff and the mist
 // ---------------------------------------------------------------------------
-int LupineSelfHeal() {
+TriedWay LupineSelfHealTry() {
     const int slot = LupineSlot();
-    if (slot < 0) return BOSS_ACTION_DECLINED;
-    const EnemySlot& e = gEnemies[slot];
-    if (e.hp > e.maxHp - HEAL_ONLY_BELOW_MAX_BY) return BOSS_ACTION_DECLINED;
-    if (ChooseByRoll(HEAL_ROLL, {{"LupineSelfHeal", DrawsFrom(HEAL_DECLINE_BELOW)}}) == ROLL_NO_WAY)
-        return BOSS_ACTION_DECLINED;
-    HealEnemies(HEAL_AMOUNT, static_cast<uint8_t>(slot));
+    const bool hurt = slot >= 0 && gEnemies[slot].hp <= gEnemies[slot].maxHp - HEAL_ONLY_BELOW_MAX_BY;
+    return {"LupineSelfHeal", HEAL_ROLL, DrawsFrom(HEAL_DECLINE_BELOW), hurt};
+}
+
+TriedWay LupineDefenceBuffTry() {
+    const int slot = LupineSlot();
+    return {"LupineDefenceBuff", BUFF_ROLL, DrawsFrom(BUFF_DECLINE_BELOW),
+            slot >= 0 && !EnemyHasStatus(slot, STATUS_BARRIER)};
+}
+
+TriedWay LupineMistAttackTry() {
+    return {"LupineMistAttack", MIST_ROLL, DrawsFrom(MIST_DECLINE_BELOW), !PlayerHasStatus(STATUS_NO_GRAZE)};
+}
+
+int LupineSelfHeal() {
+    if (!TakesItsRoll(LupineSelfHealTry())) return BOSS_ACTION_DECLINED;
+    HealEnemies(HEAL_AMOUNT, static_cast<uint8_t>(LupineSlot()));
     return BOSS_ACTION_DONE;
 }
 
 int LupineDefenceBuff() {
+    if (!TakesItsRoll(LupineDefenceBuffTry())) return BOSS_ACTION_DECLINED;
     const int slot = LupineSlot();
-    if (slot < 0) return BOSS_ACTION_DECLINED;
-    if (EnemyHasStatus(slot, STATUS_BARRIER)) return BOSS_ACTION_DECLINED;
-    if (ChooseByRoll(BUFF_ROLL, {{"LupineDefenceBuff", DrawsFrom(BUFF_DECLINE_BELOW)}}) == ROLL_NO_WAY)
-        return BOSS_ACTION_DECLINED;
     // The marker of the running buff: nothing else may raise it meanwhile.
     gEnemies[slot].statuses.push_back({STATUS_BARRIER, BUFF_TURNS});
     if (!RunPlainFrames(BUFF_POSE_FRAMES, false, {})) return BOSS_ACTION_DONE;
@@ -350,8 +358,7 @@ int LupineDefenceBuff() {
 }
 
 int LupineMistAttack() {
-    if (PlayerHasStatus(STATUS_NO_GRAZE)) return BOSS_ACTION_DECLINED;
-    if (RandomUpTo(MIST_ROLL) < MIST_DECLINE_BELOW) return BOSS_ACTION_DECLINED;
+    if (!TakesItsRoll(LupineMistAttackTry())) return BOSS_ACTION_DECLINED;
     const bool open = RunTimedLoop(MIST_FRAMES, [](int f) {
         DrawBattleBackground();
         DrawPlayerSprite(ACTION_POSE_STAND);

@@ -246,7 +246,9 @@ constexpr int LUPINE_POSE_ROLL_TOP = 10000;
 
 void LupineAction() {
     if (gEnemies[LUPINE_SLOT].charged != 0) return Run("LupinePoisonSpell", LupinePoisonSpell);
-    if (RandomUpTo(LUPINE_SHOT_ROLL_TOP) < LUPINE_SHOT_BELOW) return BShot();
+    const TriedWay shot{"RunEnemyBShot", LUPINE_SHOT_ROLL_TOP, DrawsBelow(LUPINE_SHOT_BELOW)};
+    TellTriedInTurn({shot, LupineDefenceBuffTry(), LupineSelfHealTry(), LupineMistAttackTry()});
+    if (TakesItsRoll(shot)) return BShot();
     if (Run("LupineDefenceBuff", LupineDefenceBuff) != BOSS_ACTION_DECLINED) return;
     if (Run("LupineSelfHeal", LupineSelfHeal) != BOSS_ACTION_DECLINED) return;
     if (Run("LupineMistAttack", LupineMistAttack) != BOSS_ACTION_DECLINED) return;

@@ -60,3 +60,15 @@ int ChooseByRedrawnRoll(int top, std::initializer_list<RolledWay> ways, RollShar
         if (!again.Holds(r)) return WayHolding(r, ways, top);
     }
 }
+
+bool TakesItsRoll(const TriedWay& way) { return way.inPlay && way.share.Holds(RandomUpTo(way.top)); }
+
+void TellTriedInTurn(std::initializer_list<TriedWay> ways) {
+    double reached = 1;
+    for (const TriedWay& way : ways) {
+        if (!way.inPlay) continue;
+        const double takes = RollChance(way.share, way.top);
+        if (reached * takes > 0) TellEventBattleOffered(way.action, reached * takes);
+        reached *= 1 - takes;
+    }
+}

@@ -76,3 +76,23 @@ int ChooseByRedrawnRoll(int top, std::initializer_list<RolledWay> ways, RollShar
 // The chance a way's share gives it among the draws 0..`top` that `again`
 // does not hold: what ChooseByRoll tells.
 double RollChance(RollShare share, int top, RollShare again = {});
+
+// A way a boss tries only once those before it declined, on a roll of its
+// own (0..top, taken when the draw lands in `share`), drawn only while the
+// way is in play.
+struct TriedWay {
+    const char* action;
+    int top;
+    RollShare share;
+    bool inPlay = true;
+};
+
+// Draws the way's roll when it is in play: whether the way takes the turn.
+bool TakesItsRoll(const TriedWay& way);
+
+// Tells the observer, before a boss tries `ways` in this order, the chance
+// that each one in play is the one its turn takes: its own roll's, with
+// every earlier one in play declining.  A way behind another's roll is so
+// told as reached whenever its own conditions hold, and whether a roll
+// ahead of it took the turn is luck like its own.
+void TellTriedInTurn(std::initializer_list<TriedWay> ways);

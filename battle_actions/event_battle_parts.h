@@ -81,9 +81,11 @@ void SetEventEnemyPhaseStandIn(std::function<void()> standIn);
 //
 // A boss action that a roll chooses is also told as offered each time its
 // roll is drawn with the action in play (its other conditions met), with
-// the chance that roll gives it (ChooseByRoll in boss_rolls.h tells it):
-// whether a played battle met such an action is luck, whether it reached
-// it is not.
+// the chance that roll gives it (ChooseByRoll in boss_rolls.h tells it);
+// an action tried only once others' rolls declined is told as the boss
+// starts trying them, with the chance the whole try gives it
+// (TellTriedInTurn).  Whether a played battle met such an action is luck,
+// whether it reached it is not.
 struct EventBattleNews {
     enum class What : uint8_t { BEGINS, RAN, OFFERED, ENDS };
     What what;

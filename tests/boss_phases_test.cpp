@@ -590,7 +590,8 @@ TEST_F(BossPhases, TheObserverHearsWhatRanAndNotTheTriesThatDeclined) {
 // play, and the chance that roll gives it: Olmo's summon only while a slot
 // is free, her heal while she has one left, her chain spell from the
 // fourth turn after the last; Lupine's heal only once she has ten HP to
-// heal, her buff only while none runs, and the pose at every draw; Wenna's
+// heal, her buff only while none runs, each behind the rolls she tries
+// before it, and the pose at every draw; Wenna's
 // fire only at her own defence; the box's book and the ghosts' summons
 // only while a slot is free, and certain for one without its melee;
 // Brisa's summon and big doll by the draw's parity.  Every roll a boss
@@ -598,6 +599,8 @@ TEST_F(BossPhases, TheObserverHearsWhatRanAndNotTheTriesThatDeclined) {
 TEST_F(BossPhases, TheObserverHearsTheRollsDrawnAndTheChancesTheyGive) {
     using Offered = std::vector<std::pair<std::string, double>>;
     constexpr double OLMO_TOP = 500001, POSE_TOP = 10001, WENNA_TOP = 400001, WENNA_WIDE_TOP = 600001;
+    // Lupine's tries after a swallow stand behind her B shot's roll.
+    constexpr double SHOT = 3 / 11.0, NO_SHOT = 8 / 11.0;
     struct Case {
         const char* what;
         std::function<void()> setUp;
@@ -619,22 +622,29 @@ TEST_F(BossPhases, TheObserverHearsTheRollsDrawnAndTheChancesTheyGive) {
          {{"OlmoSummon", 100000 / OLMO_TOP}, {"OlmoChainSpell", 220001 / OLMO_TOP}}},
         {"Olmo at 120 HP: the summon alone", [] { OlmoAt(120, 0, 9, false); }, {{500000, Between(0, 349999)}},
          RunOlmoEnemyPhase, {{"OlmoSummon", 150001 / OLMO_TOP}}},
-        {"Lupine unhurt and buffed: the pose alone",
+        {"Lupine unhurt and buffed: the pose, then the shot alone",
          [this] { LupineWithADollToCall(); }, {{10000, Odd()}, {10, Between(3, 10)}},
-         RunLupineEnemyPhase, {{"LupineVacuumPose", 5000 / POSE_TOP}}},
-        {"Lupine ten HP down and buffed: her heal, declining",
+         RunLupineEnemyPhase, {{"LupineVacuumPose", 5000 / POSE_TOP}, {"RunEnemyBShot", SHOT}}},
+        {"Lupine ten HP down and buffed: her heal behind the shot, declining",
          [this] {
              EnemySlot& lupine = LupineWithADollToCall();
              lupine.hp = static_cast<int16_t>(lupine.maxHp - 10);
          },
          {{10000, Odd()}, {10, Between(3, 10)}, {100, Between(0, 39)}}, RunLupineEnemyPhase,
-         {{"LupineVacuumPose", 5000 / POSE_TOP}, {"LupineSelfHeal", 61 / 101.0}}},
-        {"Lupine without her buff: the buff, declining",
+         {{"LupineVacuumPose", 5000 / POSE_TOP}, {"RunEnemyBShot", SHOT}, {"LupineSelfHeal", NO_SHOT * 61 / 101.0}}},
+        {"Lupine without her buff, hurt, out of the mist: the shot, the buff, the heal and the mist in turn",
          [this] {
-             LupineWithADollToCall().statuses.clear();
+             EnemySlot& lupine = LupineWithADollToCall();
+             lupine.statuses.clear();
+             lupine.hp = 1;
+             gPlayerState.statuses.clear();
          },
-         {{10000, Odd()}, {10, Between(3, 10)}, {1000, Between(0, 299)}}, RunLupineEnemyPhase,
-         {{"LupineVacuumPose", 5000 / POSE_TOP}, {"LupineDefenceBuff", 701 / 1001.0}}},
+         {{10000, Odd()}, {10, Between(0, 2)}}, RunLupineEnemyPhase,
+         {{"LupineVacuumPose", 5000 / POSE_TOP},
+          {"RunEnemyBShot", SHOT},
+          {"LupineDefenceBuff", NO_SHOT * 701 / 1001.0},
+          {"LupineSelfHeal", NO_SHOT * 300 / 1001.0 * 61 / 101.0},
+          {"LupineMistAttack", NO_SHOT * 300 / 1001.0 * 40 / 101.0 * 5001 / 10001.0}}},
         {"Wenna at her own defence: the fire, then the charge beside the fire on the wider roll",
          [] { WennaAt(false, false); }, {{400000, Between(0, 199999)}, {600000, Between(400000, 600000)}},
          RunWennaEnemyPhase,

@@ -12,8 +12,11 @@
 //
 // A way of fighting that the boss's own state brings (an HP band, her
 // entrance, the spell once a sister is at half) must have run.  One that a
-// roll chooses must have been offered: its roll drawn with it in play.
-// Whether the roll then chose it is the battle's luck (Olmo's heal is a
+// roll chooses must have been offered: its roll drawn with it in play, or
+// (for a way a boss tries only once the rolls before it declined, as
+// Lupine's heal stands behind her shot and her buff) its own conditions
+// holding as she tried her ways.  Whether the rolls then chose it is the
+// battle's luck (Olmo's heal is a
 // roll of about a quarter in each of her turns at 80 HP or less, and a
 // party that fought its way there takes her through that band in four or
 // five turns), so it must have run only where the chances it was offered
