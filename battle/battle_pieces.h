@@ -14,10 +14,11 @@
 // The pieces a player reads to time an action command or to find a row,
 // told as they are drawn: the action prompt (its text), the power meter's
 // bar (its value), a list's cursor (its row), a target cursor (the slot,
-// -1 over the player, -2 over the partner) and the damage number over a
-// struck enemy (the number).  For tests that play battles from the pad;
+// -1 over the player, -2 over the partner), the damage number over a
+// struck enemy (the number) and a speech window typing or waiting for its
+// key.  For tests that play battles from the pad;
 // the game sets no observer.
-enum class ShownPiece : uint8_t { ACTION_PROMPT, POWER_METER, LIST_CURSOR, TARGET_CURSOR, DAMAGE_NUMBER };
+enum class ShownPiece : uint8_t { ACTION_PROMPT, POWER_METER, LIST_CURSOR, TARGET_CURSOR, DAMAGE_NUMBER, SPEECH_WINDOW };
 void SetShownPieceObserver(std::function<void(ShownPiece piece, int value, const char* text)> observer);
 void TellShownPiece(ShownPiece piece, int value, const char* text = nullptr);
 
