@@ -91,6 +91,13 @@ const Sitting SITTINGS[] = {
          {"Wenna", FLED, {"WennaBattleIntro", "WennaRabbitAttack|WennaFireSpell"}},
          {"WennaRematch", WON, {"WennaRematchIntro"}, {"WennaFireSpell", "EnemyChargeUp"}},
      }},
+    {GhostsUnderTheVillage,
+     STORY_WENNA_BEATEN,
+     {WORLD_VILLAGE, AREA_VILLAGE_SQUARE},
+     {
+         {"Ghost", WON, {}, {"GhostSummon"}},
+         {"SecondGhost", WON, {}, {"SecondGhostSummon"}},
+     }},
     {ChaptersThreeAndFour,
      STORY_VERSION_END,
      {WORLD_VILLAGE, AREA_VILLAGE_SQUARE},
