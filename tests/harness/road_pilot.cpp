@@ -674,7 +674,9 @@ uint32_t RoadPilot::AtCounter(const Leg& leg) {
         }
         return StandBy(w.npcs[0].x + (dx > 0 ? -KEEPER_STAND_OFF : KEEPER_STAND_OFF));
     }
-    if (counterKey_ >= counterKeys_.size()) return 0;
+    // A page still waiting once the keys are given (a key taken as heard
+    // while the night or a fade held the counter): A, as a player would.
+    if (counterKey_ >= counterKeys_.size()) return heldField_ && ++keyFrames_ % 2 == 0 ? A : 0u;
     if (!heldField_ && counterKey_ == 0 && keyFrames_ < 2) {
         ++keyFrames_;
         return 0;
