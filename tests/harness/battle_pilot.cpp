@@ -122,6 +122,24 @@ int FirstInReach() {
     return -1;
 }
 
+int FirstStanding() {
+    for (int i = 0; i < EnemySlotsInUse(); ++i)
+        if (gEnemies[i].alive > 0) return i;
+    return -1;
+}
+
+// Every enemy standing of one kind, their HP shown.
+bool OneKindStanding() {
+    int kind = -1;
+    for (int i = 0; i < EnemySlotsInUse(); ++i) {
+        const EnemySlot& e = gEnemies[i];
+        if (e.alive <= 0) continue;
+        if (!ShowsEnemyHp(e) || (kind >= 0 && e.kind != kind)) return false;
+        kind = e.kind;
+    }
+    return kind >= 0;
+}
+
 // A bullet of the volley in flight that will meet the player within a few
 // frames, as the eye follows it: A then grazes the volley.  The graze lasts
 // long enough for the bullets that follow the first.
@@ -294,11 +312,10 @@ uint32_t BattlePilot::Decide() {
         // More enemies stand than as the enemies' phase began: one of
         // them calls the others in.
         if (livingAtEnemyPhase_ >= 0 && LivingEnemies() > livingAtEnemyPhase_) summonsSeen_ = true;
-        // One stood alone as the phase began, and more stand now: its kind
-        // calls the others back.
-        if (livingAtEnemyPhase_ == 1 && LivingEnemies() > 1)
-            for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
-                if (gEnemies[i].alive > 0) notes_->CalledWhenAlone(gEnemies[i].kind);
+        // One stood alone as the phase began, and more of its own kind
+        // stand now: that kind calls the others back.
+        if (livingAtEnemyPhase_ == 1 && LivingEnemies() > 1 && OneKindStanding())
+            notes_->CalledWhenAlone(gEnemies[FirstStanding()].kind);
         livingAtEnemyPhase_ = -1;
         hpAtEnemyPhase_ = -1;
         guardSlot_ = -1;
@@ -884,18 +901,6 @@ int StandingEnemies() {
     return n;
 }
 
-// Every enemy standing of one kind, their HP shown.
-bool OneKindStanding() {
-    int kind = -1;
-    for (int i = 0; i < EnemySlotsInUse(); ++i) {
-        const EnemySlot& e = gEnemies[i];
-        if (e.alive <= 0) continue;
-        if (!ShowsEnemyHp(e) || (kind >= 0 && e.kind != kind)) return false;
-        kind = e.kind;
-    }
-    return kind >= 0;
-}
-
 bool GroundEnemyStands() {
     for (int i = 0; i < EnemySlotsInUse(); ++i)
         if (gEnemies[i].alive > 0 && gEnemies[i].altitude == ALTITUDE_GROUND) return true;
@@ -927,9 +932,10 @@ int LaserBeamsOn(int slot) {
 //     boss, or one that will stand the hammer), in a boss battle not one
 //     that walks up to an enemy called in, nor, against the last of the
 //     enemies it opened with and her HP shown, one short of that HP, nor,
-//     against a boss's party of one kind with two or more standing,
-//     before the turn it strikes down one of the last two and the
-//     partner's blow the other; else the armour break on
+//     against a boss's party of one kind seen calling another in as one
+//     stood alone, with two or more standing, before the turn it strikes
+//     down one of the last two and the partner's blow the other; else the
+//     armour break on
 //     the enemy in reach whose defence takes more from two blows to come
 //     than the blow of this turn;
 //  4. in a boss battle, unless a spell in hand waits for the gauge: the
@@ -983,12 +989,13 @@ uint8_t BattlePilot::PickCard(bool itemHeals) {
     // battle opened with, her HP shown, the strike waits in the hand for
     // the turn it ends the battle.
     const bool keptForTheEnd = LastOpeningEnemyShown(front);
-    // A boss's party of one kind, two or more of them standing, calls
-    // another in as soon as one stands alone: a strike that leaves one
+    // A boss's party of one kind seen calling another in as one stood
+    // alone, two or more of them standing: a strike that leaves one
     // standing is undone by the next call.  The strike waits for the turn
     // the last two fall, the first to it and the other to the partner's
     // blow after it.
-    const bool keptForTheLastTwo = bossFight_ && front >= 0 && OneKindStanding() && StandingEnemies() > 1;
+    const bool keptForTheLastTwo = bossFight_ && front >= 0 && OneKindStanding() && StandingEnemies() > 1 &&
+                                   notes_->CallsWhenAlone(gEnemies[front].kind);
     uint8_t best = 0;
     int most = 0;
     for (int slot = 1; slot <= n; ++slot) {

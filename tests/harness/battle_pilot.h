@@ -32,8 +32,10 @@
 //    HP low (a third, or a phase's worst)-> a heal from the bag, unless a
 //                                           card ends the boss battle now
 //    a card doing better                 -> the card (ChooseCard's rules;
-//                                           against a boss's party of one
-//                                           kind, only as the last two fall)
+//                                           against a party of one kind
+//                                           that calls another in when one
+//                                           is alone, only as the last two
+//                                           fall)
 //    HP low, nothing to heal, field      -> flee
 //    boss, spirit spent                  -> the spirit item
 //    boss, hammer no better than thunder -> the thunder
