@@ -256,6 +256,7 @@ void DrawBattleSpeech(const std::string& line1, const std::string& line2, const 
                       bool restart, int pointerX, int pointerY, bool large) {
     const std::string lines[3] = {line1, line2, line3};
     DrawSpeechWindow(gBattleSpeechCounter, lines, MakeColor(48, 48, 48), pointerX, pointerY - 75, large, restart);
+    if (!restart) TellShownPiece(ShownPiece::SPEECH_WINDOW, 0);
 }
 
 // ---------------------------------------------------------------------------

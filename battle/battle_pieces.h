@@ -15,10 +15,19 @@
 // told as they are drawn: the action prompt (its text), the power meter's
 // bar (its value), a list's cursor (its row), a target cursor (the slot,
 // -1 over the player, -2 over the partner), the damage number over a
-// struck enemy (the number) and a spell's turning picture (its angle, in
-// hundredths of a degree).  For tests that play battles from the pad; the
-// game sets no observer.
-enum class ShownPiece : uint8_t { ACTION_PROMPT, POWER_METER, LIST_CURSOR, TARGET_CURSOR, DAMAGE_NUMBER, TURNING_PICTURE };
+// struck enemy (the number), a spell's turning picture (its angle, in
+// hundredths of a degree) and a speech window typing or waiting for its
+// key.  For tests that play battles from the pad; the game sets no
+// observer.
+enum class ShownPiece : uint8_t {
+    ACTION_PROMPT,
+    POWER_METER,
+    LIST_CURSOR,
+    TARGET_CURSOR,
+    DAMAGE_NUMBER,
+    TURNING_PICTURE,
+    SPEECH_WINDOW
+};
 void SetShownPieceObserver(std::function<void(ShownPiece piece, int value, const char* text)> observer);
 void TellShownPiece(ShownPiece piece, int value, const char* text = nullptr);
 

@@ -2,11 +2,14 @@
 // prices, and buying through its pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
+#include "exploration/exploration.h"
 #include "harness/counter_fixture.h"
+#include "harness/road_pilot.h"
 #include "menus/card_shop.h"
 #include "menus/menus.h"
 #include "platform/seams.h"
@@ -137,6 +140,38 @@ TEST_F(CardShop, BuysTheCardUnderTheCursorWhenTheMoneyIsThere) {
             EXPECT_EQ(p.ownedCards[card - 1], card == c.card ? c.ownedAfter : before) << "card " << card;
         }
         EXPECT_EQ(CountLiveHandles(), handles) << "every picture is released";
+    }
+}
+
+// The road's card purchase: the keys the road pilot works out from the
+// list as it stands buy the one card at the keeper's and leave the
+// counter, wherever the list shows it.
+TEST_F(CardShop, TheRoadsKeysBuyTheCardOnTheRowTheListShowsAndLeave) {
+    const struct Case {
+        const char* name;
+        int story;
+        std::vector<int> owned;
+        int card;
+    } cases[] = {
+        {"the armour break once Wenna is beaten", 16, {}, 12},
+        {"found cards before it push it down the list", 16, {1, 3, 5}, 12},
+        {"a later story's cards after it leave its row", 22, {3}, 12},
+        {"the first row", 16, {3}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerState& p = gPlayerState;
+        gWorld.storyProgress = static_cast<int16_t>(c.story);
+        EmptyPlayerCollections(p);
+        for (int card : c.owned) p.ownedCards[card - 1] = 1;
+        p.coins = 10000;
+        const int price = CardPrice(c.card);
+        Run(VisitShop, Presses(RoadPilot::CardCounterKeys(c.card)));
+        EXPECT_EQ(p.coins, 10000 - price);
+        for (int card = 1; card <= CARD_ID_COUNT; ++card) {
+            const int before = std::count(c.owned.begin(), c.owned.end(), card) > 0 ? 1 : 0;
+            EXPECT_EQ(p.ownedCards[card - 1], before + (card == c.card ? 1 : 0)) << "card " << card;
+        }
     }
 }
 

@@ -146,6 +146,7 @@ TEST_F(MenuPilotTest, BuildsTheBattleDeckFromTheCardsOwnedThroughTheDeckTab) {
         {"the deck chosen for battle is the one built, far rows reached", 6, {{16, 1}, {21, 1}, {23, 1}}, 2, {},
          {16, 21}},
         {"the deck already built: nothing changes", 2, {{3, 1}, {7, 1}}, 1, {3, 7}, {3, 7}},
+        {"the armour break before the spirit card", 2, {{3, 1}, {7, 1}, {12, 1}}, 0, {3, 7}, {3, 12}},
     };
     for (const DeckCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -103,6 +103,13 @@ const Sitting SITTINGS[] = {
          {"Wenna", FLED, {"WennaBattleIntro", "WennaRabbitAttack|WennaFireSpell"}},
          {"WennaRematch", WON, {"WennaRematchIntro"}, {"WennaFireSpell", "EnemyChargeUp"}},
      }},
+    {GhostsUnderTheVillage,
+     STORY_WENNA_BEATEN,
+     {WORLD_VILLAGE, AREA_VILLAGE_SQUARE},
+     {
+         {"Ghost", WON, {}, {"GhostSummon"}},
+         {"SecondGhost", WON, {}, {"SecondGhostSummon"}},
+     }},
     {DojoFirstMaster, STORY_WENNA_BEATEN, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}, {{"Fribb", WON, {}}}},
     {ChaptersThreeAndFour,
      STORY_VERSION_END,

@@ -46,6 +46,7 @@ struct Shown {
     int turnFlip = -100;
     std::array<int, 3> turns{};
     int turnsSeen = 0;
+    int speechFlip = -100;
 };
 Shown gShown;
 int gPilots = 0;
@@ -83,6 +84,7 @@ void WatchTheScreen() {
                 gShown.turnFlip = flip;
                 gShown.turns = {value, gShown.turns[0], gShown.turns[1]};
                 break;
+            case ShownPiece::SPEECH_WINDOW: gShown.speechFlip = flip; break;
         }
     });
 }
@@ -129,6 +131,24 @@ int FirstInReach() {
     for (int i = 0; i < gEnemyCount && i < ENEMY_SLOT_COUNT; ++i)
         if (InReach(gEnemies[i])) return i;
     return -1;
+}
+
+int FirstStanding() {
+    for (int i = 0; i < EnemySlotsInUse(); ++i)
+        if (gEnemies[i].alive > 0) return i;
+    return -1;
+}
+
+// Every enemy standing of one kind, their HP shown.
+bool OneKindStanding() {
+    int kind = -1;
+    for (int i = 0; i < EnemySlotsInUse(); ++i) {
+        const EnemySlot& e = gEnemies[i];
+        if (e.alive <= 0) continue;
+        if (!ShowsEnemyHp(e) || (kind >= 0 && e.kind != kind)) return false;
+        kind = e.kind;
+    }
+    return kind >= 0;
 }
 
 // A bullet of the volley in flight that will meet the player within a few
@@ -189,11 +209,17 @@ int PilkaShotFrames() {
 
 // What a partner's basic attack takes off an enemy the player reckons has
 // defence `defence`, as a player learns it: Omra's drill goes on hitting
-// once it gets through, Pilka's timed shot hits twice, the others once.
+// once it gets through (its counter shows the hits as the pilot winds it,
+// a quarter-turn a frame over its 150 frames, 37 full turns: the first hit
+// comes unwound, and one more with every 4 - rank turns), Pilka's timed
+// shot hits twice, the others once.
+constexpr int DRILL_TURNS = 37, DRILL_TURNS_PER_HIT = 4;
 int PartnerBlow(int partner, int defence) {
     const PartnerRecord& r = gPartners[partner];
     switch (partner) {
-        case PARTNER_OMRA: return r.attack > defence ? r.attack - defence + 8 : 0;
+        case PARTNER_OMRA:
+            return r.attack > defence ? (r.attack - defence) * (1 + DRILL_TURNS / std::max(1, DRILL_TURNS_PER_HIT - r.rank))
+                                      : 0;
         case PARTNER_PILKA: return std::max(0, 2 * (r.attack + r.rank - defence) + 1);
         case PARTNER_GRENN: return std::max(0, 2 + r.rank * 3 / 2 - defence);
         case PARTNER_LORRIM:
@@ -246,6 +272,14 @@ void EnemyNotes::StoodHammer(int kind) {
     if (kind >= 0 && kind < KINDS) outlasts_[static_cast<size_t>(kind)] = true;
 }
 
+bool EnemyNotes::CallsWhenAlone(int kind) const {
+    return kind >= 0 && kind < KINDS && callsAlone_[static_cast<size_t>(kind)];
+}
+
+void EnemyNotes::CalledWhenAlone(int kind) {
+    if (kind >= 0 && kind < KINDS) callsAlone_[static_cast<size_t>(kind)] = true;
+}
+
 BattlePilot::BattlePilot(Tactic tactic) : tactic_(tactic), lastCounter_(gFrameRate.counter) { WatchTheScreen(); }
 
 BattlePilot::~BattlePilot() { StopWatching(); }
@@ -292,6 +326,10 @@ uint32_t BattlePilot::Decide() {
         // More enemies stand than as the enemies' phase began: one of
         // them calls the others in.
         if (livingAtEnemyPhase_ >= 0 && LivingEnemies() > livingAtEnemyPhase_) summonsSeen_ = true;
+        // One stood alone as the phase began, and more of its own kind
+        // stand now: that kind calls the others back.
+        if (livingAtEnemyPhase_ == 1 && LivingEnemies() > 1 && OneKindStanding())
+            notes_->CalledWhenAlone(gEnemies[FirstStanding()].kind);
         livingAtEnemyPhase_ = -1;
         hpAtEnemyPhase_ = -1;
         guardSlot_ = -1;
@@ -342,6 +380,9 @@ uint32_t BattlePilot::Decide() {
         if (hpAtEnemyPhase_ < 0) hpAtEnemyPhase_ = gPlayerState.hp;
         if (pagesAtEnemyPhase_ < 0) pagesAtEnemyPhase_ = pagesTurned;
         if (livingAtEnemyPhase_ < 0) livingAtEnemyPhase_ = LivingEnemies();
+        // A boss's speech before its phase (the ghosts' merge) waits for
+        // a fresh A on each page.
+        if (JustShown(gShown.speechFlip)) return odd ? a : 0u;
         return tactic_ == Tactic::FIGHT ? EnemyPhaseInput() : 0u;
     }
     if (tactic_ == Tactic::FIGHT && !inMenu) return ActionInput(odd);
@@ -548,7 +589,9 @@ uint32_t BattlePilot::PlayerCommand(bool odd) {
 //     defence reckoned; Lorrim's run at anything not high in the air;
 //     Sorrel's lift at a flyer high in the air);
 //  4. the charge, which passes the turn; so too rules 2 and 3 while the
-//     last boss's buff is waited out.
+//     last boss's buff is waited out, and while the last two stand of a
+//     boss's party of one kind seen calling another in as one stood
+//     alone.
 uint32_t BattlePilot::PartnerCommand(bool odd) {
     const uint32_t a = static_cast<uint32_t>(gConfig.buttonA), b = static_cast<uint32_t>(gConfig.buttonB),
                    c = static_cast<uint32_t>(gConfig.buttonC);
@@ -565,7 +608,7 @@ uint32_t BattlePilot::PartnerCommand(bool odd) {
             return odd ? b : 0;
         }
     }
-    const bool waits = WaitsOutTheBuff(first);
+    const bool waits = WaitsOutTheBuff(first) || HoldsForTheLastTwo();
     const bool drills = omra && first >= 0 && ReckonedDefence(first) < gPartners[PARTNER_OMRA].attack;
     const double spare = bossFight_ ? 0 : 1;
     if (omra && first >= 0 && !drills && !waits && gPartners[PARTNER_OMRA].rank >= OMRA_SLEEVE_RANK &&
@@ -926,8 +969,10 @@ int LaserBeamsOn(int slot) {
 //     boss, or one that will stand the hammer), in a boss battle not one
 //     that walks up to an enemy called in, nor, against the last of the
 //     enemies it opened with and her HP shown, one short of that HP
-//     unless her armour is broken;
-//     else the armour break on
+//     unless her armour is broken, nor, against a boss's party of one kind
+//     seen calling another in as one stood alone, with two or more
+//     standing, before the turn it strikes down one of the last two and
+//     the partner's blow the other; else the armour break on
 //     the enemy in reach whose defence takes more from two blows to come
 //     than the blow of this turn;
 //  4. in a boss battle, unless a spell in hand waits for the gauge: the
@@ -982,6 +1027,13 @@ uint8_t BattlePilot::PickCard(bool itemHeals) {
     // the turn it ends the battle.  Not while her armour is broken: the
     // break lasts three turns, and a strike then takes all it can.
     const bool keptForTheEnd = LastOpeningEnemyShown(front) && !ArmourBroken(gEnemies[front]);
+    // A boss's party of one kind seen calling another in as one stood
+    // alone, two or more of them standing: a strike that leaves one
+    // standing is undone by the next call.  The strike waits for the turn
+    // the last two fall, the first to it and the other to the partner's
+    // blow after it.
+    const bool keptForTheLastTwo = bossFight_ && front >= 0 && OneKindStanding() && StandingEnemies() > 1 &&
+                                   notes_->CallsWhenAlone(gEnemies[front].kind);
     uint8_t best = 0;
     int most = 0;
     for (int slot = 1; slot <= n; ++slot) {
@@ -989,6 +1041,7 @@ uint8_t BattlePilot::PickCard(bool itemHeals) {
         const bool wasted = bossFight_ && WalksUp(card) && frontCalledIn;
         int damage = CardPlayable(card) && !wasted ? ReckonedCardDamage(card) : 0;
         if (keptForTheEnd && damage < gEnemies[front].hp) damage = 0;
+        if (keptForTheLastTwo && !(damage >= gEnemies[front].hp && PartnerEndsTheOther(front))) damage = 0;
         if (damage > most) {
             best = card;
             most = damage;
@@ -1018,6 +1071,29 @@ uint8_t BattlePilot::PickCard(bool itemHeals) {
     if (held(CARD_GAUGE_BOOST) && n < HAND_SLOTS && !p.drawPile.empty()) return CARD_GAUGE_BOOST;
     if (held(CARD_REDRAW) && redrawTurn_ != gTurnCount && !p.drawPile.empty()) return CARD_REDRAW;
     return 0;
+}
+
+// The last two of a boss's party of one kind that has been seen calling
+// another in as one stood alone: the blow that strikes the first of them
+// down leaves the other alone to call one more in, fresh, and the first
+// takes every blow.  The partner leaves both standing, and the first
+// wounded, so that a turn comes in which both can fall.
+bool BattlePilot::HoldsForTheLastTwo() const {
+    const int first = FirstInReach();
+    return bossFight_ && first >= 0 && StandingEnemies() == 2 && OneKindStanding() &&
+           notes_->CallsWhenAlone(gEnemies[first].kind);
+}
+
+// Whether, `struck` fallen, exactly one enemy stands, in reach, and the
+// partner's blow takes the whole HP it shows.
+bool BattlePilot::PartnerEndsTheOther(int struck) const {
+    if (StandingEnemies() != 2 || gPartnerKoTurns != 0 || gPlayerState.partnerCount <= 0) return false;
+    for (int i = 0; i < EnemySlotsInUse(); ++i) {
+        const EnemySlot& e = gEnemies[i];
+        if (i == struck || e.alive <= 0) continue;
+        return InReach(e) && ShowsEnemyHp(e) && PartnerBlow(gPlayerState.currentPartner, ReckonedDefence(i)) >= e.hp;
+    }
+    return false;
 }
 
 // In a boss battle, a strike of the hand that takes the whole HP shown of

@@ -33,7 +33,11 @@
 //    a partner clearly better            -> that partner (twice at most)
 //    HP low (a third, or a phase's worst)-> a heal from the bag, unless a
 //                                           card ends the boss battle now
-//    a card doing better                 -> the card (ChooseCard's rules)
+//    a card doing better                 -> the card (ChooseCard's rules;
+//                                           against a party of one kind
+//                                           that calls another in when one
+//                                           is alone, only as the last two
+//                                           fall)
 //    HP low, nothing to heal, field      -> flee
 //    boss, spirit spent                  -> the spirit item
 //    boss, hammer no better than thunder -> the thunder
@@ -49,7 +53,9 @@
 //    Omra, an enemy's HP not shown       -> her look-up of it
 //    Omra, the drill does nothing        -> her sleeve, the spirit there
 //    the basic attack gets through       -> the basic attack
-//    else, or the last boss's buff up    -> the charge
+//    else, or the last boss's buff up,   -> the charge
+//    or the last two of a party that
+//    calls another in when one is alone
 //  action commands (ActionInput)
 //    a meter                             -> A as its next step tops it
 //    Dakka's punch                       -> A held until its next step tops
@@ -112,11 +118,15 @@ public:
     // Whether the kind has been seen standing after a hammer blow alone.
     bool OutlastsHammer(int kind) const;
     void StoodHammer(int kind);
+    // Whether the kind has been seen calling others in as it stood alone.
+    bool CallsWhenAlone(int kind) const;
+    void CalledWhenAlone(int kind);
 
 private:
     static constexpr int KINDS = 96;
     std::array<int8_t, KINDS> defence_{};
     std::array<bool, KINDS> outlasts_{};
+    std::array<bool, KINDS> callsAlone_{};
 };
 
 class BattlePilot {
@@ -190,6 +200,8 @@ private:
     bool LastOpeningEnemyShown(int slot) const;
     bool WaitsOutTheBuff(int slot) const;
     bool CardEndsBattle() const;
+    bool PartnerEndsTheOther(int struck) const;
+    bool HoldsForTheLastTwo() const;
     Tactic tactic_;
     EnemyNotes ownNotes_;
     EnemyNotes* notes_ = &ownNotes_;

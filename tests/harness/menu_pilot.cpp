@@ -57,6 +57,10 @@ constexpr uint8_t CARDS_BY_WORTH[] = {
     // until the next battle, so the spirit card comes right after the
     // strongest attack, before the spirit runs dry in a boss battle.
     3,    // れんぎり: a cut for every A pressed, some 75 of them
+    // パリン: an armoured enemy's defence taken away.  A defence of one
+    // turns aside every cut and the drill's turns, so an armoured boss
+    // leaves the party the hammer alone without it.
+    12,
     7,    // 霊力: the spirit full, the turn kept
     19,   // 千斬りのスペル: the same cuts at twice the sword
     17,   // 大岩のスペル: a rock under every enemy
@@ -64,7 +68,6 @@ constexpr uint8_t CARDS_BY_WORTH[] = {
     18,   // ルスコのスペル: two counters
     1,    // レーザー: beams over the enemies at the player's height
     5,    // じしん: every enemy on the ground
-    12,   // パリン: an armoured enemy's defence taken away
     // The heals and the shelters.
     8,    // いやし: 30 % of the HP where no item heals
     6,    // 石柱: shelter while the partner fights on

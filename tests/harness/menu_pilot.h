@@ -13,7 +13,8 @@
 //    does not choose taken off first, so that its BP is free for the one
 //    that is;
 //  deck: the strongest attack card the battle pilot plays where it beats
-//    the hammer, the spirit card, the other attacks, then the heals, then
+//    the hammer, the armour break that opens an armoured boss to it, the
+//    spirit card, the other attacks, then the heals, then
 //    the boss battles' support; a copy of each before a second of any, and
 //    no spell that costs more of the gauge than the deck can raise.  The counters
 //    (cards 2 and 4), which the battle pilot keeps in the hand, and the

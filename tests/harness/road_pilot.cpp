@@ -22,6 +22,7 @@
 #include "field/stage_exits.h"
 #include "field/stage_records.h"
 #include "harness/event_battle_fixture.h"
+#include "menus/card_shop.h"
 #include "menus/shop_services.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
@@ -54,6 +55,10 @@ constexpr int SWING_EVERY = 30;
 constexpr int START_FRAMES = 12;
 
 uint32_t Toward(double dx) { return dx > 0 ? PAD_RIGHT : PAD_LEFT; }
+
+bool AtCounterLeg(const Leg& leg) {
+    return leg.kind == Leg::BUY || leg.kind == Leg::BUY_CARD || leg.kind == Leg::REST;
+}
 
 double FeetBelowCentre() {
     int width = 0, height = 0;
@@ -175,7 +180,7 @@ uint32_t RoadPilot::Decide() {
     else still_ = 0;
     lastX_ = p.x;
     lastY_ = p.y;
-    if (leg.kind == Leg::BUY || leg.kind == Leg::REST) return AtCounter(leg);
+    if (AtCounterLeg(leg)) return AtCounter(leg);
     // Stuck on an errand with the field running (a ledge between the
     // player and a block): given up.
     if (errand_.kind != Errand::NONE && still_ > STILL_FRAMES && !heldField_) GiveUpErrand();
@@ -227,6 +232,7 @@ uint32_t RoadPilot::Decide() {
         case Leg::FETCH: return Fetch(leg.value);
         case Leg::TALK: return TalkTo(leg.value);
         case Leg::BUY:
+        case Leg::BUY_CARD:
         case Leg::REST: break;   // taken above, at the counter
     }
     return 0;
@@ -263,6 +269,7 @@ bool RoadPilot::Arrived(const Leg& leg) {
         // The counter is left once the field runs again after its pages: a
         // key the pilot took as heard too soon must not open the talk anew.
         case Leg::BUY:
+        case Leg::BUY_CARD:
         case Leg::REST:
             return counterSkipped_ ||
                    (talked_ && !heldField_ && (counterKey_ >= counterKeys_.size() || screenSeen_));
@@ -595,9 +602,14 @@ bool KeyHeard() {
 // What is bought, keeping `value` coins back, while the bag has room: a
 // spirit item while the bag holds none, then middle heals while the coins
 // pay for them, else small heals.
+//
+// The card service, the menu's second row: its question, the card (down
+// the list to its row), its price asked and answered yes, the thanks and
+// the next question; then up twice from the second row to the last.
 std::vector<uint32_t> RoadPilot::CounterKeys(const Leg& leg) const {
     const PlayerState& p = gPlayerState;
     if (leg.kind == Leg::REST) return {A, A, A, A, A};
+    if (leg.kind == Leg::BUY_CARD) return CardCounterKeys(leg.value);
     // The shop's list, in its order.
     constexpr int SMALL_ROW = 0, MIDDLE_ROW = 1, SPIRIT_ROW = 2;
     std::vector<uint32_t> keys = {A, A};
@@ -630,13 +642,35 @@ std::vector<uint32_t> RoadPilot::CounterKeys(const Leg& leg) const {
     return keys;
 }
 
+std::vector<uint32_t> RoadPilot::CardCounterKeys(int card) {
+    std::vector<uint32_t> keys = {A, A, PAD_DOWN, A, A};
+    const int row = CardRow(card);
+    for (int r = 0; r < row; ++r) keys.push_back(PAD_DOWN);
+    for (int k = 0; k < 5; ++k) keys.push_back(A);
+    keys.insert(keys.end(), {PAD_UP, PAD_UP, A});
+    return keys;
+}
+
+int RoadPilot::CardRow(int card) {
+    const std::vector<int> stock = CardShopStock(gPlayerState, gWorld.storyProgress);
+    const auto found = std::find(stock.begin(), stock.end(), card);
+    return found == stock.end() ? -1 : static_cast<int>(found - stock.begin());
+}
+
+bool RoadPilot::CounterWanted(const Leg& leg) {
+    const PlayerState& p = gPlayerState;
+    switch (leg.kind) {
+        case Leg::BUY: return true;
+        case Leg::BUY_CARD: return CardRow(leg.value) >= 0 && p.coins >= CardPrice(leg.value);
+        default: return p.coins >= INN_PRICE && (p.hp < p.maxHp || p.spiritPower < p.maxSpiritPower);
+    }
+}
+
 uint32_t RoadPilot::AtCounter(const Leg& leg) {
     const GameWorld& w = gWorld;
     const PlayerState& p = gPlayerState;
     if (!talked_) {
-        const bool wanted = leg.kind == Leg::BUY || (p.coins >= INN_PRICE && (p.hp < p.maxHp ||
-                                                                                 p.spiritPower < p.maxSpiritPower));
-        if (!wanted || w.npcs.empty()) {
+        if (!CounterWanted(leg) || w.npcs.empty()) {
             counterSkipped_ = true;
             return 0;
         }
@@ -654,7 +688,9 @@ uint32_t RoadPilot::AtCounter(const Leg& leg) {
         }
         return StandBy(w.npcs[0].x + (dx > 0 ? -KEEPER_STAND_OFF : KEEPER_STAND_OFF));
     }
-    if (counterKey_ >= counterKeys_.size()) return 0;
+    // A page still waiting once the keys are given (a key taken as heard
+    // while the night or a fade held the counter): A, as a player would.
+    if (counterKey_ >= counterKeys_.size()) return heldField_ && ++keyFrames_ % 2 == 0 ? A : 0u;
     if (!heldField_ && counterKey_ == 0 && keyFrames_ < 2) {
         ++keyFrames_;
         return 0;

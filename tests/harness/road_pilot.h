@@ -19,7 +19,8 @@
 //  - whether a leg is done (the story moved on, a save written, an item
 //    flag set): the road's bookkeeping, not a choice of play;
 //  - the keys of a shop's counter, worked out as it opens from the prices
-//    its list then shows, each purchase raising the next;
+//    its list then shows, each purchase raising the next, and from the
+//    row its card list shows a card on;
 //  - HP, spirit and coins for a heal block or the inn: the status bar's
 //    figures, read whether or not the bar is raised (the story pilot keeps
 //    it raised; the road alone does not press SELECT).
@@ -63,6 +64,9 @@ std::string Describe(const std::vector<Stage>& stages);
 // - BUY from the keeper inside the shop, as the bag holds and the coins pay
 //   for keeping `value` coins back (a spirit item, then middle heals, else
 //   small ones), done once the counter is left;
+// - BUY_CARD: buy one copy of card `value` from the keeper's card list,
+//   where the list offers it and the coins pay for it, done once the
+//   counter is left (at once where the list or the coins say no);
 // - REST at the inn (the keeper inside it), when the coins pay for it and
 //   HP or spirit is short, done once the counter is left;
 // - TALK to the villager `value` (its place in the stage's list) and answer
@@ -70,9 +74,10 @@ std::string Describe(const std::vector<Stage>& stages);
 //   field runs again after the talk (a challenge's battle and the pages
 //   after it over, or the talk's page closed).
 struct Leg {
-    enum Kind { WALK, PIPE, DOOR, SAVE, CONFIRM, RUN, STRIKE, TRAVEL, PUSH, LEVER, FETCH, BUY, REST, TALK } kind;
+    enum Kind { WALK, PIPE, DOOR, SAVE, CONFIRM, RUN, STRIKE, TRAVEL, PUSH, LEVER, FETCH, BUY, REST, TALK, BUY_CARD } kind;
     // WALK, RUN: -1 left, +1 right; TRAVEL: the row; FETCH: the item flag;
-    // TALK: the villager; the others: the object's index.
+    // BUY: the coins kept back; BUY_CARD: the card; TALK: the villager; the
+    // others: the object's index.
     int value;
     Stage to;
 };
@@ -93,6 +98,11 @@ public:
     // A door that the house services do not open yet: the test opens it.
     bool NeedsHut() const { return needsHut_; }
     void HutBuilt() { needsHut_ = false; }
+
+    // BUY_CARD's keys from the keeper's greeting on, as the card list
+    // stands for the story and the cards owned (the leg is taken only where
+    // the list offers the card and the coins pay for it).
+    static std::vector<uint32_t> CardCounterKeys(int card);
 
 private:
     uint32_t Decide();
@@ -116,11 +126,19 @@ private:
     void GiveUpErrand();
     uint32_t StrikeBlock(int index);
     const LyingItem* FindLyingItem(int flag, int id) const;
-    // BUY and REST: to the keeper, A, then the counter's keys one by one.
+    // BUY, BUY_CARD and REST: to the keeper, A, then the counter's keys one
+    // by one.
     uint32_t AtCounter(const Leg& leg);
     // TALK: to the villager, A once in reach.
     uint32_t TalkTo(int index);
     std::vector<uint32_t> CounterKeys(const Leg& leg) const;
+    // Whether the counter is worth a visit: the shop always; a card where
+    // its list offers it and the coins pay for it; the inn where the coins
+    // pay for a night and HP or spirit is short.
+    static bool CounterWanted(const Leg& leg);
+    // The row of the card list that shows `card`, -1 where it offers none.
+    static int CardRow(int card);
+
     uint32_t Steer(double dx);
     uint32_t BrakeTo(double x);
     bool Arrived(const Leg& leg);

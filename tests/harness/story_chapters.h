@@ -88,6 +88,10 @@ ChapterScript ChapterOne();
 // story 16, saved at the square's save block again (the travel menu's
 // edge is the square's right one).
 ChapterScript ChapterTwo();
+// The two ghost ambushes under the village, from the square's save block
+// at story 16 and back to it: the story stays where it was, and the ghost
+// count goes up by two.
+ChapterScript GhostsUnderTheVillage();
 // Story 16 to the end of this version: story 28.
 ChapterScript ChaptersThreeAndFour();
 // From the village square's save block to the dojo and back, saved there
