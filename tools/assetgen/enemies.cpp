@@ -62,24 +62,33 @@ const std::vector<EnemyKind> kKinds = {
     {35, "Kosti", "コスティ", 64, 96, 4, false, 14, 45, 5, 2, 3, 3, 1, 2, 0, 1},
     {36, "Nebbin", "ネビン", 64, 120, 3, false, 18, 60, 6, 2, 4, 3, 1, 2, 0, 1},
     {37, "Nebbin", "シンネビン", 64, 120, 3, false, 24, 90, 8, 3, 4, 3, 1, 3, 0, 1},
-    {38, "Spector", "ダイスペクター", 64, 64, 1, true, 12, 20, 4, 2, 1, 3, 1, 0, 1, 2},
+    // The second ambush's ghosts fall only on a turn that fells the last
+    // two standing: a lone one always calls another.  At the road's point
+    // (story 16, hammer 2, B power 1.5) a turn without a card is the
+    // hammer's combo (4 + 6.75 + 2.5 = 13) on one ghost and the partner's
+    // blow on the next, Omra's drill at her lowest rank the strongest (10):
+    // so a ghost falls to either at 10 HP.
+    {38, "Spector", "ダイスペクター", 64, 64, 1, true, 12, 10, 4, 2, 1, 3, 1, 0, 1, 2},
     {39, "HPixi", "ハイピクシー", 64, 64, 1, true, 10, 10, 3, 2, 3, 3, 1, 0, 1, 0},
     {40, "PFairy", "ハナヨウセイ", 64, 64, 1, true, 16, 10, 3, 2, 3, 3, 1, 0, 2, 2},
     {41, "PFairyS", "ツボミヨウセイ", 64, 64, 1, true, 16, 10, 3, 2, 4, 5, 1, 0, 2, 2},
     {42, "PFairyK", "ハガネヨウセイ", 64, 64, 1, true, 17, 10, 3, 3, 3, 4, 1, 1, 2, 2},
     {43, "Haganedama", "ハガネダマ", 64, 64, 1, false, 17, 12, 4, 3, 2, 4, 3, 2, 0, 0},
     {44, "Kama", "カマイタチ", 64, 64, 3, true, 18, 12, 4, 3, 1, 4, 1, 0, 1, 1},
-    {45, "Harva", "ハルヴァ", 96, 96, 2, false, 20, 40, 3, 3, 4, 8, 1, 0, 0, 2},
-    // Teala's defence of 1 lets the sisters' harvest come whatever the
-    // party deals: it is cast once a living sister is at half HP, so a
-    // turn must not take both from above half to nothing.  At the road's
-    // point (level 10-11, hammer 2, B power 2) the strongest turn against
-    // defence 0 is the sword card's 75 presses of 0.4 (29) plus Omra's
-    // drill (10, or 13 at her first rank): 42, more than half of 40.
-    // Defence 1 zeroes both (each press 0.4 - 1, the drill's first hit
-    // 1 - 1), leaving the hammer (2 x 2 - 1 = 3), the B shot
-    // (6 x (0.75 x 2 - 1) = 3) and a partner's blow (Dakka 4 - 1 = 3): 9,
-    // below her half of 20.
+    // Harva's 84 HP lets the sisters' harvest come whatever the party
+    // deals: it is cast once a living sister is at half HP, so no turn may
+    // take both from above half to nothing.  Teala's defence of 1 no longer
+    // holds that alone: the armour break (card 12, sold from story 16)
+    // takes it to 0 for three turns.  At the road's point (level 10-11,
+    // hammer 2, B power 2) the strongest turn against defence 0 is the
+    // sword card's 75 presses of 0.4 (29) plus Omra's drill (13 at her
+    // first rank): 42, which takes Harva no lower than her half, 42.  She
+    // passes through it at the end of some turn.
+    {45, "Harva", "ハルヴァ", 96, 96, 2, false, 20, 84, 3, 3, 4, 8, 1, 0, 0, 2},
+    // Teala's defence of 1 zeroes the sword card and the drill (each press
+    // 0.4 - 1, the drill's first hit 1 - 1) until her armour is broken,
+    // leaving the hammer (2 x 2 - 1 = 3), the B shot (6 x (0.75 x 2 - 1) =
+    // 3) and a partner's blow (Dakka 4 - 1 = 3): 9 a turn.
     {46, "Teala", "テアラ", 96, 96, 4, false, 20, 40, 3, 3, 3, 3, 3, 1, 0, 2},
     // Lupine's 60 HP lasts three turns whatever the party deals.  A blow
     // on her calls a doll back, which stands in front of her from the
