@@ -9,6 +9,7 @@
 // alone and takes no notice of the drivers' results.
 #include "battle_actions/boss_phases.h"
 
+#include <array>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -244,11 +245,19 @@ constexpr int LUPINE_SHOT_ROLL_TOP = 10;
 constexpr int LUPINE_SHOT_BELOW = 3;
 constexpr int LUPINE_POSE_ROLL_TOP = 10000;
 
-void LupineAction() {
+// What she tries on a doll's action once the shot's roll passed, in order.
+std::array<TriedWay, 4> LupineTries() {
+    return {TriedWay{"RunEnemyBShot", LUPINE_SHOT_ROLL_TOP, DrawsBelow(LUPINE_SHOT_BELOW)}, LupineDefenceBuffTry(),
+            LupineSelfHealTry(), LupineMistAttackTry()};
+}
+
+// One action of hers for a swallowed doll.  `toldAhead`: the roll that
+// brought the doll already told the observer what the action may choose.
+void LupineAction(bool toldAhead) {
     if (gEnemies[LUPINE_SLOT].charged != 0) return Run("LupinePoisonSpell", LupinePoisonSpell);
-    const TriedWay shot{"RunEnemyBShot", LUPINE_SHOT_ROLL_TOP, DrawsBelow(LUPINE_SHOT_BELOW)};
-    TellTriedInTurn({shot, LupineDefenceBuffTry(), LupineSelfHealTry(), LupineMistAttackTry()});
-    if (TakesItsRoll(shot)) return BShot();
+    const std::array<TriedWay, 4> tries = LupineTries();
+    if (!toldAhead) TellTriedInTurn(tries);
+    if (TakesItsRoll(tries[0])) return BShot();
     if (Run("LupineDefenceBuff", LupineDefenceBuff) != BOSS_ACTION_DECLINED) return;
     if (Run("LupineSelfHeal", LupineSelfHeal) != BOSS_ACTION_DECLINED) return;
     if (Run("LupineMistAttack", LupineMistAttack) != BOSS_ACTION_DECLINED) return;
@@ -256,20 +265,26 @@ void LupineAction() {
 }
 
 // She swallows every living doll in turn, each giving her one action.
-bool LupineSwallowsDolls() {
+// `firstToldAhead`: the first doll's action was told by the pose's roll.
+bool LupineSwallowsDolls(bool firstToldAhead = false) {
     for (int doll = 0; doll < LUPINE_DOLL_SLOTS; ++doll) {
         if (!Alive(doll)) continue;
         Act(LUPINE_SLOT);
         Run("LupineVacuumAttack", [doll] { LupineVacuumAttack(static_cast<int8_t>(doll)); });
-        LupineAction();
+        LupineAction(firstToldAhead);
+        firstToldAhead = false;
         if (!PlayerStillStands()) return false;
     }
     return true;
 }
 
 // Her melee, or the pose that calls a doll back.  True when it was the melee.
-bool LupineMeleeOrPose(bool& stands) {
+// `swallowedAtOnce`: a doll the pose calls is swallowed in this phase, so
+// the roll tells what its action may choose, the pose's chance before it.
+bool LupineMeleeOrPose(bool& stands, bool swallowedAtOnce) {
     Act(LUPINE_SLOT);
+    if (swallowedAtOnce && gEnemies[LUPINE_SLOT].charged == 0)
+        TellTriedInTurn(LupineTries(), RollChance(OddDraws(), LUPINE_POSE_ROLL_TOP));
     const bool melee = ChooseByRoll(LUPINE_POSE_ROLL_TOP, {{"LupineVacuumPose", OddDraws()}}) == ROLL_NO_WAY;
     if (melee) {
         Melee();
@@ -466,13 +481,13 @@ void RunLupineEnemyPhase() {
     Act(LUPINE_SLOT);
     if (!LupineSwallowsDolls()) return;
     bool stands = true;
-    const bool meleeChosen = LupineMeleeOrPose(stands);
+    const bool meleeChosen = LupineMeleeOrPose(stands, true);
     if (!stands) return;
     // A doll the pose called back is swallowed at once.
     gBattlePhase = BATTLE_PHASE_ENEMY;
-    if (!LupineSwallowsDolls()) return;
+    if (!LupineSwallowsDolls(!meleeChosen)) return;
     if (meleeChosen) {
-        LupineMeleeOrPose(stands);
+        LupineMeleeOrPose(stands, false);
         if (!stands) return;
     }
     gBattlePhase = BATTLE_PHASE_PLAYER;

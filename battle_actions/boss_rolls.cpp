@@ -63,8 +63,8 @@ int ChooseByRedrawnRoll(int top, std::initializer_list<RolledWay> ways, RollShar
 
 bool TakesItsRoll(const TriedWay& way) { return way.inPlay && way.share.Holds(RandomUpTo(way.top)); }
 
-void TellTriedInTurn(std::initializer_list<TriedWay> ways) {
-    double reached = 1;
+void TellTriedInTurn(std::span<const TriedWay> ways, double reachedBy) {
+    double reached = reachedBy;
     for (const TriedWay& way : ways) {
         if (!way.inPlay) continue;
         const double takes = RollChance(way.share, way.top);

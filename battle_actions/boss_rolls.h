@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 // A share of a roll's draws: from..below-1, or only the even or the odd
 // ones among them (some bosses choose by a draw's parity).
@@ -92,7 +93,8 @@ bool TakesItsRoll(const TriedWay& way);
 
 // Tells the observer, before a boss tries `ways` in this order, the chance
 // that each one in play is the one its turn takes: its own roll's, with
-// every earlier one in play declining.  A way behind another's roll is so
-// told as reached whenever its own conditions hold, and whether a roll
-// ahead of it took the turn is luck like its own.
-void TellTriedInTurn(std::initializer_list<TriedWay> ways);
+// every earlier one in play declining, times `reachedBy`, the chance that
+// a roll drawn before brings the boss to try them at all.  A way behind
+// another's roll is so told as reached whenever its own conditions hold,
+// and whether a roll ahead of it took the turn is luck like its own.
+void TellTriedInTurn(std::span<const TriedWay> ways, double reachedBy = 1);

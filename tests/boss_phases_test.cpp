@@ -600,7 +600,7 @@ TEST_F(BossPhases, TheObserverHearsTheRollsDrawnAndTheChancesTheyGive) {
     using Offered = std::vector<std::pair<std::string, double>>;
     constexpr double OLMO_TOP = 500001, POSE_TOP = 10001, WENNA_TOP = 400001, WENNA_WIDE_TOP = 600001;
     // Lupine's tries after a swallow stand behind her B shot's roll.
-    constexpr double SHOT = 3 / 11.0, NO_SHOT = 8 / 11.0;
+    constexpr double SHOT = 3 / 11.0, NO_SHOT = 8 / 11.0, POSE = 5000 / 10001.0;
     struct Case {
         const char* what;
         std::function<void()> setUp;
@@ -622,16 +622,18 @@ TEST_F(BossPhases, TheObserverHearsTheRollsDrawnAndTheChancesTheyGive) {
          {{"OlmoSummon", 100000 / OLMO_TOP}, {"OlmoChainSpell", 220001 / OLMO_TOP}}},
         {"Olmo at 120 HP: the summon alone", [] { OlmoAt(120, 0, 9, false); }, {{500000, Between(0, 349999)}},
          RunOlmoEnemyPhase, {{"OlmoSummon", 150001 / OLMO_TOP}}},
+        // The pose's doll is swallowed in the same phase: its roll tells
+        // what the doll's action may choose, the pose's chance before it.
         {"Lupine unhurt and buffed: the pose, then the shot alone",
          [this] { LupineWithADollToCall(); }, {{10000, Odd()}, {10, Between(3, 10)}},
-         RunLupineEnemyPhase, {{"LupineVacuumPose", 5000 / POSE_TOP}, {"RunEnemyBShot", SHOT}}},
-        {"Lupine ten HP down and buffed: her heal behind the shot, declining",
+         RunLupineEnemyPhase, {{"RunEnemyBShot", POSE * SHOT}, {"LupineVacuumPose", POSE}}},
+        {"Lupine ten HP down and buffed: her heal behind the pose and the shot, declining",
          [this] {
              EnemySlot& lupine = LupineWithADollToCall();
              lupine.hp = static_cast<int16_t>(lupine.maxHp - 10);
          },
          {{10000, Odd()}, {10, Between(3, 10)}, {100, Between(0, 39)}}, RunLupineEnemyPhase,
-         {{"LupineVacuumPose", 5000 / POSE_TOP}, {"RunEnemyBShot", SHOT}, {"LupineSelfHeal", NO_SHOT * 61 / 101.0}}},
+         {{"RunEnemyBShot", POSE * SHOT}, {"LupineSelfHeal", POSE * NO_SHOT * 61 / 101.0}, {"LupineVacuumPose", POSE}}},
         {"Lupine without her buff, hurt, out of the mist: the shot, the buff, the heal and the mist in turn",
          [this] {
              EnemySlot& lupine = LupineWithADollToCall();
@@ -640,11 +642,23 @@ TEST_F(BossPhases, TheObserverHearsTheRollsDrawnAndTheChancesTheyGive) {
              gPlayerState.statuses.clear();
          },
          {{10000, Odd()}, {10, Between(0, 2)}}, RunLupineEnemyPhase,
-         {{"LupineVacuumPose", 5000 / POSE_TOP},
-          {"RunEnemyBShot", SHOT},
-          {"LupineDefenceBuff", NO_SHOT * 701 / 1001.0},
-          {"LupineSelfHeal", NO_SHOT * 300 / 1001.0 * 61 / 101.0},
-          {"LupineMistAttack", NO_SHOT * 300 / 1001.0 * 40 / 101.0 * 5001 / 10001.0}}},
+         {{"RunEnemyBShot", POSE * SHOT},
+          {"LupineDefenceBuff", POSE * NO_SHOT * 701 / 1001.0},
+          {"LupineSelfHeal", POSE * NO_SHOT * 300 / 1001.0 * 61 / 101.0},
+          {"LupineMistAttack", POSE * NO_SHOT * 300 / 1001.0 * 40 / 101.0 * 5001 / 10001.0},
+          {"LupineVacuumPose", POSE}}},
+        {"Lupine hurt with a doll out: its action's tries, all declining, so she charges; then the melee and the "
+         "pose, told nothing ahead, a charged action being the poison",
+         [this] {
+             EnemySlot& lupine = LupineWithADollToCall();
+             lupine.hp = 1;
+             Quiet(0);
+         },
+         {{10, Between(3, 10)}, {100, Between(0, 39)}, {10000, Even()}, {10000, Odd()}}, RunLupineEnemyPhase,
+         {{"RunEnemyBShot", SHOT},
+          {"LupineSelfHeal", NO_SHOT * 61 / 101.0},
+          {"LupineVacuumPose", POSE},
+          {"LupineVacuumPose", POSE}}},
         {"Wenna at her own defence: the fire, then the charge beside the fire on the wider roll",
          [] { WennaAt(false, false); }, {{400000, Between(0, 199999)}, {600000, Between(400000, 600000)}},
          RunWennaEnemyPhase,

@@ -107,8 +107,10 @@ const Sitting SITTINGS[] = {
      STORY_WENNA_BEATEN,
      {WORLD_VILLAGE, AREA_VILLAGE_SQUARE},
      {
-         {"Ghost", WON, {}, {"GhostSummon"}},
-         {"SecondGhost", WON, {}, {"SecondGhostSummon"}},
+         // Ghosts of ten HP, no boss among them: a turn fells two, and
+         // the battle ends on the turn none is left to call another.
+         {"Ghost", WON, {}, {"GhostSummon"}, 1, 1, 1},
+         {"SecondGhost", WON, {}, {"SecondGhostSummon"}, 1, 1, 1},
      }},
     {DojoFirstMaster, STORY_WENNA_BEATEN, {WORLD_VILLAGE, AREA_VILLAGE_SQUARE}, {{"Fribb", WON, {}}}},
     {ChaptersThreeAndFour,
