@@ -59,8 +59,10 @@ constexpr int BOSS_FEWEST_TURNS = 3;
 
 // A fixed battle of a sitting: how the story wants it to end, how often it
 // is met, what must have run in it (a name with '|' is met by any of its
-// alternatives), what its rolls must have offered, and the fewest turns a
-// win may take.
+// alternatives), what its rolls must have offered, the fewest turns a win
+// may take, and the rolled ways whose band of HP a turn of the party's can
+// pass by (offered only where the party's play lets them: where they were,
+// the luck rule holds all the same).
 struct StoryBattle {
     const char* battle;
     int result;
@@ -68,6 +70,7 @@ struct StoryBattle {
     std::vector<const char*> rolled = {};
     int timesAtLeast = 1, timesAtMost = 1;
     int fewestTurns = BOSS_FEWEST_TURNS;
+    std::vector<const char*> passable = {};
 };
 
 // A sitting, the story value it ends at, the stage it saves in and its
@@ -132,7 +135,12 @@ const Sitting SITTINGS[] = {
     {DojoSecondMaster,
      STORY_VERSION_END,
      {WORLD_VILLAGE, AREA_VILLAGE_SQUARE},
-     {{"Kosti", WON, {"KostiChargeUp"}, {"KostiIllusionSpell", "KostiBulletSpell"}}}},
+     // Her charge (at a fifth of her HP), her afterimages (three tenths)
+     // and her bullet spell (half) each wait for a band of her HP, and the
+     // armour break lets one turn pass any of them by: broken, she takes
+     // the sword card's 29 and Omra's drill's 13, 42, in one turn, where
+     // holding even the half would take 84 HP, a fight the party loses.
+     {{"Kosti", WON, {}, {}, 1, 1, BOSS_FEWEST_TURNS, {"KostiIllusionSpell", "KostiBulletSpell"}}}},
 };
 
 // How often a roll offered a way of fighting, and the chance that all
@@ -270,6 +278,12 @@ void ExpectFought(const char* sitting, const std::vector<StoryBattle>& table, co
                 << sitting << ": " << row.battle << " offered " << way << " " << o->second.times
                 << " times, a miss of " << o->second.missed << ", and never chose it";
         }
+        for (const char* way : row.passable) {
+            const auto o = f.offered.find(way);
+            EXPECT_TRUE(o == f.offered.end() || Ran(f, way) || o->second.missed >= MISS_BEYOND_LUCK)
+                << sitting << ": " << row.battle << " offered " << way << " " << o->second.times
+                << " times, a miss of " << o->second.missed << ", and never chose it";
+        }
     }
 }
 
@@ -278,7 +292,9 @@ void ExpectFought(const char* sitting, const std::vector<StoryBattle>& table, co
 std::string RolledLine(const StoryBattle& row, const Fought& f) {
     std::string line = row.battle;
     line += ":";
-    for (const char* way : row.rolled) {
+    std::vector<const char*> ways = row.rolled;
+    ways.insert(ways.end(), row.passable.begin(), row.passable.end());
+    for (const char* way : ways) {
         const auto o = f.offered.find(way);
         char piece[128];
         std::snprintf(piece, sizeof piece, " %s %s (offered %d)", way, Ran(f, way) ? "ran" : "not chosen",
@@ -293,7 +309,7 @@ void PrintBattles(const std::vector<StoryBattle>& table, const BattleLog& log) {
     for (const std::string& end : log.Ends()) std::printf("    %s\n", end.c_str());
     for (const StoryBattle& row : table) {
         const auto found = log.Fights().find(row.battle);
-        if (row.rolled.empty() || found == log.Fights().end()) continue;
+        if ((row.rolled.empty() && row.passable.empty()) || found == log.Fights().end()) continue;
         std::printf("    %s\n", RolledLine(row, found->second).c_str());
     }
 }
