@@ -20,7 +20,10 @@
 // roll of about a quarter in each of her turns at 80 HP or less, and a
 // party that fought its way there takes her through that band in four or
 // five turns), so it must have run only where the chances it was offered
-// make a miss rarer than one in a thousand.
+// make a miss rarer than one in a thousand.  A rolled way that waits for a
+// band of the boss's HP which one turn of the party's can pass by is
+// listed apart: it need not be offered, and where it was, the same rule
+// holds.
 //
 // So the chain proves that the story reaches every rolled way, not that the
 // roll then chooses it: at the chances a sitting offers Olmo's heal or
