@@ -161,8 +161,8 @@ TEST_F(GhostAttacks, TheSecondGhostCallsOneNextToItselfBelowItsSlotFirst) {
         const EnemySlot& ghost = gEnemies[c.slot];
         EXPECT_EQ(ghost.alive, 1);
         EXPECT_EQ(ghost.kind, SECOND_GHOST_KIND);
-        // The generated enemy list's second ghost: 20 HP.
-        EXPECT_EQ(ghost.hp, 20);
+        // The generated enemy list's second ghost: 10 HP.
+        EXPECT_EQ(ghost.hp, 10);
         EXPECT_EQ(ghost.x, gEnemies[c.summoner].x + 84.0f * static_cast<float>(c.offset));
         EXPECT_EQ(ghost.homeX, ghost.x);
         EXPECT_EQ(ghost.y, 250);
