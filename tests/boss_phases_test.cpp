@@ -600,7 +600,7 @@ TEST_F(BossPhases, TheObserverHearsTheRollsDrawnAndTheChancesTheyGive) {
     using Offered = std::vector<std::pair<std::string, double>>;
     constexpr double OLMO_TOP = 500001, POSE_TOP = 10001, WENNA_TOP = 400001, WENNA_WIDE_TOP = 600001;
     // Lupine's tries after a swallow stand behind her B shot's roll.
-    constexpr double SHOT = 3 / 11.0, NO_SHOT = 8 / 11.0, POSE = 5000 / 10001.0;
+    constexpr double SHOT = 3 / 11.0, NO_SHOT = 8 / 11.0, POSE = 5000 / POSE_TOP;
     struct Case {
         const char* what;
         std::function<void()> setUp;
