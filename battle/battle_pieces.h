@@ -13,12 +13,12 @@
 // ---- what the screen shows of the command under way ------------------------
 // The pieces a player reads to time an action command or to find a row,
 // told as they are drawn: the action prompt (its text), the power meter's
-// bar (its value), a list's cursor (its row), a target cursor (the slot,
-// -1 over the player, -2 over the partner), the damage number over a
-// struck enemy (the number), a spell's turning picture (its angle, in
-// hundredths of a degree) and a speech window typing or waiting for its
-// key.  For tests that play battles from the pad; the game sets no
-// observer.
+// bar (its value), a list's cursor (its row; the field's party list tells
+// its cursor too), a target cursor (the slot, -1 over the player, -2 over
+// the partner), the damage number over a struck enemy (the number), a
+// spell's turning picture (its angle, in hundredths of a degree) and a
+// speech window typing or waiting for its key.  For tests that play from
+// the pad; the game sets no observer.
 enum class ShownPiece : uint8_t {
     ACTION_PROMPT,
     POWER_METER,

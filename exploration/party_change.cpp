@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/battle_pieces.h"
 #include "field/field_scene.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
@@ -120,6 +121,7 @@ void DrawPartyRows(int highlighted, const std::function<void(int partner, int te
     SetTextureFilter(FILTER_NEAREST);
     const int row = static_cast<uint8_t>(highlighted);
     DrawImage(CURSOR_X, CURSOR_Y + ROW_PITCH * row, gView.nextCursor, 1);
+    TellShownPiece(ShownPiece::LIST_CURSOR, row);
 }
 
 void RunAnimationFrames(int frames, const std::function<void(int frame)>& move,

@@ -22,7 +22,8 @@ int8_t MovePartyCursorByPad(uint32_t pressed, int8_t highlighted, int rows);
 // partner's idle list holds at least its standing picture) centred at
 // (70, 90 + 40 i) at scale 0.4, then `text` (partner, text top y) draws the
 // row's words; the cursor last, at (20, 75 + 40 x the low byte of
-// `highlighted`).
+// `highlighted`), told to the shown-piece observer as the list's cursor
+// row.
 void DrawPartyRows(int highlighted, const std::function<void(int partner, int textY)>& text);
 
 // The two description lines of a partner in the change menu ("" outside

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_pieces.h"
 #include "exploration/exploration.h"
 #include "exploration/super_block.h"
 #include "field/field_view.h"
@@ -214,6 +215,39 @@ TEST_F(SuperBlock, ASwapAtTheBlockIsSilentAndLowersTheWalkers) {
         EXPECT_EQ(gWorld.partnerBobSpeed, c.bobSpeed);
         EXPECT_FALSE(Asked(".\\SE\\nakama_change_IN.wav"));
         EXPECT_FALSE(Asked(".\\SE\\nakama_change_OUT.wav"));
+    }
+}
+
+// A pilot finds a row by the cursor the list tells as it draws: from the
+// partner beside the player, down and wrapping past the last row, or up.
+TEST_F(SuperBlock, TheListTellsItsCursorRowAsItDrawsIt) {
+    constexpr uint32_t UP = PAD_UP;
+    struct Case {
+        const char* name;
+        int current, partners;
+        std::vector<uint32_t> keys;
+        std::vector<int> rows;   // each row told, once for each run of frames
+    };
+    const Case cases[] = {
+        {"down from Lorrim", PARTNER_LORRIM, PARTNER_COUNT, {DOWN, DOWN}, {1, 2, 3}},
+        {"down past the last row", PARTNER_LORRIM, 3, {DOWN, DOWN}, {1, 2, 0}},
+        {"up past the first row", PARTNER_OMRA, 3, {UP}, {0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gPlayerState.partnerCount = c.partners;
+        StartWith(c.current);
+        std::vector<int> told;
+        SetShownPieceObserver([&told](ShownPiece piece, int value, const char*) {
+            if (piece == ShownPiece::LIST_CURSOR && (told.empty() || told.back() != value)) told.push_back(value);
+        });
+        std::vector<uint32_t> taps = {A, A};
+        taps.insert(taps.end(), c.keys.begin(), c.keys.end());
+        taps.push_back(B);
+        Use(taps);
+        SetShownPieceObserver(nullptr);
+        EXPECT_EQ(told, c.rows);
+        EXPECT_EQ(Block().type, OBJECT_SUPER_BLOCK);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "battle/statuses.h"
 #include "battle/summons.h"
 #include "battle_actions/hammer.h"
+#include "harness/screen_watch.h"
 #include "platform/platform.h"
 #include "platform/seams.h"
 #include "field/game_world.h"
@@ -26,76 +27,6 @@
 #include "shell/sound_bank.h"
 
 namespace {
-
-
-// What the battle screen showed, by the flip it was drawn in: the pilots
-// read it as a player's eye would.  One record for every pilot alive.
-struct Shown {
-    int promptFlip = -100;
-    std::string prompt;
-    int meterFlip = -100;
-    int meter = 0, meterBefore = 0;
-    int listFlip = -100;
-    int listRow = 0;
-    int targetFlip = -100;
-    int targetSlot = -1;
-    int damageFlip = -100;
-    int damage = 0;
-    // A spell's turning picture, its angle on the last three frames it
-    // was drawn in (hundredths of a degree, the latest first).
-    int turnFlip = -100;
-    std::array<int, 3> turns{};
-    int turnsSeen = 0;
-    int speechFlip = -100;
-};
-Shown gShown;
-int gPilots = 0;
-
-void WatchTheScreen() {
-    if (gPilots++ > 0) return;
-    gShown = Shown();
-    SetShownPieceObserver([](ShownPiece piece, int value, const char* text) {
-        const int flip = GetFlipCount();
-        switch (piece) {
-            case ShownPiece::ACTION_PROMPT:
-                gShown.promptFlip = flip;
-                gShown.prompt = text ? text : "";
-                break;
-            case ShownPiece::POWER_METER:
-                if (gShown.meterFlip != flip) gShown.meterBefore = gShown.meterFlip == flip - 1 ? gShown.meter : 0;
-                gShown.meterFlip = flip;
-                gShown.meter = value;
-                break;
-            case ShownPiece::LIST_CURSOR:
-                gShown.listFlip = flip;
-                gShown.listRow = value;
-                break;
-            case ShownPiece::TARGET_CURSOR:
-                gShown.targetFlip = flip;
-                gShown.targetSlot = value;
-                break;
-            case ShownPiece::DAMAGE_NUMBER:
-                gShown.damageFlip = flip;
-                gShown.damage = value;
-                break;
-            case ShownPiece::TURNING_PICTURE:
-                if (gShown.turnFlip == flip) break;
-                gShown.turnsSeen = gShown.turnFlip == flip - 1 ? gShown.turnsSeen + 1 : 1;
-                gShown.turnFlip = flip;
-                gShown.turns = {value, gShown.turns[0], gShown.turns[1]};
-                break;
-            case ShownPiece::SPEECH_WINDOW: gShown.speechFlip = flip; break;
-        }
-    });
-}
-
-void StopWatching() {
-    if (--gPilots == 0) SetShownPieceObserver(nullptr);
-}
-
-// Drawn on this frame or the one before (the loops read the pad before or
-// after they draw).
-bool JustShown(int flip) { return flip >= GetFlipCount() - 1; }
 
 constexpr const char* METER_PROMPT = "メーターが最大になるタイミングでAを押せ！";
 constexpr const char* STOMP_PROMPT = "敵を踏む直前にAを押せ！";

@@ -152,8 +152,15 @@ uint32_t RoadPilot::Decide() {
         counterSkipped_ = false;
         counterKeys_.clear();
         counterKey_ = 0;
+        superBlock_ = -1;
+        rankUpSkipped_ = false;
+        listSeen_ = false;
+        listKey_ = 0;
+        listKeyFlip_ = -100;
+        if (leg.kind == Leg::RANK_UP) watch_.emplace();
     }
     if (Arrived(leg)) {
+        watch_.reset();
         ++leg_;
         legBegun_ = false;
         saveLegBegun_ = false;
@@ -181,6 +188,8 @@ uint32_t RoadPilot::Decide() {
     lastX_ = p.x;
     lastY_ = p.y;
     if (AtCounterLeg(leg)) return AtCounter(leg);
+    // The party list is still too, but takes its own keys.
+    if (leg.kind == Leg::RANK_UP && JustShown(gShown.listFlip)) return AtPartyList(leg.value);
     // Stuck on an errand with the field running (a ledge between the
     // player and a block): given up.
     if (errand_.kind != Errand::NONE && still_ > STILL_FRAMES && !heldField_) GiveUpErrand();
@@ -214,7 +223,8 @@ uint32_t RoadPilot::Decide() {
     // it, or past it on the way) while the leg's work lies in the stage it
     // began in: back over the nearer edge, the one it came in by.
     const bool worksInPlace = leg.kind == Leg::CONFIRM || leg.kind == Leg::STRIKE || leg.kind == Leg::PUSH ||
-                              leg.kind == Leg::LEVER || leg.kind == Leg::FETCH || leg.kind == Leg::SAVE;
+                              leg.kind == Leg::LEVER || leg.kind == Leg::FETCH || leg.kind == Leg::SAVE ||
+                              leg.kind == Leg::RANK_UP;
     if (worksInPlace && here != leg.to && placeBefore_ == leg.to && w.houseInterior == interiorBefore_)
         return Walk(p.x < w.stageWidth / 2.0 ? -1 : +1);
 
@@ -229,6 +239,7 @@ uint32_t RoadPilot::Decide() {
         case Leg::STRIKE: return StrikeSwitch(leg.value);
         case Leg::PUSH: return PushBlock(leg.value);
         case Leg::LEVER: return StrikeFromBelow(leg.value);
+        case Leg::RANK_UP: return StrikeSuperBlock();
         case Leg::FETCH: return Fetch(leg.value);
         case Leg::TALK: return TalkTo(leg.value);
         case Leg::BUY:
@@ -264,6 +275,9 @@ bool RoadPilot::Arrived(const Leg& leg) {
         // The object's screen is a notice that waits for a key: a field
         // enemy met under it holds the field too, with no key to wait for.
         case Leg::LEVER: return there && struck_ && screenSeen_ && windowAnswered_;
+        // The list left, a partner taken or backed out of, and the field
+        // running again.
+        case Leg::RANK_UP: return there && (rankUpSkipped_ || (listSeen_ && !heldField_));
         case Leg::FETCH:
             return there && leg.value >= 0 && leg.value < ITEM_FLAG_COUNT && w.itemTakenFlags[leg.value] != 0;
         // The counter is left once the field runs again after its pages: a
@@ -518,6 +532,56 @@ uint32_t RoadPilot::StrikeFromBelow(int index) {
         return Jump(0);
     }
     return Steer(dx);
+}
+
+namespace {
+
+// The stage's first super block that still shows as fresh, -1 with none.
+int FreshSuperBlock() {
+    const std::vector<StageObject>& objects = gWorld.stageObjects;
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].type == OBJECT_SUPER_BLOCK) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+// The block is looked for once the field runs in the leg's stage; its
+// pages are answered as any waiting window is.
+uint32_t RoadPilot::StrikeSuperBlock() {
+    const GameWorld& w = gWorld;
+    if (Stage{w.world, w.area} != legs_[leg_].to) return 0;
+    if (superBlock_ < 0) {
+        if (heldField_) return 0;
+        superBlock_ = FreshSuperBlock();
+        if (superBlock_ < 0) {
+            rankUpSkipped_ = true;
+            return 0;
+        }
+    }
+    return StrikeFromBelow(superBlock_);
+}
+
+// One key at a time, each pressed anew (the pad let go the frame before:
+// the A that closed the last page may still be held as the list opens) and
+// once the list has drawn the cursor after the last one (the list draws
+// before it reads the frame's key): down or up to the partner's row, then
+// A.  A cursor that moved against its key wrapped
+// past the last row, so the list has no row for the partner; a list still
+// up after the A refused the row.  Either way B backs out.
+uint32_t RoadPilot::AtPartyList(int partner) {
+    listSeen_ = true;
+    if (pad_ != 0 || gShown.listFlip <= listKeyFlip_) return 0;
+    const uint32_t buttonA = static_cast<uint32_t>(gConfig.buttonA);
+    const uint32_t buttonB = static_cast<uint32_t>(gConfig.buttonB);
+    const int row = gShown.listRow;
+    const bool wrapped = (listKey_ == PAD_DOWN && row < rowBeforeKey_) || (listKey_ == PAD_UP && row > rowBeforeKey_);
+    uint32_t key = row < partner ? PAD_DOWN : row > partner ? PAD_UP : buttonA;
+    if (wrapped || listKey_ == buttonA || listKey_ == buttonB) key = buttonB;
+    listKey_ = key;
+    rowBeforeKey_ = row;
+    listKeyFlip_ = GetFlipCount();
+    return key;
 }
 
 // To the lying item that sets item flag `flag`; touching it takes it.

@@ -8,7 +8,8 @@
 // done, or when a leg takes too long (a failure).
 //
 // It reads what the field shows: where the party, the objects, the items
-// and the shots stand, their pictures, the windows (a frozen field).  The
+// and the shots stand, their pictures, the windows (a frozen field), and
+// the cursor row a list tells as it draws it (harness/screen_watch.h).  The
 // exceptions, read from the game's state:
 //  - a shot's speed and the change in it, where a player reads them from
 //    its flight: a shot fired close by meets the player before the three
@@ -28,8 +29,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "harness/screen_watch.h"
 
 struct LyingItem;
 
@@ -72,12 +76,21 @@ std::string Describe(const std::vector<Stage>& stages);
 // - TALK to the villager `value` (its place in the stage's list) and answer
 //   every page and question with A, a yes where one is asked; done once the
 //   field runs again after the talk (a challenge's battle and the pages
-//   after it over, or the talk's page closed).
+//   after it over, or the talk's page closed);
+// - RANK_UP partner `value` at the stage's first fresh super block: jump
+//   into it from below, answer its pages with A, then at the party list
+//   move the cursor to the partner's row and press A, done once the field
+//   runs again.  Where the list has no such row (the cursor wraps past it)
+//   or refuses it (greyed: the list stays after the A), B backs out and the
+//   block stays fresh; where the stage shows no fresh block (only a used
+//   one), the leg ends at once.
 struct Leg {
-    enum Kind { WALK, PIPE, DOOR, SAVE, CONFIRM, RUN, STRIKE, TRAVEL, PUSH, LEVER, FETCH, BUY, REST, TALK, BUY_CARD } kind;
+    enum Kind {
+        WALK, PIPE, DOOR, SAVE, CONFIRM, RUN, STRIKE, TRAVEL, PUSH, LEVER, FETCH, BUY, REST, TALK, BUY_CARD, RANK_UP
+    } kind;
     // WALK, RUN: -1 left, +1 right; TRAVEL: the row; FETCH: the item flag;
-    // BUY: the coins kept back; BUY_CARD: the card; TALK: the villager; the
-    // others: the object's index.
+    // BUY: the coins kept back; BUY_CARD: the card; TALK: the villager;
+    // RANK_UP: the partner; the others: the object's index.
     int value;
     Stage to;
 };
@@ -117,6 +130,10 @@ private:
     uint32_t StrikeSwitch(int index);
     uint32_t PushBlock(int index);
     uint32_t StrikeFromBelow(int index);
+    // RANK_UP: into the super block from below, then the party list's
+    // cursor to the partner's row, A, and B where the list does not take it.
+    uint32_t StrikeSuperBlock();
+    uint32_t AtPartyList(int partner);
     uint32_t Fetch(int flag);
     // An errand off the road: a heal block when HP or spirit runs short,
     // an item or badge block, an item lying about; false with none (or
@@ -181,6 +198,17 @@ private:
     size_t counterKey_ = 0;
     int keyFrames_ = 0;
     bool talked_ = false;
+    // RANK_UP: the block (-1 until the stage is there to look at), none
+    // fresh in the stage, the list seen, and the list's last key, the row
+    // shown before it and the flip it was pressed on.  The screen is
+    // watched for the list's cursor only on this leg.
+    int superBlock_ = -1;
+    bool rankUpSkipped_ = false;
+    bool listSeen_ = false;
+    uint32_t listKey_ = 0;
+    int rowBeforeKey_ = 0;
+    int listKeyFlip_ = -100;
+    std::optional<ScreenWatch> watch_;
     int talkFrames_ = 0;   // TALK: field frames since the A that was to open the talk
     bool counterSkipped_ = false;
     // The errand under way (a block by its index, a lying item by its flag
