@@ -20,11 +20,8 @@ constexpr int16_t AREA_BEFORE_SECOND = 12;  // off its right edge: the second am
 constexpr int CARD_ARMOUR_BREAK = 12;
 
 // The stage objects the road uses, by their place in their area's list.
-constexpr int SQUARE_SAVE_BLOCK = 1;
-constexpr int INN_DOOR = 2, SHOP_DOOR = 3, HUT_DOOR = 4;
 constexpr int HUT_PIPE_DOWN = 6;      // the hut's left pipe, set up as the hut is entered
 constexpr int FIRST_CAVE_PIPE = 1;    // back up to the hut
-constexpr Stage SQUARE{WORLD_VILLAGE, AREA_VILLAGE_SQUARE};
 
 }  // namespace
 

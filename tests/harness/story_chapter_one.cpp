@@ -16,8 +16,6 @@ constexpr int16_t AREA_CLIMB = 4;      // the long stairs up from the forest's f
 constexpr int16_t AREA_LEDGES = 5;     // upper ledges stepping over a gap, a third one below them
 constexpr int16_t AREA_CHASE = 7;      // the doll chase
 constexpr int BLACK_BOX = 5;           // its area's sixth stage object
-constexpr int SHOP_DOOR = 3;
-constexpr int SQUARE_SAVE_BLOCK = 1;
 
 }  // namespace
 

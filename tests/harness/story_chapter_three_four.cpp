@@ -37,9 +37,6 @@ constexpr int SEALING_BLOCK = 1;     // the block Dakka sets on the way down
 constexpr int FLOODED_LEVER = 4;     // the flooded room's lever
 constexpr int BOOTS_CHEST = 6;       // after the boots' room's six pipes
 constexpr int BOOTS_KEY_FLAG = 51;   // the item flag the boots' key sets
-constexpr int SQUARE_SAVE_BLOCK = 1;
-constexpr int INN_DOOR = 2, SHOP_DOOR = 3;
-constexpr Stage SQUARE{WORLD_VILLAGE, AREA_VILLAGE_SQUARE};
 
 }  // namespace
 

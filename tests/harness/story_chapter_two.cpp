@@ -25,9 +25,6 @@ ChapterScript ChapterTwo() {
     constexpr int WALL_SWITCH = 3;         // the switch raising each corridor's wall (3/9, 3/10)
     constexpr int ENTRANCE_DOOR = 2;       // the entrance hall's door to the wing
     constexpr int WING_DOOR = 1;           // and the wing's back
-    constexpr int SQUARE_SAVE_BLOCK = 1;
-    constexpr int INN_DOOR = 2, SHOP_DOOR = 3;
-    const Stage square{WORLD_VILLAGE, AREA_VILLAGE_SQUARE};
     auto bamboo = [](int area) { return Stage{WORLD_BAMBOO, area}; };
 
     ChapterScript s;
@@ -38,8 +35,8 @@ ChapterScript ChapterTwo() {
     s.legs = {
         // A night at the inn and heals from the shop, with what the first
         // chapter paid.
-        {Leg::DOOR, INN_DOOR, square}, {Leg::REST, 0, square}, {Leg::DOOR, INN_DOOR, square},
-        {Leg::DOOR, SHOP_DOOR, square}, {Leg::BUY, 0, square}, {Leg::DOOR, SHOP_DOOR, square},
+        {Leg::DOOR, INN_DOOR, SQUARE}, {Leg::REST, 0, SQUARE}, {Leg::DOOR, INN_DOOR, SQUARE},
+        {Leg::DOOR, SHOP_DOOR, SQUARE}, {Leg::BUY, 0, SQUARE}, {Leg::DOOR, SHOP_DOOR, SQUARE},
         // The second chapter's card, then the forest's upper paths.
         {Leg::TRAVEL, BAMBOO_ROW, bamboo(1)},
         {Leg::RUN, R, bamboo(2)},
@@ -71,8 +68,8 @@ ChapterScript ChapterTwo() {
         {Leg::RUN, R, bamboo(7)},
         {Leg::RUN, R, bamboo(9)},
         {Leg::RUN, R, bamboo(10)},
-        {Leg::RUN, R, square},
-        {Leg::SAVE, SQUARE_SAVE_BLOCK, square},
+        {Leg::RUN, R, SQUARE},
+        {Leg::SAVE, SQUARE_SAVE_BLOCK, SQUARE},
     };
     return s;
 }

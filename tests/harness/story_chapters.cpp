@@ -145,15 +145,14 @@ void WithChapterSaveLoaded(const std::string& folder, const std::function<void()
 
 ChapterScript OpeningChapter() {
     constexpr int R = 1;
-    constexpr int SHOP_DOOR = 3;
     ChapterScript s;
     s.name = "the opening";
     s.newGame = true;
     s.legs = {
         {Leg::WALK, R, {0, 2}}, {Leg::WALK, R, {0, 3}}, {Leg::WALK, R, {0, 4}}, {Leg::WALK, R, {0, 5}},
-        {Leg::WALK, R, {0, 7}}, {Leg::PIPE, 0, {0, 8}},
+        {Leg::WALK, R, {0, 7}}, {Leg::PIPE, 0, SQUARE},
         // Heals from the shop with what the road paid.
-        {Leg::DOOR, SHOP_DOOR, {0, 8}}, {Leg::BUY, 0, {0, 8}}, {Leg::DOOR, SHOP_DOOR, {0, 8}},
+        {Leg::DOOR, SHOP_DOOR, SQUARE}, {Leg::BUY, 0, SQUARE}, {Leg::DOOR, SHOP_DOOR, SQUARE},
         // Off the square's right edge: the travel menu, its first row, the card.
         {Leg::WALK, R, {2, 1}},
         {Leg::SAVE, 0, {2, 1}},

@@ -14,8 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "field/places.h"
 #include "harness/road_pilot.h"
 #include "shell/save_file.h"
+
+// The village square, where the sittings rest, shop and save, and its
+// stage objects the roads use, by their place in its list.
+constexpr Stage SQUARE{WORLD_VILLAGE, AREA_VILLAGE_SQUARE};
+constexpr int SQUARE_SAVE_BLOCK = 1;
+constexpr int INN_DOOR = 2, SHOP_DOOR = 3, HUT_DOOR = 4;
 
 struct ChapterScript {
     const char* name = "";

@@ -11,14 +11,11 @@
 namespace {
 
 // The stage objects by their place in their area's list.
-constexpr int SQUARE_SAVE_BLOCK = 1;
-constexpr int INN_DOOR = 2, HUT_DOOR = 4;
 constexpr int DOJO_PIPE_IN_HUT = 7;
 constexpr int DOJO_PIPE = 0;
 // The masters by their place among the dojo's villagers.
 constexpr int FRIBB = 0, KOSTI = 1;
 
-const Stage SQUARE{WORLD_VILLAGE, AREA_VILLAGE_SQUARE};
 const Stage DOJO{WORLD_VILLAGE, AREA_DOJO};
 
 // A sitting for one master, from the save block and back to it.
