@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_items.h"
 #include "field/field_frame.h"
+#include "field/master_lists.h"
+#include "field/stage_records.h"
 #include "field/field_view.h"
 #include "field/game_world.h"
 #include "harness/field_fixture.h"
@@ -146,6 +149,60 @@ TEST_P(RoadPilotRankUp, TakesTheWantedRowOrBacksOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, RoadPilotRankUp, ::testing::ValuesIn(RANK_UP_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A bag item lying behind the start, and the road's own item ahead: the
+// errand back for the first is run only where the bag wants it.  Spirit
+// items are left once the bag holds two, so that the rest of it is kept
+// for heals.
+struct LyingErrandCase {
+    const char* name;
+    int spiritHeld;
+    int lyingId;
+    bool taken;
+};
+const LyingErrandCase LYING_ERRAND_CASES[] = {
+    {"ASpiritItemWhileOneIsHeld", 1, ITEM_SPIRIT, true},
+    {"NoThirdSpiritItem", 2, ITEM_SPIRIT, false},
+    {"AHealBesideTwoSpiritItems", 2, ITEM_SMALL_HEAL, true},
+};
+
+void PrintTo(const LyingErrandCase& c, std::ostream* os) { *os << c.name; }
+
+class RoadPilotLyingItem : public RoadPilotLeg, public ::testing::WithParamInterface<LyingErrandCase> {};
+
+TEST_P(RoadPilotLyingItem, GoesBackForWhatTheBagWants) {
+    const LyingErrandCase& c = GetParam();
+    constexpr int BEHIND_FLAG = 8, AHEAD_FLAG = 9;
+    constexpr double ITEM_Y = FLOOR_TOP - 40;
+    gPlayerState.bag.clear();
+    for (int i = 0; i < c.spiritHeld; ++i) gPlayerState.bag.push_back(MakeItemRecord(ITEM_SPIRIT));
+    LyingItem behind;
+    behind.kind = LYING_BAG_ITEM;
+    behind.id = static_cast<int16_t>(c.lyingId);
+    behind.x = START_X - 100;
+    behind.y = ITEM_Y;
+    behind.flagIndex = BEHIND_FLAG;
+    LyingItem ahead;
+    ahead.kind = LYING_CARD;
+    ahead.id = 1;
+    ahead.x = START_X + 400;
+    ahead.y = ITEM_Y;
+    ahead.flagIndex = AHEAD_FLAG;
+    // Their pictures, as a stage load gives them: their boxes on the floor.
+    SetLyingItemIcon(behind);
+    SetLyingItemIcon(ahead);
+    gWorld.lyingItems = {behind, ahead};
+    // The reach of a pickup, as a stage load sets it.
+    gWorld.playerMargin = 16;
+    gWorld.pickupHalfWidth = 28;
+
+    EXPECT_TRUE(Drive({{Leg::FETCH, AHEAD_FLAG, {gWorld.world, gWorld.area}}}));
+    EXPECT_EQ(gWorld.itemTakenFlags[BEHIND_FLAG] != 0, c.taken);
+    EXPECT_EQ(gPlayerState.bag.size(), static_cast<size_t>(c.spiritHeld + (c.taken ? 1 : 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RoadPilotLyingItem, ::testing::ValuesIn(LYING_ERRAND_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

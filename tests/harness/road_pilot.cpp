@@ -825,7 +825,22 @@ bool BlockWanted(const StageObject& o) {
     }
 }
 
-bool ItemWanted(const LyingItem& item) { return item.kind != LYING_BAG_ITEM || BagHasRoom(); }
+// Spirit items the bag is let hold from the road: two see a long boss
+// battle through, and a third would take the room of a heal the next shop
+// could fill.
+constexpr int SPIRIT_ITEMS_KEPT = 2;
+
+int SpiritItemsHeld() {
+    const std::vector<ItemRecord>& bag = gPlayerState.bag;
+    return static_cast<int>(std::count_if(bag.begin(), bag.end(), [](const ItemRecord& i) { return i.id == ITEM_SPIRIT; }));
+}
+
+// A lying item worth the way: a bag item while the bag has room (a spirit
+// item only while it holds fewer than it keeps), anything else always.
+bool ItemWanted(const LyingItem& item) {
+    if (item.kind != LYING_BAG_ITEM) return true;
+    return BagHasRoom() && (item.id != ITEM_SPIRIT || SpiritItemsHeld() < SPIRIT_ITEMS_KEPT);
+}
 
 }  // namespace
 

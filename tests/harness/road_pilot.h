@@ -4,8 +4,10 @@
 // pipe's top, up at a door, and A when a window waits.  On the way it jumps
 // the shots about to meet the player and goes out of its way to what lies
 // near the road: a heal block when HP or spirit runs short, item and badge
-// blocks, and the items lying about.  The window closes when the road is
-// done, or when a leg takes too long (a failure).
+// blocks, and the items lying about (a spirit item only while the bag holds
+// fewer than two: the rest of the bag is kept for the heals a shop fills it
+// with).  The window closes when the road is done, or when a leg takes too
+// long (a failure).
 //
 // It reads what the field shows: where the party, the objects, the items
 // and the shots stand, their pictures, the windows (a frozen field), and
