@@ -459,15 +459,20 @@ void RunNebbinEnemyPhase() {
     OrdinaryPhase();
     gBattlePhase = BATTLE_PHASE_ENEMY;
     if (NoEnemiesLeft() || gBattleLost == 1) return;
-    Act(NEBBIN_SLOT);
-    if (Run("NebbinTrainSpell", NebbinTrainSpell) == BOSS_ACTION_DECLINED &&
-        Run("NebbinSummonSpell", NebbinSummonSpell) == BOSS_ACTION_DECLINED &&
-        Run("NebbinEyeSpell", NebbinEyeSpell) == BOSS_ACTION_DECLINED &&
-        Run("NebbinWarpAttack", NebbinWarpAttack) == BOSS_ACTION_DECLINED &&
-        Run("NebbinGraveAttack", NebbinGraveAttack) == BOSS_ACTION_DECLINED)
-        OrdinaryPhase();
-    if (gBattleLost) return;
-    if (!PlayerStillStands()) return;
+    // Beaten while her servants stand, she casts nothing more (her spells
+    // would draw her back on the field) and calls no second round; the
+    // eyes she left out still shoot.
+    if (Alive(NEBBIN_SLOT)) {
+        Act(NEBBIN_SLOT);
+        if (Run("NebbinTrainSpell", NebbinTrainSpell) == BOSS_ACTION_DECLINED &&
+            Run("NebbinSummonSpell", NebbinSummonSpell) == BOSS_ACTION_DECLINED &&
+            Run("NebbinEyeSpell", NebbinEyeSpell) == BOSS_ACTION_DECLINED &&
+            Run("NebbinWarpAttack", NebbinWarpAttack) == BOSS_ACTION_DECLINED &&
+            Run("NebbinGraveAttack", NebbinGraveAttack) == BOSS_ACTION_DECLINED)
+            OrdinaryPhase();
+        if (gBattleLost) return;
+        if (!PlayerStillStands()) return;
+    }
     // Her eyes, left by the eye spell, shoot once a turn.
     if (!gFloatingEffects.empty()) {
         Act(NEBBIN_SLOT);

@@ -254,6 +254,14 @@ TEST_F(BossPhases, PhasesWithoutRollsRunTheirActionsInOrder) {
           {"NebbinWarpAttack", 2}, {"NebbinGraveAttack", 2}, {"RunEnemyPhase", 2},
           {"NebbinGrazeBulletAttack", 2}},
          BATTLE_PHASE_PLAYER},
+        // Holds a mended fault: beaten, she went on casting from her empty
+        // place, drawn back on the field for each spell.
+        {"Nebbin beaten, her servants standing: no tries, no second phase, her eyes still shoot",
+         [] {
+             QuietSlots("LL-");
+             gFloatingEffects.push_back(FloatingEffect());
+         },
+         RunNebbinEnemyPhase, {{"RunEnemyPhase", 0}, {"NebbinGrazeBulletAttack", 2}}, BATTLE_PHASE_PLAYER},
         {"the sisters try their harvest first", [] { QuietSlots("LL"); }, RunOrrunSistersEnemyPhase,
          {{"OrrunSistersHarvestSpell", 0}, {"RunEnemyPhase", 0}}, BATTLE_PHASE_PLAYER},
         {"the sisters' harvest only once a battle",
