@@ -1,6 +1,7 @@
 // The placeholder asset set: the generator runs once into a test folder and
 // the tests read what it wrote the way the game reads it (tokens split on
 // ASCII white space, pictures decoded to RGB, masks compared exactly).
+#include "battle/card_effects.h"
 #include "battle/enemy_list.h"
 #include "battle_actions/enemy_melee_scripts.h"
 #include "battle_actions/enemy_scripts.h"
@@ -11,10 +12,12 @@
 #include "field/game_world.h"
 #include "harness/connections.h"
 #include "harness/harness.h"
+#include "menus/card_shop.h"
 #include "platform/image_codec.h"
 #include "platform/sjis.h"
 #include "platform/sound_decode.h"
 #include "shell/globals.h"
+#include "shell/player_state.h"
 
 #include <gtest/gtest.h>
 
@@ -506,6 +509,27 @@ TEST(Assetgen, StageTablesHoldCompleteRecordsForEveryStage) {
         }
     }
     EXPECT_TRUE(Exists("Data/Stage10-1Object.txt"));
+}
+
+// A card is kept only from the stages or the shop: the dungeon's drops are
+// lost with it.  So every card with an effect lies somewhere or is sold by
+// the story; the shop sells the others again once one is owned, but never
+// the iron wall, whose effect takes three copies in the deck.
+TEST(Assetgen, EveryCardWithAnEffectCanBeHad) {
+    constexpr int LYING_CARD_KIND = 3, IRON_WALL = 16, IRON_WALL_PLAYS = 3;
+    std::map<int, int> lying;
+    for (auto [world, area] : AllStages()) {
+        const std::vector<std::string> items = Tokens("Data/Stage" + StageName(world, area) + "_Item.txt");
+        for (size_t i = 5; i + 5 <= items.size(); i += 5)
+            if (std::atoi(items[i].c_str()) == LYING_CARD_KIND) ++lying[std::atoi(items[i + 1].c_str())];
+    }
+    const PlayerState nothingOwned;
+    const std::vector<int> sold = CardShopStock(nothingOwned, 99);
+    for (int card = 1; card <= CARD_EFFECT_COUNT; ++card) {
+        const bool soldByStory = std::find(sold.begin(), sold.end(), card) != sold.end();
+        EXPECT_TRUE(soldByStory || lying[card] > 0) << "card " << card << " can never be had";
+    }
+    EXPECT_GE(lying[IRON_WALL], IRON_WALL_PLAYS);
 }
 
 TEST(Assetgen, StagesHoldTheObjectsThatTheGameAddressesByIndex) {

@@ -18,6 +18,11 @@
 //   lying KIND ID X                                an item lying on the stage
 //   bar X Y | rock N X | norocks                   mask markers; no automatic rocks
 // A trailing "#N" on a block or item fixes its flag index instead of the next free one.
+// The cards 15 to 21 lie in side rooms, the iron wall three times as its
+// effect takes three copies and the shop never sells it; the others the
+// shop sells again once one is owned.  Their flags are fixed from 180 on,
+// so that laying them moved no other item's flag and a save's taken flags
+// stay with their items.
 //
 // The gimmicks address stage objects by their place in the list, so those
 // come first in their stage's line, in index order, and anything that can
@@ -82,7 +87,7 @@ const std::vector<StageText> kStages = {
     {1, 6, 1600, 480,
      "floor 0 600 401; stairs 600 1100 401 281; floor 1100 1600 281; save 300; item 900 2; obj 13 520 341 0 #61; "
      "empty 1300; solid 500 540 0 281; foe 27 800; foe 0 650"},
-    {1, 7, 1280, 480, "floor 0 1280 401; save 200; badge 400 12; item 600 3; foe 26 700; lying 2 33 1100"},
+    {1, 7, 1280, 480, "floor 0 1280 401; save 200; badge 400 12; item 600 3; foe 26 700; lying 2 33 1100; lying 3 15 850 #180"},
     {1, 8, 1920, 640,
      "floor 0 700 460; stairs 700 1300 460 564; floor 1300 1920 564; item 400 1; save 900; empty 1500; "
      "foe 5 1000; foe 39 1600"},
@@ -90,7 +95,7 @@ const std::vector<StageText> kStages = {
      "floor 0 400 266; stairs 400 800 266 401; floor 800 1280 401; pipe 1100; item 300 1; save 600; foe 0 900"},
     {1, 10, 1920, 480,
      "floor 0 1920 401; pipe 200; pipe 600; pipe 1200; pipe 1700; save 900; foe 27 1450; lying 3 5 1000"},
-    {1, 11, 960, 480, "norocks; floor 0 960 400; pipe 150; pipe 800; sign 470; save 320"},
+    {1, 11, 960, 480, "norocks; floor 0 960 400; pipe 150; pipe 800; sign 470; save 320; lying 3 18 650 #185"},
     {1, 12, 1600, 480, "floor 0 1600 401; pipe 200; item 700 2; empty 760; foe 5 1000; foe 26 1300 26,5,-1,-1"},
     {1, 13, 1280, 480, "floor 0 1280 401; save 200; item 400 5; badge 600 13; foe 39 900; lying 4 0 1100"},
 
@@ -117,7 +122,7 @@ const std::vector<StageText> kStages = {
     {2, 7, 1920, 480,
      "floor 0 1920 384; save 450; item 1000 2; heal 1700; obj 24 300 54 0; obj 24 1300 149 1; obj 25 600 359; "
      "ledge 760 900 269; lying 3 7 1800; lying 3 8 1250@134; foe 0 700; foe 9 1400"},
-    {2, 8, 1600, 480, "floor 0 1600 384; save 300; badge 800 7; foe 8 1000"},
+    {2, 8, 1600, 480, "floor 0 1600 384; save 300; badge 800 7; foe 8 1000; lying 3 16 500 #181"},
 
     // World 3: the bamboo forest (areas 1 to 5) and the mansion (6 to 15).
     {3, 1, 2400, 720,
@@ -126,7 +131,7 @@ const std::vector<StageText> kStages = {
     {3, 2, 2400, 1100,
      "floor 0 2400 963; ledge 0 1100 287; ledge 1400 2400 287; ledge 1000 1300 625; ledge 1500 2400 625; "
      "save 300; item 700@287 2; badge 2000@625 8; foe 18 600; foe 19 1800; foe 3 900@287"},
-    {3, 3, 1280, 480, "floor 0 1280 433; save 200; item 400 3; badge 600 10; bigS 1000; foe 20 800"},
+    {3, 3, 1280, 480, "floor 0 1280 433; save 200; item 400 3; badge 600 10; bigS 1000; foe 20 800; lying 3 17 1150 #184"},
     {3, 4, 1920, 2040,
      "floor 0 1920 1941; ledge 600 780 1820; ledge 800 1200 1700; ledge 1200 1300 1600; ledge 1300 1600 1500; "
      "ledge 1000 1250 1370; ledge 1300 1550 1240; ledge 1000 1250 1110; ledge 700 950 980; ledge 400 650 850; "
@@ -143,7 +148,7 @@ const std::vector<StageText> kStages = {
      "obj 23 700 108 0 #22; foe 18 700"},
     {3, 7, 1600, 480,
      "floor 0 1600 400; obj 14 800 375 0 #13; obj 14 1000 375 2 #14; pipe 500; foe 0 900; foe 18 1450"},
-    {3, 8, 1280, 480, "floor 0 1280 400; pipe 200; badge 700 11; item 900 3; hidden 1100 3 #35; foe 19 1000"},
+    {3, 8, 1280, 480, "floor 0 1280 400; pipe 200; badge 700 11; item 900 3; hidden 1100 3 #35; foe 19 1000; lying 3 16 500 #182"},
     {3, 9, 1600, 480,
      "floor 0 1600 403; save 300; item 700 1; obj 24 1000 203 0; obj 14 850 378 1 #18; super 1300; foe 17 800; "
      "foe 20 1400"},
@@ -181,7 +186,7 @@ const std::vector<StageText> kStages = {
     // the pocket behind them (4-4, 4-11, 4-13, 5-5, 5-8; 5-10's by 5-11's switch).
     {4, 4, 1280, 480,
      "floor 0 1280 402; pipe 200; obj 13 840 342 0 #100; item 600 5; obj 14 720 377 0 #8; badge 1000 17; "
-     "solid 820 860 0 282; foe 30 450"},
+     "solid 820 860 0 282; foe 30 450; lying 3 16 300 #183"},
     {4, 5, 1920, 640,
      "floor 0 420 402; stairs 420 520 402 600; floor 520 708 600; stairs 708 808 600 402; floor 808 1920 402; "
      "pipe 200; pipe 1700; lift 614 580 0 0 0 0; save 1100; obj 21 1300 222; foe 31 1500"},
@@ -227,7 +232,7 @@ const std::vector<StageText> kStages = {
      "floor 0 600 308; stairs 600 1000 308 402; floor 1000 3400 402; stairs 3400 3460 402 350; "
      "floor 3460 3840 350; save 300; item 800 2; empty 860; badge 1100 21; pipe 1400; pipe 3553; pipe 2300; "
      "foe 41 1200; foe 43 2000"},
-    {5, 3, 1280, 480, "floor 0 1280 402; pipe 200; item 700 5; badge 900 22; foe 42 1000"},
+    {5, 3, 1280, 480, "floor 0 1280 402; pipe 200; item 700 5; badge 900 22; foe 42 1000; lying 3 19 400 #186"},
     {5, 4, 1920, 480,
      "floor 0 900 402; stairs 900 1600 402 124; floor 1600 1920 124; pipe 200; pipe 600; save 400; "
      "foe 44 1200; foe 43 750"},
@@ -253,11 +258,11 @@ const std::vector<StageText> kStages = {
     {5, 10, 1280, 480,
      "floor 0 1280 402; pipe 200; item 700 5; obj 13 1040 342 0 #59; badge 1150 24; solid 1020 1060 0 282; "
      "foe 40 500"},
-    {5, 11, 1280, 480, "floor 0 1280 402; pipe 200; item 600 2; badge 900 25; obj 14 1100 377 3 #58"},
+    {5, 11, 1280, 480, "floor 0 1280 402; pipe 200; item 600 2; badge 900 25; obj 14 1100 377 3 #58; lying 3 21 400 #188"},
     {5, 12, 2400, 800,
      "floor 0 300 689; stairs 300 1700 689 137; floor 1700 2400 137; pipe 200; pipe 1900; save 1000; "
      "foe 41 800; foe 44 1500"},
-    {5, 13, 1280, 480, "floor 0 1280 402; pipe 200; badge 800 26; item 1000 3"},
+    {5, 13, 1280, 480, "floor 0 1280 402; pipe 200; badge 800 26; item 1000 3; lying 3 20 500 #187"},
     {5, 14, 1920, 480,
      "floor 0 500 137; stairs 500 1400 137 438; floor 1400 1920 438; save 1600; item 1750 1; foe 42 900; "
      "foe 43 1700"},
