@@ -64,22 +64,17 @@ int FirstInReach() {
     return -1;
 }
 
-int FirstStanding() {
-    for (int i = 0; i < EnemySlotsInUse(); ++i)
-        if (gEnemies[i].alive > 0) return i;
-    return -1;
-}
-
-// Every enemy standing of one kind, their HP shown.
-bool OneKindStanding() {
+// The kind of every enemy standing, their HP shown, when all are of one
+// kind; -1 otherwise, and with none standing.
+int OneStandingKind() {
     int kind = -1;
     for (int i = 0; i < EnemySlotsInUse(); ++i) {
         const EnemySlot& e = gEnemies[i];
         if (e.alive <= 0) continue;
-        if (!ShowsEnemyHp(e) || (kind >= 0 && e.kind != kind)) return false;
+        if (!ShowsEnemyHp(e) || (kind >= 0 && e.kind != kind)) return -1;
         kind = e.kind;
     }
-    return kind >= 0;
+    return kind;
 }
 
 // A bullet of the volley in flight that will meet the player within a few
@@ -259,8 +254,7 @@ uint32_t BattlePilot::Decide() {
         if (livingAtEnemyPhase_ >= 0 && LivingEnemies() > livingAtEnemyPhase_) summonsSeen_ = true;
         // One stood alone as the phase began, and more of its own kind
         // stand now: that kind calls the others back.
-        if (livingAtEnemyPhase_ == 1 && LivingEnemies() > 1 && OneKindStanding())
-            notes_->CalledWhenAlone(gEnemies[FirstStanding()].kind);
+        if (livingAtEnemyPhase_ == 1 && LivingEnemies() > 1) notes_->CalledWhenAlone(OneStandingKind());
         livingAtEnemyPhase_ = -1;
         hpAtEnemyPhase_ = -1;
         guardSlot_ = -1;
@@ -963,8 +957,8 @@ uint8_t BattlePilot::PickCard(bool itemHeals) {
     // standing is undone by the next call.  The strike waits for the turn
     // the last two fall, the first to it and the other to the partner's
     // blow after it.
-    const bool keptForTheLastTwo = bossFight_ && front >= 0 && OneKindStanding() && StandingEnemies() > 1 &&
-                                   notes_->CallsWhenAlone(gEnemies[front].kind);
+    const bool keptForTheLastTwo =
+        bossFight_ && front >= 0 && StandingEnemies() > 1 && notes_->CallsWhenAlone(OneStandingKind());
     uint8_t best = 0;
     int most = 0;
     for (int slot = 1; slot <= n; ++slot) {
@@ -1010,9 +1004,7 @@ uint8_t BattlePilot::PickCard(bool itemHeals) {
 // takes every blow.  The partner leaves both standing, and the first
 // wounded, so that a turn comes in which both can fall.
 bool BattlePilot::HoldsForTheLastTwo() const {
-    const int first = FirstInReach();
-    return bossFight_ && first >= 0 && StandingEnemies() == 2 && OneKindStanding() &&
-           notes_->CallsWhenAlone(gEnemies[first].kind);
+    return bossFight_ && FirstInReach() >= 0 && StandingEnemies() == 2 && notes_->CallsWhenAlone(OneStandingKind());
 }
 
 // Whether, `struck` fallen, exactly one enemy stands, in reach, and the
